@@ -1,0 +1,21 @@
+#pragma once
+
+namespace tandemo {
+
+class IQuestions;
+class IClock;
+class IYield;
+class IShellOpener;
+class IProcessLauncher;
+
+// The seams through which the program reaches the user and the desktop. The
+// program fills it with the real services, the tests with fakes.
+struct Services {
+    IQuestions* questions = nullptr;
+    IClock* clock = nullptr;
+    IYield* yield = nullptr;
+    IShellOpener* opener = nullptr;
+    IProcessLauncher* launcher = nullptr;
+};
+
+}  // namespace tandemo

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace tandemo {
+
+// Columns of a pane's file grid.
+enum GridColumn : int {
+    colState = 0,   // state picture
+    colIcon = 1,    // small file icon
+    colName = 2,    // "Nom du Fichier"
+    colFolder = 3,  // "Dans le dossier", with a trailing "/"
+    colSize = 4,    // "Taille (octets)", plain digits
+    colDate = 5,    // "Date de modification"
+    colAttr = 6,    // four characters D R H S or "_"
+};
+constexpr int kGridColumns = 7;
+
+// Flags kept in the per-row value (`RowData`) of each entry row.
+enum RowFlag : qint32 {
+    rdReadOnly = 0x01,
+    rdHidden = 0x02,
+    rdSystem = 0x04,
+    rdReplaced = 0x08,
+    rdDirectory = 0x10,
+    rdPainted = 0x20,
+    rdChecked = 0x40,
+    rdFound = 0x80,
+};
+
+// Colours are plain 0xRRGGBB values so that the engine needs no GUI module.
+using GridRgb = quint32;
+constexpr int kNoPicture = -1;
+
+// One grid row: its cell texts, its 32-bit value and the pictures of its two
+// picture columns. Folder texts of a listing share one string per folder.
+struct GridRow {
+    std::array<QString, kGridColumns> text;
+    qint32 rowData = 0;
+    qint32 statePicture = kNoPicture;  // picture id of colState
+    qint32 iconPicture = kNoPicture;   // picture id of colIcon
+    // Per-cell text colours, only for rows that were given one (rare).
+    std::unique_ptr<std::array<GridRgb, kGridColumns>> foreColors;
+};
+
+// The file grid's data: a table of text cells with a header row (grid row 0),
+// cell pictures and one 32-bit value per row, plus the current cell, the
+// selection corner, the column widths and the grid colours. Grid rows count
+// from 0 (the header); the Qt model shows grid rows 1.. as its rows 0.. and the
+// header texts as its horizontal header. Every access by row or column is
+// range-checked: out of range, reads give an empty value and writes do nothing.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(QObject* parent = nullptr);
+    ~GridModel() override;
+
+    // --- Rows and cells (grid coordinates, row 0 = header) ---
+    int Rows() const;                // header row included
+    void SetRows(int rows);          // keeps the first rows; adds empty ones or drops the last
+    int Cols() const { return kGridColumns; }
+    QString TextMatrix(int row, int col) const;
+    void SetTextMatrix(int row, int col, const QString& text);
+    qint32 RowData(int row) const;
+    void SetRowData(int row, qint32 value);
+    void AddItem();                  // one empty row at the end
+    void RemoveItem(int row);        // rows below move up with their texts and values
+    // Empties the text and picture of every cell, header included. The number of
+    // rows and the per-row values stay.
+    void Clear();
+
+    // Replaces every row after the header by `entries`, followed by one empty row,
+    // in one reset (fast for a million rows). The header row stays as it is.
+    void LoadEntries(std::vector<GridRow>&& entries);
+    // Direct access for bulk work (sort, painting); nullptr out of range.
+    const GridRow* RowAt(int row) const;
+    GridRow* MutableRowAt(int row);  // caller must call RowChanged(row) after a change
+    void RowChanged(int row);
+
+    // --- Current cell and selection ---
+    int Row() const { return m_row; }
+    int Col() const { return m_col; }
+    int RowSel() const { return m_rowSel; }
+    int ColSel() const { return m_colSel; }
+    void SetRow(int row);            // also moves the selection corner's row, as the control does
+    void SetCol(int col);            // also moves the selection corner's column
+    void SetRowSel(int row);
+    void SetColSel(int col);
+    QString Text() const;            // the current cell's text
+    void SetText(const QString& text);
+
+    // --- Pictures and colours ---
+    qint32 CellPicture(int row, int col) const;
+    void SetCellPicture(int row, int col, qint32 pictureId);
+    GridRgb CellForeColor(int row, int col) const;  // the grid's text colour unless set
+    void SetCellForeColor(int row, int col, GridRgb color);
+
+    struct Colors {
+        GridRgb headerBack = 0xCDCDCD;
+        GridRgb selectionBack = 0x3399FF;
+        GridRgb selectionText = 0xFFFFFF;
+        GridRgb cellBack = 0xFFFFFF;
+        GridRgb text = 0x404000;
+    };
+    const Colors& GridColors() const { return m_colors; }
+    void SetGridColors(const Colors& colors);
+
+    // --- Column widths, in twips ---
+    int ColWidth(int col) const;
+    void SetColWidth(int col, int twips);
+
+    // --- QAbstractTableModel ---
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Roles beyond Qt's own, read by the view.
+    enum Roles { PictureRole = Qt::UserRole + 1, RowDataRole };
+
+Q_SIGNALS:
+    void CurrentCellChanged();       // Row/Col/RowSel/ColSel changed
+    void ColWidthChanged(int col);
+    void GridColorsChanged();
+
+private:
+    std::vector<GridRow> m_rows;     // m_rows[0] is the header
+    int m_row = 1, m_col = 0, m_rowSel = 1, m_colSel = 0;
+    std::array<int, kGridColumns> m_colWidths{};
+    Colors m_colors;
+};
+
+}  // namespace tandemo

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "common/Clock.h"
+#include "common/Launcher.h"
+#include "common/Questions.h"
+#include "common/Services.h"
+#include "common/Yield.h"
+
+namespace tandemo::test {
+
+// Records every message box and answers from a script (then `defaultAnswer`).
+class FakeQuestions final : public IQuestions {
+public:
+    struct Asked {
+        QString text;
+        MsgButtons buttons;
+        MsgIcon icon;
+        QString title;
+    };
+    MsgAnswer MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                     const QString& title) override {
+        asked.push_back({text, buttons, icon, title});
+        if (onAsk) onAsk();
+        if (!script.empty()) {
+            MsgAnswer a = script.front();
+            script.pop_front();
+            return a;
+        }
+        return defaultAnswer;
+    }
+    std::vector<Asked> asked;
+    std::deque<MsgAnswer> script;
+    MsgAnswer defaultAnswer = MsgAnswer::Ok;
+    std::function<void()> onAsk;
+};
+
+// A clock that moves only when told to.
+class FakeClock final : public IClock {
+public:
+    QDate Today() const override { return today; }
+    double Seconds() const override { return seconds; }
+    QDate today = QDate(2026, 12, 17);
+    double seconds = 1000.0;
+};
+
+// Counts yields and runs an optional hook at each (to press Stop mid-job, say).
+class FakeYield final : public IYield {
+public:
+    void Yield() override { Force(); }
+    void Force() override {
+        ++count;
+        if (onYield) onYield();
+    }
+    int count = 0;
+    std::function<void()> onYield;
+};
+
+class RecordingOpener final : public IShellOpener {
+public:
+    void Open(const QString& path) override { opened << path; }
+    QStringList opened;
+};
+
+class RecordingLauncher final : public IProcessLauncher {
+public:
+    bool StartDetached(const QString& program, const QStringList& arguments) override {
+        started.push_back({program, arguments});
+        return result;
+    }
+    struct Start {
+        QString program;
+        QStringList arguments;
+    };
+    std::vector<Start> started;
+    bool result = true;
+};
+
+// All fakes together, wired into a Services value.
+struct FakeServices {
+    FakeQuestions questions;
+    FakeClock clock;
+    FakeYield yield;
+    RecordingOpener opener;
+    RecordingLauncher launcher;
+    Services services() {
+        return Services{&questions, &clock, &yield, &opener, &launcher};
+    }
+};
+
+}  // namespace tandemo::test
