@@ -1,0 +1,20 @@
+#pragma once
+
+#include <array>
+
+namespace tandemo {
+
+// State of the file operations that both panes share.
+struct FileOpsState {
+    std::array<int, 2> gDropRow{};  // per pane index: the highlighted drop row
+    int gDragIconMode = 0;          // the drag icon shown
+    bool gRenaming = false;         // a rename box is open
+
+    static FileOpsState& Instance() {
+        static FileOpsState state;
+        return state;
+    }
+    void Reset() { *this = FileOpsState{}; }
+};
+
+}  // namespace tandemo
