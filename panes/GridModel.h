@@ -35,6 +35,8 @@ enum RowFlag : qint32 {
 // Colours are plain 0xRRGGBB values so that the engine needs no GUI module.
 using GridRgb = quint32;
 constexpr int kNoPicture = -1;
+// Marks a cell of `GridRow::foreColors` that has no text colour of its own.
+constexpr GridRgb kGridDefaultColor = 0xFFFFFFFFu;
 
 // One grid row: its cell texts, its 32-bit value and the pictures of its two
 // picture columns. Folder texts of a listing share one string per folder.
@@ -43,7 +45,8 @@ struct GridRow {
     qint32 rowData = 0;
     qint32 statePicture = kNoPicture;  // picture id of colState
     qint32 iconPicture = kNoPicture;   // picture id of colIcon
-    // Per-cell text colours, only for rows that were given one (rare).
+    // Per-cell text colours, only for rows that were given one (rare);
+    // kGridDefaultColor in a cell means the grid's text colour.
     std::unique_ptr<std::array<GridRgb, kGridColumns>> foreColors;
 };
 
@@ -60,15 +63,15 @@ public:
     ~GridModel() override;
 
     // --- Rows and cells (grid coordinates, row 0 = header) ---
-    int Rows() const;                // header row included
-    void SetRows(int rows);          // keeps the first rows; adds empty ones or drops the last
+    int Rows() const;        // header row included
+    void SetRows(int rows);  // keeps the first rows; adds empty ones or drops the last
     int Cols() const { return kGridColumns; }
     QString TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, const QString& text);
     qint32 RowData(int row) const;
     void SetRowData(int row, qint32 value);
-    void AddItem();                  // one empty row at the end
-    void RemoveItem(int row);        // rows below move up with their texts and values
+    void AddItem();            // one empty row at the end
+    void RemoveItem(int row);  // rows below move up with their texts and values
     // Empties the text and picture of every cell, header included. The number of
     // rows and the per-row values stay.
     void Clear();
@@ -86,14 +89,19 @@ public:
     int Col() const { return m_col; }
     int RowSel() const { return m_rowSel; }
     int ColSel() const { return m_colSel; }
-    void SetRow(int row);            // also moves the selection corner's row, as the control does
-    void SetCol(int col);            // also moves the selection corner's column
+    void SetRow(int row);  // also moves the selection corner's row, as the control does
+    void SetCol(int col);  // also moves the selection corner's column
     void SetRowSel(int row);
     void SetColSel(int col);
-    QString Text() const;            // the current cell's text
+    QString Text() const;  // the current cell's text
     void SetText(const QString& text);
+    // Whether a cell lies in the block between the current cell and the
+    // selection corner (both ends included, in either direction).
+    bool IsSelected(int row, int col) const;
 
     // --- Pictures and colours ---
+    // Entry rows hold pictures in colState and colIcon only; the header row
+    // (sort arrows) holds one in every column.
     qint32 CellPicture(int row, int col) const;
     void SetCellPicture(int row, int col, qint32 pictureId);
     GridRgb CellForeColor(int row, int col) const;  // the grid's text colour unless set
@@ -120,15 +128,21 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // Roles beyond Qt's own, read by the view.
-    enum Roles { PictureRole = Qt::UserRole + 1, RowDataRole };
+    // PictureRole: the cell's picture id; RowDataRole: the row's value;
+    // ForeColorRole: the cell's text colour as a GridRgb.
+    enum Roles { PictureRole = Qt::UserRole + 1, RowDataRole, ForeColorRole };
 
 Q_SIGNALS:
-    void CurrentCellChanged();       // Row/Col/RowSel/ColSel changed
+    void CurrentCellChanged();  // Row/Col/RowSel/ColSel changed
     void ColWidthChanged(int col);
     void GridColorsChanged();
 
 private:
-    std::vector<GridRow> m_rows;     // m_rows[0] is the header
+    void ClampCurrentCell();
+    void EmitRowChanged(int row, int firstCol, int lastCol);
+
+    std::vector<GridRow> m_rows;                        // m_rows[0] is the header
+    std::array<qint32, kGridColumns> m_headerPictures;  // pictures of row 0
     int m_row = 1, m_col = 0, m_rowSel = 1, m_colSel = 0;
     std::array<int, kGridColumns> m_colWidths{};
     Colors m_colors;

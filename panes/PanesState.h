@@ -9,8 +9,8 @@ namespace tandemo {
 struct PanesState {
     bool gEventsEnabled = false;             // history and list events armed
     std::array<bool, 2> gPaneListed{};       // per pane index: the last listing succeeded
-    int gSortColumn = -1;                    // the last sorted column (none yet)
-    bool gSortAscending = true;              // the next sort direction
+    int gSortColumn = 0;                     // the last sorted column (0 at start)
+    bool gSortAscending = false;             // the next sort direction (descending at start)
     bool gTransferRunning = false;           // a transfer runs: job commands do nothing
 
     static PanesState& Instance() {

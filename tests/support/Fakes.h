@@ -27,7 +27,8 @@ public:
     MsgAnswer MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                      const QString& title) override {
         asked.push_back({text, buttons, icon, title});
-        if (onAsk) onAsk();
+        if (onAsk)
+            onAsk();
         if (!script.empty()) {
             MsgAnswer a = script.front();
             script.pop_front();
@@ -56,7 +57,8 @@ public:
     void Yield() override { Force(); }
     void Force() override {
         ++count;
-        if (onYield) onYield();
+        if (onYield)
+            onYield();
     }
     int count = 0;
     std::function<void()> onYield;
@@ -89,9 +91,7 @@ struct FakeServices {
     FakeYield yield;
     RecordingOpener opener;
     RecordingLauncher launcher;
-    Services services() {
-        return Services{&questions, &clock, &yield, &opener, &launcher};
-    }
+    Services services() { return Services{&questions, &clock, &yield, &opener, &launcher}; }
 };
 
 }  // namespace tandemo::test

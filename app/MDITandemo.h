@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "common/Services.h"
+
+namespace tandemo {
+
+class FilePane;
+class PaneImages;
+class PanePair;
+
+// The main window: the top pane in the upper container, the bottom pane in the
+// lower one, in fixed proportions above a minimum size. Closing it while a job
+// runs asks the job to stop and closes once the job has returned.
+class MDITandemo : public QWidget {
+    Q_OBJECT
+public:
+    // `programDir` holds the date file of the update check and the updater.
+    MDITandemo(Services services, QString programDir, QWidget* parent = nullptr);
+    ~MDITandemo() override;
+
+    static QString Caption();
+    static constexpr int kMinWidthTwips = 7500;
+    static constexpr int kMinHeightTwips = 6500;
+
+    // Start-up: shows both panes in their containers, then the update check.
+    void Form_Load();
+
+    FilePane* frmTop() const { return m_top; }
+    FilePane* frmBottom2() const { return m_bottom; }
+    PanePair& Pair() const { return *m_pair; }
+    QWidget* VokMDIAssistant1 = nullptr;
+    QWidget* VokMDIAssistant2 = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void LayoutContainers();
+    void CheckForUpdate();
+
+    Services m_services;
+    QString m_programDir;
+    std::unique_ptr<PaneImages> m_images;
+    PanePair* m_pair = nullptr;
+    FilePane* m_top = nullptr;
+    FilePane* m_bottom = nullptr;
+    bool m_closePending = false;
+};
+
+}  // namespace tandemo

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+#include "common/FileAttributes.h"
+
+namespace tandemo {
+
+// Identity of a folder on disk, to notice a folder reached twice (a bind mount
+// of one of its parents, say).
+struct FolderId {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FolderId&) const = default;
+};
+
+struct FolderIdHash {
+    size_t operator()(const FolderId& id) const noexcept {
+        return std::hash<quint64>()(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
+    }
+};
+
+// What one lstat tells about an entry, in the grid's terms.
+struct EntryInfo {
+    quint32 attributes = 0;  // FileAttribute bits
+    qint64 size = 0;         // bytes, 64-bit; 0 for folders
+    qint64 mtime = 0;        // last modification, seconds since the epoch
+    FolderId id;             // device and inode of the entry itself (never a link's target)
+    bool isLink = false;     // a symbolic link (to a folder when faDirectory is set)
+};
+
+// A file name's bytes as text, exactly as QFile::decodeName gives it, with a
+// fast path for the common all-ASCII name (no converter involved).
+QString DecodeFileName(const char* name, size_t length);
+
+// Reads the names of one folder in the file system's order, without sorting
+// and without allocating per name (getdents64 into one buffer). "." and ".."
+// are skipped. Each name can be looked at with one lstat relative to the open
+// folder.
+class DirReader {
+public:
+    // Kind of the current entry as the directory itself reports it.
+    enum class Kind { Unknown, Folder, Link, Other };
+
+    explicit DirReader(const QByteArray& folderPath);
+    ~DirReader();
+    DirReader(const DirReader&) = delete;
+    DirReader& operator=(const DirReader&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    // Moves to the next name; false at the end (or on a read error).
+    bool Next();
+    // The current name, as raw bytes; valid until the next call to Next.
+    const char* Name() const { return m_name; }
+    size_t NameLength() const { return m_nameLength; }
+    Kind CurrentKind() const { return m_kind; }
+
+    // Stats the current entry without following a link. A link to a folder
+    // reports faDirectory and size 0. False when the entry vanished meanwhile.
+    bool Stat(EntryInfo& out) const;
+    // Whether the current entry is a real folder (never a link), and its identity.
+    bool IsRealFolder(FolderId& id) const;
+
+private:
+    static constexpr size_t kBufferSize = 64 * 1024;
+
+    int m_fd = -1;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_filled = 0;  // bytes of directory records in the buffer
+    size_t m_offset = 0;  // next record
+    const char* m_name = nullptr;
+    size_t m_nameLength = 0;
+    Kind m_kind = Kind::Unknown;
+};
+
+}  // namespace tandemo

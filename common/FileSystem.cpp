@@ -1,0 +1,135 @@
+#include "common/FileSystem.h"
+
+#include <sys/stat.h>
+#include <QFile>
+#include <QStorageInfo>
+
+#include <ctime>
+
+namespace tandemo {
+
+namespace {
+
+// The file name part of a path, for the hidden attribute.
+bool NameIsHidden(const QString& path) {
+    QStringView view(path);
+    while (view.size() > 1 && view.endsWith(QLatin1Char('/'))) {
+        view.chop(1);
+    }
+    const qsizetype slash = view.lastIndexOf(QLatin1Char('/'));
+    const QStringView name = view.mid(slash + 1);
+    return name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
+
+char16_t* PutDigits(char16_t* out, int value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    }
+    return out + width;
+}
+
+}  // namespace
+
+bool FolderExists(const QString& path) {
+    if (path.isEmpty()) {
+        return false;
+    }
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<SubFolder> SubFolders(const QString& folder) {
+    std::vector<SubFolder> folders;
+    DirReader reader(QFile::encodeName(folder));
+    FolderId id;
+    while (reader.Next()) {
+        if (reader.IsRealFolder(id)) {
+            folders.push_back({DecodeFileName(reader.Name(), reader.NameLength()), id});
+        }
+    }
+    return folders;
+}
+
+bool StatPath(const QString& path, EntryInfo& out) {
+    if (path.isEmpty()) {
+        return false;
+    }
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(encoded.constData(), &st) != 0) {
+        return false;
+    }
+    bool linkToFolder = false;
+    out.isLink = S_ISLNK(st.st_mode);
+    if (out.isLink) {
+        struct stat target;
+        linkToFolder = ::stat(encoded.constData(), &target) == 0 && S_ISDIR(target.st_mode);
+    }
+    out.attributes = AttributesFromStat(st, NameIsHidden(path), linkToFolder);
+    out.size = (out.attributes & faDirectory) ? 0 : static_cast<qint64>(st.st_size);
+    out.mtime = static_cast<qint64>(st.st_mtim.tv_sec);
+    out.id = FolderId{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
+    return true;
+}
+
+std::optional<quint32> GetAttributes(const QString& path) {
+    EntryInfo info;
+    if (!StatPath(path, info)) {
+        return std::nullopt;
+    }
+    return info.attributes;
+}
+
+qint64 FileLength(const QString& path) {
+    EntryInfo info;
+    return StatPath(path, info) ? info.size : -1;
+}
+
+QString ModifiedDateText(qint64 mtime) {
+    const time_t t = static_cast<time_t>(mtime);
+    struct tm local;
+    if (::localtime_r(&t, &local) == nullptr) {
+        return {};
+    }
+    const int year = local.tm_year + 1900;
+    if (year < 0 || year > 9999) {
+        return {};
+    }
+    // Digits by hand: this runs once per row of listings of a million rows.
+    char16_t text[19];
+    char16_t* p = PutDigits(text, local.tm_mday, 2);
+    *p++ = u'/';
+    p = PutDigits(p, local.tm_mon + 1, 2);
+    *p++ = u'/';
+    p = PutDigits(p, year, 4);
+    if (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0) {
+        *p++ = u' ';
+        p = PutDigits(p, local.tm_hour, 2);
+        *p++ = u':';
+        p = PutDigits(p, local.tm_min, 2);
+        *p++ = u':';
+        p = PutDigits(p, local.tm_sec, 2);
+    }
+    return QString(reinterpret_cast<const QChar*>(text), p - text);
+}
+
+QString ModifiedDateText(const QString& path) {
+    EntryInfo info;
+    return StatPath(path, info) ? ModifiedDateText(info.mtime) : QString();
+}
+
+qint64 FreeSpace(const QString& path) {
+    if (path.isEmpty()) {
+        return 0;
+    }
+    const QStorageInfo storage(path);
+    if (!storage.isValid() || !storage.isReady()) {
+        return 0;
+    }
+    const qint64 bytes = storage.bytesFree();
+    return bytes > 0 ? bytes : 0;
+}
+
+}  // namespace tandemo

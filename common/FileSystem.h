@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "common/DirReader.h"
+
+namespace tandemo {
+
+// True when `path` is a folder, or a symbolic link to one.
+bool FolderExists(const QString& path);
+
+// A sub-folder of a folder with its on-disk identity.
+struct SubFolder {
+    QString name;
+    FolderId id;
+};
+
+// The sub-folders of `folder` in the file system's order, hidden ones
+// included, never a symbolic link. Empty when the folder cannot be read.
+std::vector<SubFolder> SubFolders(const QString& folder);
+
+// lstat of `path` in the grid's terms: a link to a folder counts as a folder,
+// no link is followed otherwise. False when the path does not exist.
+bool StatPath(const QString& path, EntryInfo& out);
+
+// Attribute bits of `path` (FileAttribute); nothing when it does not exist.
+std::optional<quint32> GetAttributes(const QString& path);
+
+// Length in bytes (64-bit, 0 for a folder); -1 when the path does not exist.
+qint64 FileLength(const QString& path);
+
+// The date column's text of a modification time: "dd/MM/yyyy HH:mm:ss" in
+// local time, the date alone when the time is exactly midnight.
+QString ModifiedDateText(qint64 mtime);
+// The same for the modification time of `path`; empty when it does not exist.
+QString ModifiedDateText(const QString& path);
+
+// Free bytes of the volume that holds `path`; 0 when it cannot be read.
+qint64 FreeSpace(const QString& path);
+
+}  // namespace tandemo

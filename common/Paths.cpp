@@ -1,0 +1,109 @@
+#include "common/Paths.h"
+
+#include <sys/stat.h>
+#include <QFile>
+#include <QSet>
+#include <QStorageInfo>
+
+#include "common/DirReader.h"
+
+namespace tandemo {
+
+namespace {
+
+const QLatin1Char kSeparator('/');
+
+bool EntryExists(const QString& path) {
+    struct stat st;
+    // lstat: a dangling link still takes its name.
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// The names of a folder, case-folded, to refuse a name that differs from an
+// existing one only by letter case.
+QSet<QString> FoldedNames(const QString& folder) {
+    QSet<QString> names;
+    DirReader reader(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder));
+    while (reader.Next()) {
+        names.insert(DecodeFileName(reader.Name(), reader.NameLength()).toCaseFolded());
+    }
+    return names;
+}
+
+}  // namespace
+
+QString AddTrailingBackslash(const QString& path) {
+    if (path.endsWith(kSeparator)) {
+        return path;
+    }
+    return path + kSeparator;
+}
+
+QString GetExtension(const QString& text) {
+    const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : text.mid(dot);
+}
+
+QString RemoveExtension(const QString& text) {
+    const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? text : text.left(dot);
+}
+
+PathParts SplitPath(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(kSeparator);
+    if (slash < 0) {
+        return {QString(), path};
+    }
+    return {path.left(slash + 1), path.mid(slash + 1)};
+}
+
+QString UniqueName(const QString& base, const QString& extension) {
+    const PathParts parts = SplitPath(base);
+    const QSet<QString> taken = FoldedNames(parts.folder);
+    QString candidate = base + extension;
+    for (qint64 n = 2;; ++n) {
+        const QString name = SplitPath(candidate).name;
+        if (!taken.contains(name.toCaseFolded()) && !EntryExists(candidate)) {
+            return candidate;
+        }
+        candidate = base + QLatin1Char('(') + QString::number(n) + QLatin1Char(')') + extension;
+    }
+}
+
+QString ParentFolder(const QString& path) {
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(kSeparator)) {
+        trimmed.chop(1);
+    }
+    const qsizetype slash = trimmed.lastIndexOf(kSeparator);
+    if (slash < 0) {
+        return QString();
+    }
+    if (slash == 0) {
+        return QString(kSeparator);
+    }
+    QString parent = trimmed.left(slash);
+    // "/a//b" has the parent "/a".
+    while (parent.size() > 1 && parent.endsWith(kSeparator)) {
+        parent.chop(1);
+    }
+    return parent;
+}
+
+QString DriveRootOf(const QString& path) {
+    if (path.isEmpty()) {
+        return QString();
+    }
+    QString probe = path;
+    while (!EntryExists(probe)) {
+        const QString parent = ParentFolder(probe);
+        if (parent.isEmpty() || parent == probe) {
+            return QString();
+        }
+        probe = parent;
+    }
+    const QStorageInfo storage(probe);
+    return storage.isValid() ? storage.rootPath() : QString();
+}
+
+}  // namespace tandemo

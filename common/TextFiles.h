@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tandemo {
+
+// Small text files of the program itself, in UTF-8. Reading refuses anything
+// but a regular file (a fifo would block) and files over `kMaxTextFileBytes`.
+constexpr qint64 kMaxTextFileBytes = 16 * 1024 * 1024;
+
+// The whole file as text; false when it cannot be read.
+bool ReadTextFile(const QString& path, QString& text);
+
+// The first line, without its line end; false when the file cannot be read.
+bool ReadFirstLine(const QString& path, QString& line);
+
+// Writes `lines`, each followed by CR LF, as the whole new content of `path`.
+// The text goes to a temporary file in the same folder, which then replaces
+// the file in one rename: a failed write leaves the old file as it was.
+bool WriteTextFile(const QString& path, const QStringList& lines);
+
+}  // namespace tandemo

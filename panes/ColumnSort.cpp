@@ -1,0 +1,444 @@
+#include "panes/ColumnSort.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "common/Questions.h"
+#include "common/Yield.h"
+#include "panes/DateKeys.h"
+#include "panes/GridModel.h"
+#include "panes/PanesState.h"
+#include "panes/SortCollation.h"
+
+namespace tandemo {
+
+namespace {
+
+// Shown before every sort, as the sort always has.
+const QString kSortNotice = QStringLiteral(
+    "Voir problème overflow si liste plus que 32768 item (erreur numérique au passe du 32768)"
+    "\r\nEt classement selon taille (pas bon en numérique)");
+
+constexpr int kProgressStep = 1000;  // AffProgressBar acts at every 1000th call
+
+void ShowBox(const SortContext& ctx, const QString& text) {
+    if (ctx.questions) {
+        ctx.questions->MsgBox(text, MsgButtons::Ok, MsgIcon::None, kAppTitle);
+    }
+}
+
+void SetBusy(const SortContext& ctx, bool busy) {
+    if (ctx.setPanesEnabled) {
+        ctx.setPanesEnabled(!busy);
+    }
+}
+
+// Shows a phase of the sort: its text in the status label, the bar at 0.
+void StartPhase(const SortContext& ctx, const QString& text) {
+    if (ctx.setStatus) {
+        ctx.setStatus(text);
+    }
+    if (ctx.setProgressValue) {
+        ctx.setProgressValue(0);
+    }
+}
+
+QString Describe(const std::exception& e) {
+    return QString::fromLocal8Bit(e.what());
+}
+
+// Number of entry rows to sort: RowCount, kept in row 0's value, within the rows
+// the grid really has (the trailing empty row is never part of it).
+int EntryRowCount(const GridModel& grid) {
+    const int count = grid.RowData(0);
+    return std::clamp(count, 0, std::max(0, grid.Rows() - 1));
+}
+
+// One work-list entry as the ordering moves it: the prefix of its key and its
+// index in the work list.
+struct SortItem {
+    CollationPrefix prefix;
+    int entry = 0;
+};
+
+// The work list of one sort: per entry its key text and its row, the items to
+// order and, built only for the pairs that prefixes and first-level ranks leave
+// open, the full collation keys. Dates whose keys all have the usual form are
+// ordered by their exact numbers.
+struct SortWorkList {
+    bool exact = false;
+    std::vector<QString> texts;
+    std::vector<int> rows;
+    std::vector<SortItem> items;
+    std::vector<std::optional<QCollatorSortKey>> keys;
+    std::vector<char> reshowDate;  // per entry, when a date cell must be shown again
+    int count = 0;                 // entries in the list
+
+    int Compare(const SortItem& a, const SortItem& b) {
+        const int byPrefix = ComparePrefixes(a.prefix, b.prefix);
+        if (byPrefix != 0 || exact) {
+            return byPrefix;
+        }
+        if (a.prefix.valid == 16 && b.prefix.valid == 16) {
+            const int byRanks = CompareFirstLevel(texts[a.entry], texts[b.entry]);
+            if (byRanks != 0) {
+                return byRanks;
+            }
+        }
+        return Key(a.entry).compare(Key(b.entry));
+    }
+    const QCollatorSortKey& Key(int entry) {
+        if (!keys[entry]) {
+            keys[entry].emplace(SortCollator().sortKey(texts[entry]));
+        }
+        return *keys[entry];
+    }
+};
+
+// Adds the key of one row to the work list, with the row number.
+void remplirDonnees(SortWorkList& list, const QString& keyText, int row) {
+    SortItem item;
+    item.entry = list.count;
+    if (list.exact) {
+        quint64 number = 0;
+        DateKeyNumber(keyText, &number);
+        item.prefix = CollationPrefix::Exact(number);
+    } else {
+        item.prefix = CollationPrefix::Of(keyText);
+        list.texts.push_back(keyText);
+        list.keys.emplace_back();
+    }
+    list.items.push_back(item);
+    list.rows.push_back(row);
+    ++list.count;
+}
+
+// Progress of the ordering: rows keyed plus comparisons made, shown on the bar
+// (whose maximum is the number of rows) against an estimate of the whole work.
+class OrderingProgress {
+public:
+    OrderingProgress(int rows, const SortContext& ctx) : m_rows(rows), m_ctx(ctx) {
+        int levels = 1;
+        while ((qint64(1) << levels) < rows) {
+            ++levels;
+        }
+        m_estimate = qint64(rows) * (levels + 1);
+    }
+    // One unit of work; true when a stop was requested.
+    bool Step() {
+        ++m_done;
+        if (m_counter + 1 < kProgressStep) {
+            ++m_counter;  // what AffProgressBar would do short of its 1000th call
+            return false;
+        }
+        const qint64 value = std::min<qint64>(m_rows, m_done * m_rows / m_estimate);
+        return AffProgressBar(int(value), m_counter, m_ctx);
+    }
+    int& Counter() { return m_counter; }
+
+private:
+    int m_rows;
+    const SortContext& m_ctx;
+    qint64 m_estimate = 1;
+    qint64 m_done = 0;
+    int m_counter = 0;
+};
+
+// Stable merge sort (insertion sort of short runs, then bottom-up merges).
+// Every comparison is one progress step; returns false as soon as a step
+// reports a stop.
+template <class T, class Less>
+bool StableSort(std::vector<T>& order, Less less, OrderingProgress& progress) {
+    const size_t n = order.size();
+    constexpr size_t kRun = 24;
+    for (size_t lo = 0; lo < n; lo += kRun) {
+        const size_t hi = std::min(lo + kRun, n);
+        for (size_t i = lo + 1; i < hi; ++i) {
+            const T moving = order[i];
+            size_t j = i;
+            while (j > lo) {
+                if (progress.Step()) {
+                    return false;
+                }
+                if (!less(moving, order[j - 1])) {
+                    break;
+                }
+                order[j] = order[j - 1];
+                --j;
+            }
+            order[j] = moving;
+        }
+    }
+    std::vector<T> merged(n);
+    for (size_t width = kRun; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            const size_t mid = std::min(lo + width, n);
+            const size_t hi = std::min(lo + 2 * width, n);
+            size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) {
+                if (progress.Step()) {
+                    return false;
+                }
+                merged[k++] = less(order[j], order[i]) ? order[j++] : order[i++];
+            }
+            std::copy(order.begin() + i, order.begin() + mid, merged.begin() + k);
+            k += mid - i;
+            std::copy(order.begin() + j, order.begin() + hi, merged.begin() + k);
+        }
+        order.swap(merged);
+    }
+    return true;
+}
+
+// Fills the work list with the rows 1 to `rows`: the key texts of `column`, or
+// for the date column their date keys. False when a stop was requested.
+bool FillWorkList(const GridModel& grid, int column, int rows, SortWorkList& list,
+                  OrderingProgress& progress) {
+    list.rows.reserve(rows);
+    list.items.reserve(rows);
+    if (column != colDate) {
+        list.texts.reserve(rows);
+        list.keys.reserve(rows);
+        for (int r = 1; r <= rows; ++r) {
+            if (progress.Step()) {
+                return false;
+            }
+            const GridRow* row = grid.RowAt(r);
+            remplirDonnees(list, row ? row->text[column] : QString(), r);
+        }
+        return true;
+    }
+    std::vector<QString> dateKeys;
+    dateKeys.reserve(rows);
+    bool allValues = true;
+    for (int r = 1; r <= rows; ++r) {
+        if (progress.Step()) {
+            return false;
+        }
+        const GridRow* row = grid.RowAt(r);
+        const QString text = row ? row->text[colDate] : QString();
+        dateKeys.push_back(dateConv(text));
+        if (!DateTextRoundTrips(text)) {
+            list.reshowDate.resize(rows);
+            list.reshowDate[r - 1] = 1;
+        }
+        quint64 unused = 0;
+        allValues = allValues && DateKeyNumber(dateKeys.back(), &unused);
+    }
+    list.exact = allValues;
+    for (int r = 1; r <= rows; ++r) {
+        remplirDonnees(list, dateKeys[r - 1], r);
+    }
+    return true;
+}
+
+// A row's texts and value, saved by the first write-back.
+struct SavedRow {
+    std::array<QString, kGridColumns> text;
+    qint32 rowData = 0;
+};
+
+// Writes the rows back in the order of the sorted work list, in two passes so
+// that no row is overwritten before it was read: first every row's texts and
+// value are taken out in the new order, then row k + 1 gets the k-th of them
+// (with rdPainted cleared: its pictures are painted again at the new place).
+// A date cell that is not in the usual form shows its key turned back into a
+// date, or "(??)" when it held no date.
+// Both passes run to their end: a stop request no longer ends the sort. Throws,
+// with the rows as they were, when the grid changed while events ran.
+void WriteBack(GridModel& grid, int rows, const SortWorkList& list, int& counter,
+               const SortContext& ctx) {
+    const auto changed = [] {
+        return std::runtime_error("la grille a changé pendant le classement");
+    };
+    StartPhase(ctx, QStringLiteral("Remplissage 1/2"));
+    if (EntryRowCount(grid) != rows) {
+        throw changed();
+    }
+    std::vector<SavedRow> saved(rows);
+    for (int k = 0; k < rows; ++k) {
+        AffProgressBar(k, counter, ctx);
+        if (k + 8 < rows) {  // rows are read in a scattered order: ask for them early
+            __builtin_prefetch(grid.RowAt(list.rows[list.items[k + 8].entry]));
+        }
+        GridRow* from = grid.MutableRowAt(list.rows[list.items[k].entry]);
+        if (!from || EntryRowCount(grid) != rows) {
+            for (int j = 0; j < k; ++j) {  // put back what was taken
+                if (GridRow* back = grid.MutableRowAt(list.rows[list.items[j].entry])) {
+                    back->text = std::move(saved[j].text);
+                }
+            }
+            throw changed();
+        }
+        saved[k].text = std::move(from->text);
+        saved[k].rowData = from->rowData;
+    }
+    StartPhase(ctx, QStringLiteral("Remplissage 2/2"));
+    for (int k = 0; k < rows; ++k) {
+        AffProgressBar(k, counter, ctx);
+        if (GridRow* to = grid.MutableRowAt(k + 1)) {
+            to->text = std::move(saved[k].text);
+            to->rowData = saved[k].rowData & ~qint32(rdPainted);
+            if (!list.reshowDate.empty() && list.reshowDate[list.items[k].entry]) {
+                to->text[colDate] = RestoreDateText(dateConv(to->text[colDate]));
+            }
+            grid.RowChanged(k + 1);
+        }
+    }
+}
+
+// Spaces at the start of `text` dropped.
+QString WithoutLeadingSpaces(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' ')) {
+        ++i;
+    }
+    return text.mid(i);
+}
+
+// Each date cell shows its key turned back into a date; "(??)" for a cell that
+// held no date. The write-back does the same for the rows it moves.
+void RestoreDateCells(GridModel& grid, int rows) {
+    for (int r = 1; r <= rows; ++r) {
+        const GridRow* row = grid.RowAt(r);
+        if (!row || DateTextRoundTrips(row->text[colDate])) {
+            continue;
+        }
+        grid.SetTextMatrix(r, colDate, RestoreDateText(dateConv(row->text[colDate])));
+    }
+}
+
+}  // namespace
+
+bool AffProgressBar(int value, int& counter, const SortContext& ctx) {
+    try {
+        ++counter;
+        if (counter < kProgressStep) {
+            return false;
+        }
+        if (ctx.setProgressValue) {
+            ctx.setProgressValue(value);
+        }
+        if (ctx.yield) {
+            ctx.yield->Yield();
+        }
+        counter = 0;
+        return ctx.stopRequested != nullptr && *ctx.stopRequested;
+    } catch (const std::exception& e) {
+        ShowBox(ctx, QStringLiteral("Erreur dans AffProgressBar ") + Describe(e));
+    } catch (...) {
+        ShowBox(ctx, QStringLiteral("Erreur dans AffProgressBar "));
+    }
+    return false;
+}
+
+void applicImageTri(GridModel& grid, quint8 mode, int column, const SortContext& ctx) {
+    if (column < 0 || column >= kGridColumns || mode < kSortAscending || mode > kSortNoArrow) {
+        return;
+    }
+    try {
+        const int row = grid.Row();
+        const int col = grid.Col();
+        grid.SetCellPicture(0, column, qint32(mode) + 2);
+        const QString text = WithoutLeadingSpaces(grid.TextMatrix(0, column));
+        grid.SetTextMatrix(
+            0, column,
+            (mode == kSortNoArrow ? QStringLiteral(" ") : QStringLiteral("    ")) + text);
+        grid.SetRow(row);
+        grid.SetCol(col);
+        grid.SetRowSel(grid.Rows() - 1);
+    } catch (const std::exception& e) {
+        ShowBox(ctx, QStringLiteral("erreur dans applicImageTri\n") + Describe(e));
+    }
+}
+
+SortOutcome mshTrier(GridModel& grid, int column, quint8 direction, const SortContext& ctx) {
+    ShowBox(ctx, kSortNotice);
+    const int rows = EntryRowCount(grid);
+    if (rows < 2 || column < 0 || column >= kGridColumns) {
+        if (column == colDate) {
+            RestoreDateCells(grid, rows);
+        }
+        return SortOutcome::Sorted;
+    }
+    bool busy = false;
+    int step = 0;  // where a failure happened, for its message
+    try {
+        SetBusy(ctx, busy = true);
+        if (ctx.setProgress) {
+            ctx.setProgress(0, rows);
+        }
+        if (ctx.setStatus) {
+            ctx.setStatus(QStringLiteral("classement"));
+        }
+        // Ordering: one entry per row, then a stable sort of the entries.
+        step = 1;
+        OrderingProgress progress(rows, ctx);
+        SortWorkList list;
+        bool stopped = !FillWorkList(grid, column, rows, list, progress);
+        step = 3;
+        const bool ascending = direction != kSortDescending;
+        const auto less = [&list, ascending](const SortItem& a, const SortItem& b) {
+            const int c = list.Compare(a, b);
+            return ascending ? c < 0 : c > 0;
+        };
+        stopped = stopped || !StableSort(list.items, less, progress);
+        if (stopped) {
+            SetBusy(ctx, false);
+            return SortOutcome::Stopped;
+        }
+        step = 11;
+        WriteBack(grid, rows, list, progress.Counter(), ctx);
+        SetBusy(ctx, false);
+        return SortOutcome::Sorted;
+    } catch (const std::exception& e) {
+        ShowBox(ctx, QStringLiteral("Erreur dans mshTrier ") + Describe(e) +
+                         QStringLiteral(" er=") + QString::number(step));
+    } catch (...) {
+        ShowBox(ctx, QStringLiteral("Erreur dans mshTrier  er=") + QString::number(step));
+    }
+    if (busy) {
+        SetBusy(ctx, false);
+    }
+    return SortOutcome::Failed;
+}
+
+bool Trier(GridModel& grid, int column, bool reset, const SortContext& ctx) {
+    if (column < 0 || column >= kGridColumns) {
+        return false;
+    }
+    PanesState& state = PanesState::Instance();
+    try {
+        if (reset || column != state.gSortColumn) {
+            // The old arrow goes in this grid only; the other pane keeps its own.
+            applicImageTri(grid, kSortNoArrow, state.gSortColumn, ctx);
+            state.gSortColumn = column;
+            state.gSortAscending = true;
+        }
+        const quint8 direction = state.gSortAscending ? kSortAscending : kSortDescending;
+        const SortOutcome outcome = mshTrier(grid, column, direction, ctx);
+        if (outcome == SortOutcome::Stopped) {
+            return true;
+        }
+        if (outcome == SortOutcome::Failed) {
+            // The rows may not be in order: no arrow, and the same direction next time.
+            return false;
+        }
+        applicImageTri(grid, direction, column, ctx);
+        state.gSortAscending = !state.gSortAscending;
+        state.gSortColumn = column;
+        if (ctx.paintVisibleRowIcons) {
+            ctx.paintVisibleRowIcons();
+        }
+        return false;
+    } catch (const std::exception& e) {
+        ShowBox(ctx, QStringLiteral("erreur dans Trier\n") + Describe(e));
+        return false;
+    }
+}
+
+}  // namespace tandemo

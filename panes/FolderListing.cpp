@@ -1,0 +1,273 @@
+#include "panes/FolderListing.h"
+
+#include <sys/stat.h>
+#include <QFile>
+
+#include <unordered_set>
+#include <vector>
+
+#include "common/Clock.h"
+#include "common/DirReader.h"
+#include "common/FileAttributes.h"
+#include "common/FileSystem.h"
+#include "common/Paths.h"
+#include "common/Questions.h"
+#include "common/TextFormat.h"
+#include "common/Wildcard.h"
+#include "common/Yield.h"
+#include "panes/GridModel.h"
+
+namespace tandemo {
+
+namespace {
+
+// Progress texts and yields come every this many entries or rows.
+constexpr int kProgressStep = 50;
+
+QString SizeDigits(qint64 size) {
+    char16_t digits[20];
+    int at = 20;
+    quint64 value = size < 0 ? 0 : static_cast<quint64>(size);
+    do {
+        digits[--at] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return QString(reinterpret_cast<const QChar*>(digits + at), 20 - at);
+}
+
+// One listing: the walk over the folder queue, then the rows into the grid.
+class FolderWalk {
+public:
+    FolderWalk(const QString& filter, bool withSubFolders, bool withFolders, int& count,
+               QStringList& queue, ListingContext& ctx)
+        : m_pattern(filter),
+          m_withSubFolders(withSubFolders),
+          m_withFolders(withFolders),
+          m_count(count),
+          m_queue(queue),
+          m_ctx(ctx) {}
+
+    // Walks the queue, which holds the start folder; false when stopped.
+    bool Walk(const FolderId& start);
+    // Writes the rows found (folders first, then files) into `grid`.
+    void WriteRows(GridModel& grid);
+
+private:
+    void ListFolder(const QString& folder);
+    bool StopRequested() const { return m_ctx.stopRequested && *m_ctx.stopRequested; }
+    void Yield() const {
+        if (m_ctx.yield)
+            m_ctx.yield->Yield();
+    }
+    void SetStatus(const QString& text) const {
+        if (m_ctx.setStatus)
+            m_ctx.setStatus(text);
+    }
+    const QString& DateText(qint64 mtime);
+    const QString& SizeText(qint64 size);
+
+    const WildcardPattern m_pattern;
+    const bool m_withSubFolders;
+    const bool m_withFolders;
+    int& m_count;
+    QStringList& m_queue;
+    ListingContext& m_ctx;
+    int m_progress = 0;
+    bool m_stopped = false;
+    std::unordered_set<FolderId, FolderIdHash> m_visited;
+    std::vector<GridRow> m_folderRows;
+    std::vector<GridRow> m_fileRows;
+    // Neighbouring entries often share a date or a size: the text is then
+    // shared too, which saves time and memory on large folders.
+    qint64 m_lastMtime = 0;
+    QString m_lastDate;
+    qint64 m_lastSize = -1;
+    QString m_lastSizeText;
+};
+
+const QString& FolderWalk::DateText(qint64 mtime) {
+    if (m_lastDate.isNull() || mtime != m_lastMtime) {
+        m_lastMtime = mtime;
+        m_lastDate = ModifiedDateText(mtime);
+    }
+    return m_lastDate;
+}
+
+const QString& FolderWalk::SizeText(qint64 size) {
+    if (size != m_lastSize) {
+        m_lastSize = size;
+        m_lastSizeText = SizeDigits(size);
+    }
+    return m_lastSizeText;
+}
+
+bool FolderWalk::Walk(const FolderId& start) {
+    m_visited.insert(start);
+    while (!m_queue.isEmpty()) {
+        if (StopRequested()) {
+            m_stopped = true;
+            break;
+        }
+        Yield();
+        // The folder text is shared by every row of this folder.
+        const QString folder = m_queue.first();
+        ListFolder(folder);
+        if (m_stopped) {
+            break;
+        }
+        m_queue.removeFirst();
+    }
+    return !m_stopped;
+}
+
+void FolderWalk::ListFolder(const QString& folder) {
+    DirReader reader(QFile::encodeName(folder));
+    if (!reader.IsOpen()) {
+        return;  // unreadable or gone: skipped
+    }
+    while (reader.Next()) {
+        const char* name = reader.Name();
+        const size_t length = reader.NameLength();
+
+        // Every real sub-folder is queued, hidden ones included and whatever
+        // the filter; a link is never followed, and a folder already visited
+        // (reached again through a bind mount) is not queued twice.
+        FolderId id;
+        if (m_withSubFolders && reader.CurrentKind() != DirReader::Kind::Other &&
+            reader.CurrentKind() != DirReader::Kind::Link && reader.IsRealFolder(id) &&
+            m_visited.insert(id).second) {
+            m_queue.append(folder + DecodeFileName(name, length) + QLatin1Char('/'));
+        }
+
+        if (!m_pattern.MatchesBytes(name, length)) {
+            continue;
+        }
+        Yield();
+        if (StopRequested()) {
+            m_stopped = true;
+            return;
+        }
+        if (name[0] == '.') {
+            continue;
+        }
+        if (!m_withFolders && reader.CurrentKind() == DirReader::Kind::Folder) {
+            continue;  // a folder row is not wanted: no need to stat it
+        }
+        EntryInfo info;
+        if (!reader.Stat(info)) {
+            continue;  // vanished since it was read: skipped before it is counted
+        }
+        const bool isFolder = (info.attributes & faDirectory) != 0;
+        if (isFolder && !m_withFolders) {
+            continue;
+        }
+
+        ++m_count;
+        if (++m_progress == kProgressStep) {
+            SetStatus(QStringLiteral("Objets trouvés : ") + QString::number(m_count));
+            m_progress = 0;
+            Yield();
+        }
+
+        const quint32 attributes = info.attributes & kAttributeMask;
+        GridRow row;
+        row.text[colAttr] = AttributeText(attributes);
+        row.text[colName] = DecodeFileName(name, length);
+        row.text[colFolder] = folder;
+        row.text[colSize] = SizeText(info.size);
+        row.text[colDate] = DateText(info.mtime);
+        row.rowData = static_cast<qint32>(attributes);
+        (isFolder ? m_folderRows : m_fileRows).push_back(std::move(row));
+    }
+}
+
+void FolderWalk::WriteRows(GridModel& grid) {
+    std::vector<GridRow> rows;
+    if (m_count > 0) {
+        SetStatus(QStringLiteral("Mise en liste"));
+        // Folders first, then files, without a second copy of the file rows
+        // when their vector has room for the folders.
+        if (m_folderRows.empty()) {
+            rows = std::move(m_fileRows);
+        } else if (m_fileRows.capacity() - m_fileRows.size() >= m_folderRows.size()) {
+            m_fileRows.insert(m_fileRows.begin(), std::make_move_iterator(m_folderRows.begin()),
+                              std::make_move_iterator(m_folderRows.end()));
+            rows = std::move(m_fileRows);
+        } else {
+            rows = std::move(m_folderRows);
+            rows.reserve(rows.size() + m_fileRows.size());
+            rows.insert(rows.end(), std::make_move_iterator(m_fileRows.begin()),
+                        std::make_move_iterator(m_fileRows.end()));
+        }
+        std::vector<GridRow>().swap(m_folderRows);
+        std::vector<GridRow>().swap(m_fileRows);
+
+        m_progress = 0;
+        Yield();
+        for (qint64 i = 1; i <= m_count; ++i) {
+            if (++m_progress == kProgressStep) {
+                SetStatus(QString::number(i * 100 / m_count) + QStringLiteral(" %"));
+                m_progress = 0;
+                Yield();
+            }
+        }
+    }
+    // The grid ends up with the header, the rows and one empty row.
+    grid.LoadEntries(std::move(rows));
+}
+
+}  // namespace
+
+bool SearchFolderTree(const QString& folder, const QString& filter, bool withSubFolders, int& count,
+                      QStringList& folderQueue, GridModel& grid, ListingContext& ctx,
+                      bool withFolders) {
+    count = 0;
+    const double start = ctx.clock ? ctx.clock->Seconds() : 0.0;
+    if (ctx.setStatus)
+        ctx.setStatus(QStringLiteral(" Objets trouvés -> "));
+    folderQueue.clear();
+    grid.Clear();
+
+    // The start folder, following a link: the user asked for this one.
+    struct stat st;
+    const bool exists = folder.startsWith(QLatin1Char('/')) &&
+                        ::stat(QFile::encodeName(folder).constData(), &st) == 0 &&
+                        S_ISDIR(st.st_mode);
+    if (!exists) {
+        if (ctx.questions) {
+            ctx.questions->MsgBox(QStringLiteral("Le dossier : \n") + folder +
+                                      QStringLiteral("\n\n n'existe pas ou n'est pas disponible"),
+                                  MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle);
+        }
+        // No stale rows: the header and the empty row, RowCount 0.
+        grid.LoadEntries({});
+        grid.SetRowData(0, 0);
+        if (ctx.stopRequested)
+            *ctx.stopRequested = false;
+        return false;
+    }
+
+    folderQueue.append(AddTrailingBackslash(folder));
+    FolderWalk walk(filter, withSubFolders, withFolders, count, folderQueue, ctx);
+    const bool completed =
+        walk.Walk(FolderId{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)});
+
+    if (ctx.hideStop)
+        ctx.hideStop();
+    if (ctx.yield)
+        ctx.yield->Force();
+    walk.WriteRows(grid);
+    grid.SetRowData(0, count);
+
+    const double elapsed = ctx.clock ? ctx.clock->Seconds() - start : 0.0;
+    if (ctx.setStatus) {
+        ctx.setStatus((completed ? QStringLiteral("Recherche terminée en ")
+                                 : QStringLiteral("Recherche STOPPEE à ")) +
+                      SecondesToTime(elapsed, false));
+    }
+    if (ctx.stopRequested)
+        *ctx.stopRequested = false;
+    return true;
+}
+
+}  // namespace tandemo

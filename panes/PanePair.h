@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include "common/Services.h"
+
+class QTimer;
+
+namespace tandemo {
+
+class FilePane;
+class PaneImages;
+
+// The two panes and what they share: the seams, the pictures and the work
+// lists that the top pane holds for both, the busy switch and the busy
+// animation. A pane reaches the other one through it.
+class PanePair : public QObject {
+    Q_OBJECT
+public:
+    explicit PanePair(Services services, QObject* parent = nullptr);
+
+    void SetPanes(FilePane* top, FilePane* bottom);
+    FilePane* frmTop() const { return m_top; }
+    FilePane* frmBottom2() const { return m_bottom; }
+    FilePane* Pane(int paneIndex) const { return paneIndex == 0 ? m_top : m_bottom; }
+
+    const Services& services() const { return m_services; }
+    PaneImages* Images() const { return m_images; }
+    void SetImages(PaneImages* images) { m_images = images; }
+
+    // The busy switch of both panes: `enable` false makes both busy, true
+    // ready; `progressBar` 1 shows the top pane's bar while busy, 2 the
+    // bottom pane's, 0 touches none.
+    void SetPanesEnabled(bool enable, int progressBar);
+    // One step of the busy animation (the top pane's timer, every 300 ms).
+    void TimerParcourir_Timer();
+
+    // Jobs that run inside a handler: the main window waits for them before it
+    // closes (it asks them to stop).
+    int JobsRunning() const { return m_jobsRunning; }
+    void JobStarted() { ++m_jobsRunning; }
+    void JobEnded();
+    void RequestStop();
+
+    // Hidden work lists held by the top pane for both panes.
+    QStringList List2;           // folder queue of the listing
+    QStringList lstTemp;         // work list of the sort
+    QStringList lstDirToRemove;  // folders to remove after a move or delete
+
+Q_SIGNALS:
+    void AllJobsEnded();
+
+private:
+    Services m_services;
+    FilePane* m_top = nullptr;
+    FilePane* m_bottom = nullptr;
+    PaneImages* m_images = nullptr;
+    int m_jobsRunning = 0;
+};
+
+}  // namespace tandemo

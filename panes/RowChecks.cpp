@@ -1,0 +1,107 @@
+#include "panes/RowChecks.h"
+
+#include <algorithm>
+
+#include "common/TextFormat.h"
+#include "panes/GridModel.h"
+
+namespace tandemo {
+
+namespace {
+
+const QString kUnknownSize = QStringLiteral("? octets");
+
+bool OnlySpaces(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char(' '); });
+}
+
+}  // namespace
+
+bool GridListIsEmpty(const GridModel& grid) {
+    const GridRow* first = grid.RowAt(1);
+    return !first || OnlySpaces(first->text[colName]);
+}
+
+void SetRowChecks(quint8 mode, bool all, int& count, GridModel& grid) {
+    if (GridListIsEmpty(grid)) {
+        return;
+    }
+    const int rowCount = grid.RowData(0);
+    int first = 1;
+    int last = rowCount;
+    if (!all) {
+        first = std::min(grid.Row(), grid.RowSel());
+        last = std::max(grid.Row(), grid.RowSel());
+        // Only entry rows carry check marks: the header and the trailing empty
+        // row never count as checked files.
+        first = std::max(first, 1);
+        last = std::min(last, rowCount);
+    }
+    last = std::min(last, grid.Rows() - 1);
+    if (first > last) {
+        return;
+    }
+    int checked = 0;
+    for (int i = first; i <= last; ++i) {
+        if (grid.RowData(i) & rdChecked) {
+            ++checked;
+        }
+    }
+    const int n = last - first + 1;
+    switch (mode) {
+        case kUncheckRows:
+            count -= checked;
+            break;
+        case kCheckRows:
+            count += n - checked;
+            break;
+        case kInvertRowChecks:
+            count += n - 2 * checked;
+            break;
+        default:
+            return;
+    }
+    for (int i = first; i <= last; ++i) {
+        qint32 value = grid.RowData(i);
+        if (mode == kUncheckRows) {
+            value &= ~(rdChecked | rdPainted);
+        } else if (mode == kCheckRows) {
+            value = (value | rdChecked) & ~rdPainted;
+        } else {
+            value = (value ^ rdChecked) & ~rdPainted;
+        }
+        grid.SetRowData(i, value);
+    }
+}
+
+QString SumRowSizes(int first, int last, const GridModel& grid, bool checkedOnly) {
+    double total = 0;
+    for (int i = first; i <= last; ++i) {
+        const GridRow* row = grid.RowAt(i);
+        if (!row) {
+            return kUnknownSize;
+        }
+        if (checkedOnly && !(row->rowData & rdChecked)) {
+            continue;
+        }
+        bool ok = false;
+        const double size = row->text[colSize].toDouble(&ok);
+        if (!ok) {
+            return kUnknownSize;
+        }
+        total += size;
+    }
+    return FormatSize(total);
+}
+
+void SelectAllRows(GridModel& grid, bool doIt) {
+    if (!doIt) {
+        return;
+    }
+    grid.SetCol(colName);
+    grid.SetColSel(colName);
+    grid.SetRow(1);
+    grid.SetRowSel(grid.RowData(0));
+}
+
+}  // namespace tandemo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCollator>
+#include <QString>
+#include <QtGlobal>
+
+namespace tandemo {
+
+// The order of texts in the grids: French collation, case ignored ("b" before
+// "C", "é" next to "e"), digits compared as characters ("100" before "20").
+// The column sort and the comparison of two panes share it.
+const QCollator& SortCollator();
+int CompareSortTexts(const QString& a, const QString& b);
+
+// A short, cheap stand-in for a text's collation key, so that a sort of many
+// rows needs the collator only for the few pairs it cannot order. It holds the
+// first-level (base letter) ranks of the text's first 16 characters, one byte
+// each, 0 after the end of the text, read from the collator's own order: the
+// printable ASCII characters, the accented Latin letters as their base letter
+// and the ligatures œ, æ, ß as two letters. Other characters have no rank; the
+// prefix stops before the first of them.
+struct CollationPrefix {
+    quint64 hi = 0;
+    quint64 lo = 0;
+    int valid = 16;  // leading bytes known (all 16 when the text ended within them)
+
+    static CollationPrefix Of(const QString& text);
+    // A prefix that orders by `value` alone and decides every unequal pair.
+    static CollationPrefix Exact(quint64 value);
+};
+
+// -1 or 1 when two prefixes alone decide the collation order of their texts
+// (the first-level ranks differ where both are known), 0 when they do not.
+int ComparePrefixes(const CollationPrefix& a, const CollationPrefix& b);
+
+// -1 or 1 when the first-level ranks of the whole texts decide their order,
+// 0 when they do not (a character without a rank is reached first, or the texts
+// differ only in case and accents, which only the collator weighs).
+int CompareFirstLevel(const QString& a, const QString& b);
+
+}  // namespace tandemo

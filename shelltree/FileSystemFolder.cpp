@@ -1,0 +1,105 @@
+#include "shelltree/FileSystemFolder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
+
+#include "shelltree/FolderScan.h"
+#include "shelltree/IdListEnumerator.h"
+#include "shelltree/ItemData.h"
+#include "shelltree/NameOrder.h"
+#include "shelltree/ShellConstants.h"
+
+namespace tandemo {
+
+std::shared_ptr<FileSystemFolder> FileSystemFolder::Open(const QByteArray& nativePath,
+                                                         bool followLink,
+                                                         std::shared_ptr<const MountTable> mounts) {
+    if (!nativePath.startsWith('/') || nativePath.contains('\0'))
+        return nullptr;
+    const int fd = OpenFolder(AT_FDCWD, nativePath, followLink);
+    if (fd < 0)
+        return nullptr;
+    return std::shared_ptr<FileSystemFolder>(
+        new FileSystemFolder(fd, nativePath, std::move(mounts)));
+}
+
+FileSystemFolder::FileSystemFolder(int fd, QByteArray path,
+                                   std::shared_ptr<const MountTable> mounts)
+    : m_fd(fd), m_path(std::move(path)), m_mounts(std::move(mounts)) {
+    if (!m_mounts)
+        m_mounts = std::make_shared<MountTable>();
+}
+
+FileSystemFolder::~FileSystemFolder() {
+    ::close(m_fd);
+}
+
+QByteArray FileSystemFolder::JoinPath(const QByteArray& folder, const QByteArray& name) {
+    if (folder.endsWith('/'))
+        return folder + name;
+    return folder + '/' + name;
+}
+
+QByteArray FileSystemFolder::EntryNameOf(ConstPidl rel) {
+    if (ItemKindOf(rel) != ItemKind::FileSystem)
+        return {};
+    const QByteArray name = ItemNameOf(rel);
+    return IsEntryName(name) ? name : QByteArray();
+}
+
+std::shared_ptr<ShellFolder> FileSystemFolder::BindChild(ConstPidl item) {
+    const QByteArray name = EntryNameOf(item);
+    if (name.isEmpty())
+        return nullptr;
+    const int fd = OpenFolder(m_fd, name, /*followLink=*/false);
+    if (fd < 0)
+        return nullptr;
+    return std::shared_ptr<FileSystemFolder>(
+        new FileSystemFolder(fd, JoinPath(m_path, name), m_mounts));
+}
+
+std::unique_ptr<EnumIDList> FileSystemFolder::EnumObjects(quint32 flags) {
+    std::vector<IdListEnumerator::Entry> entries;
+    if (flags & SHCONTF_FOLDERS) {
+        std::vector<QByteArray> names;
+        if (!ReadSubFolderNames(m_fd, (flags & SHCONTF_INCLUDEHIDDEN) != 0, names))
+            return nullptr;
+        entries.reserve(names.size());
+        for (QByteArray& n : names)
+            entries.push_back({ItemKind::FileSystem, std::move(n)});
+    }
+    return std::make_unique<IdListEnumerator>(std::move(entries));
+}
+
+quint32 FileSystemFolder::GetAttributesOf(ConstPidl rel, quint32 mask) {
+    const QByteArray name = EntryNameOf(rel);
+    if (name.isEmpty())
+        return 0;
+    quint32 attributes = 0;
+    if (mask & SFGAO_HASSUBFOLDER) {
+        if (m_mounts->IsRemoteOrFuse(JoinPath(m_path, name)) ||
+            HasSubFolder(m_fd, name, /*followLink=*/false))
+            attributes |= SFGAO_HASSUBFOLDER;
+    }
+    return attributes;
+}
+
+QString FileSystemFolder::GetDisplayNameOf(ConstPidl rel, quint32 /*flags*/) {
+    return QFile::decodeName(EntryNameOf(rel));
+}
+
+int FileSystemFolder::CompareIDs(int /*column*/, ConstPidl rel1, ConstPidl rel2) {
+    const QByteArray a = EntryNameOf(rel1);
+    const QByteArray b = EntryNameOf(rel2);
+    if (a.isEmpty() || b.isEmpty())
+        return 0;
+    return CompareEntryNames(a, b);
+}
+
+QString FileSystemFolder::Path() const {
+    return QFile::decodeName(m_path);
+}
+
+}  // namespace tandemo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <fcntl.h>
+
+#include <QByteArray>
+#include <vector>
+
+namespace tandemo {
+
+// Low-level folder reading for the file-system folders. Nothing here follows a
+// link below the folder it starts from.
+
+// Opens the folder `name` relative to the open folder `dirfd` (AT_FDCWD and an
+// absolute path for a root) for reading. A final link is followed only when
+// `followLink`. Returns the descriptor, or -1.
+int OpenFolder(int dirfd, const QByteArray& name, bool followLink);
+// The names of the sub-folders of the open folder `fd` in the order the system
+// gives them ("." and ".." left out; names beginning with "." only when
+// `includeHidden`; links, files and special files never). False when the
+// folder cannot be read. `fd` stays open and its offset is not moved.
+bool ReadSubFolderNames(int fd, bool includeHidden, std::vector<QByteArray>& names);
+// True as soon as one sub-folder (hidden ones count) is found in the folder
+// `name` relative to `dirfd`; false for a folder that cannot be read.
+bool HasSubFolder(int dirfd, const QByteArray& name, bool followLink);
+
+}  // namespace tandemo

@@ -1,0 +1,26 @@
+#include "shelltree/NameOrder.h"
+
+#include <QCollator>
+#include <QFile>
+#include <QLocale>
+
+namespace tandemo {
+
+int CompareNames(const QString& a, const QString& b) {
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::French, QLocale::France));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator.compare(a, b);
+}
+
+int CompareEntryNames(const QByteArray& a, const QByteArray& b) {
+    const int byText = CompareNames(QFile::decodeName(a), QFile::decodeName(b));
+    if (byText != 0)
+        return byText;
+    const int byBytes = a.compare(b);
+    return byBytes < 0 ? -1 : (byBytes > 0 ? 1 : 0);
+}
+
+}  // namespace tandemo

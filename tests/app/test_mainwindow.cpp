@@ -1,0 +1,136 @@
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/MDITandemo.h"
+#include "app/UpdateCheck.h"
+#include "fileops/FileOpsState.h"
+#include "panes/FilePane.h"
+#include "panes/GridModel.h"
+#include "panes/PanePair.h"
+#include "panes/PaneStatusBar.h"
+#include "panes/PanesState.h"
+#include "panes/Twips.h"
+#include "support/Fakes.h"
+
+using namespace tandemo;
+using tandemo::test::FakeServices;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    struct Window {
+        FakeServices fakes;
+        QTemporaryDir programDir;
+        MDITandemo window{fakes.services(), programDir.path()};
+        Window() {
+            PanesState::Instance().Reset();
+            FileOpsState::Instance().Reset();
+        }
+        void Start() {
+            window.show();
+            window.Form_Load();
+        }
+    };
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+
+    void captionCarriesTheVersion() {
+        Window w;
+        QCOMPARE(w.window.windowTitle(), QStringLiteral("Tandemo - v%1.%2.%3")
+                                             .arg(TANDEMO_VERSION_MAJOR)
+                                             .arg(TANDEMO_VERSION_MINOR)
+                                             .arg(TANDEMO_VERSION_PATCH));
+    }
+
+    void startUpPlacesBothPanesAndListsNothing() {
+        Window w;
+        w.Start();
+        QVERIFY(w.window.frmTop());
+        QVERIFY(w.window.frmBottom2());
+        QCOMPARE(w.window.frmTop()->parentWidget(), w.window.VokMDIAssistant1);
+        QCOMPARE(w.window.frmBottom2()->parentWidget(), w.window.VokMDIAssistant2);
+        QVERIFY(!w.window.frmTop()->isHidden());
+        QCOMPARE(w.window.frmTop()->Grid().RowData(0), 0);
+        QCOMPARE(w.window.frmBottom2()->txtfiltre->text(), QStringLiteral("*.*"));
+        QVERIFY(!PanesState::Instance().gPaneListed[0]);
+        QVERIFY(w.fakes.questions.asked.empty());
+    }
+
+    void containersKeepTheirProportions_data() {
+        QTest::addColumn<int>("heightTwips");
+        QTest::newRow("minimum") << MDITandemo::kMinHeightTwips;
+        QTest::newRow("tall") << 12000;
+    }
+    void containersKeepTheirProportions() {
+        QFETCH(int, heightTwips);
+        Window w;
+        w.Start();
+        w.window.resize(TwipsToPx(9000), TwipsToPx(heightTwips));
+        const int outer = PxToTwips(w.window.frameGeometry().height());
+        const int top = w.window.VokMDIAssistant1->height();
+        const int bottom = w.window.VokMDIAssistant2->height();
+        QVERIFY(qAbs(top - TwipsToPx(int(0.65 * outer) - 500)) <= 1);
+        QVERIFY(qAbs(bottom - TwipsToPx(int(0.35 * outer))) <= 1);
+        QCOMPARE(w.window.VokMDIAssistant1->y(), 0);
+        QCOMPARE(w.window.VokMDIAssistant2->geometry().bottom(), w.window.height() - 1);
+        QCOMPARE(w.window.VokMDIAssistant1->width(), w.window.width());
+        QCOMPARE(w.window.frmTop()->size(), w.window.VokMDIAssistant1->size());
+        QCOMPARE(w.window.frmBottom2()->size(), w.window.VokMDIAssistant2->size());
+    }
+
+    void shrinkingSnapsBackToTheMinimum() {
+        Window w;
+        w.Start();
+        w.window.resize(50, 50);
+        QCOMPARE(w.window.width(), TwipsToPx(MDITandemo::kMinWidthTwips));
+        QCOMPARE(w.window.height(), TwipsToPx(MDITandemo::kMinHeightTwips));
+    }
+
+    void startUpRunsTheUpdateCheckOnce() {
+        Window w;
+        const QString updater = w.programDir.filePath(UpdateCheck::kUpdaterName);
+        {
+            QFile f(updater);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QFile::setPermissions(updater, QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+        w.Start();
+        QCOMPARE(w.fakes.launcher.started.size(), size_t(1));
+        QVERIFY(QFile::exists(w.programDir.filePath(UpdateCheck::kDateFileName)));
+    }
+
+    void closingDuringAListingStopsItAndClosesAfterwards() {
+        Window w;
+        w.Start();
+        QTemporaryDir dir;
+        for (int i = 0; i < 300; ++i) {
+            QFile f(dir.filePath(QString("f%1").arg(i)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        FilePane* top = w.window.frmTop();
+        bool closeAsked = false;
+        w.fakes.yield.onYield = [&] {
+            if (!closeAsked && w.fakes.yield.count == 10) {
+                closeAsked = true;
+                QVERIFY(!w.window.close());  // refused while the listing runs
+            }
+        };
+        top->TxtPath->setText(dir.path());
+        top->Rechercher();
+        QVERIFY(closeAsked);
+        QVERIFY(top->StatusBar1->Panel(2).startsWith(QStringLiteral("Recherche STOPPEE à ")));
+        QCOMPARE(top->Grid().Rows(), top->Grid().RowData(0) + 2);
+        QTRY_VERIFY(!w.window.isVisible());
+    }
+
+    void closingWhenIdleClosesAtOnce() {
+        Window w;
+        w.Start();
+        QVERIFY(w.window.close());
+        QVERIFY(!w.window.isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"

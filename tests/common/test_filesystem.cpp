@@ -1,0 +1,289 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "common/DirReader.h"
+#include "common/FileAttributes.h"
+#include "common/FileSystem.h"
+
+using namespace tandemo;
+
+namespace {
+
+QByteArray Enc(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+bool MakeFile(const QString& path, const QByteArray& content = {}) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+bool SetMtime(const QString& path, qint64 seconds) {
+    struct timespec times[2];
+    times[0].tv_sec = seconds;
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    return ::utimensat(AT_FDCWD, Enc(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+}  // namespace
+
+class TestFileSystem : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void attributes_data();
+    void attributes();
+    void attributeTexts_data();
+    void attributeTexts();
+    void folderExists_data();
+    void folderExists();
+    void subFoldersIncludeHiddenButNoLinks();
+    void lengthOfSparseFileOver4GiB();
+    void lengthAndMissingPaths();
+    void dateText_data();
+    void dateText();
+    void dateTextAgreesWithQt();
+    void readerSkipsDotEntriesAndKeepsBytes();
+    void readerStatOfVanishedEntryFails();
+    void readerOfMissingFolder();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_root;
+};
+
+void TestFileSystem::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    m_root = m_dir.path() + QLatin1Char('/');
+    QVERIFY(MakeFile(m_root + QStringLiteral("plain.txt"), "hello"));
+    QVERIFY(MakeFile(m_root + QStringLiteral("readonly.txt")));
+    QVERIFY(::chmod(Enc(m_root + QStringLiteral("readonly.txt")).constData(), 0444) == 0);
+    QVERIFY(MakeFile(m_root + QStringLiteral(".hidden")));
+    QVERIFY(QDir().mkdir(m_root + QStringLiteral("folder")));
+    QVERIFY(QDir().mkdir(m_root + QStringLiteral(".dotfolder")));
+    QVERIFY(QDir().mkdir(m_root + QStringLiteral("rofolder")));
+    QVERIFY(::chmod(Enc(m_root + QStringLiteral("rofolder")).constData(), 0555) == 0);
+    QVERIFY(::mkfifo(Enc(m_root + QStringLiteral("fifo")).constData(), 0644) == 0);
+    QVERIFY(::symlink("folder", Enc(m_root + QStringLiteral("link-to-folder")).constData()) == 0);
+    QVERIFY(::symlink("plain.txt", Enc(m_root + QStringLiteral("link-to-file")).constData()) == 0);
+    QVERIFY(::symlink("missing", Enc(m_root + QStringLiteral("dangling")).constData()) == 0);
+}
+
+void TestFileSystem::attributes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<quint32>("attributes");
+    QTest::newRow("plain file") << QStringLiteral("plain.txt") << quint32(0);
+    QTest::newRow("owner write bit clear") << QStringLiteral("readonly.txt") << quint32(faReadOnly);
+    QTest::newRow("dot name") << QStringLiteral(".hidden") << quint32(faHidden);
+    QTest::newRow("folder") << QStringLiteral("folder") << quint32(faDirectory);
+    QTest::newRow("dot folder") << QStringLiteral(".dotfolder") << quint32(faDirectory | faHidden);
+    QTest::newRow("read-only folder")
+        << QStringLiteral("rofolder") << quint32(faDirectory | faReadOnly);
+    QTest::newRow("fifo is system") << QStringLiteral("fifo") << quint32(faSystem);
+    QTest::newRow("link to a folder is a folder")
+        << QStringLiteral("link-to-folder") << quint32(faDirectory);
+    QTest::newRow("link to a file is system")
+        << QStringLiteral("link-to-file") << quint32(faSystem);
+    QTest::newRow("dangling link is system") << QStringLiteral("dangling") << quint32(faSystem);
+}
+
+void TestFileSystem::attributes() {
+    QFETCH(QString, name);
+    QFETCH(quint32, attributes);
+    // The path query and the folder enumeration must agree.
+    const std::optional<quint32> byPath = GetAttributes(m_root + name);
+    QVERIFY(byPath.has_value());
+    QCOMPARE(*byPath, attributes);
+
+    DirReader reader(Enc(m_root));
+    QVERIFY(reader.IsOpen());
+    bool found = false;
+    while (reader.Next()) {
+        if (QFile::decodeName(reader.Name()) == name) {
+            EntryInfo info;
+            QVERIFY(reader.Stat(info));
+            QCOMPARE(info.attributes, attributes);
+            if (attributes & faDirectory) {
+                QCOMPARE(info.size, qint64(0));
+            }
+            found = true;
+        }
+    }
+    QVERIFY(found);
+}
+
+void TestFileSystem::attributeTexts_data() {
+    QTest::addColumn<quint32>("attributes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << quint32(0) << QStringLiteral("____");
+    QTest::newRow("folder") << quint32(faDirectory) << QStringLiteral("D___");
+    QTest::newRow("read-only") << quint32(faReadOnly) << QStringLiteral("_R__");
+    QTest::newRow("hidden system") << quint32(faHidden | faSystem) << QStringLiteral("__HS");
+    QTest::newRow("all") << quint32(kAttributeMask) << QStringLiteral("DRHS");
+    QTest::newRow("other bits dropped")
+        << quint32(0x20 | 0x40 | faReadOnly) << QStringLiteral("_R__");
+}
+
+void TestFileSystem::attributeTexts() {
+    QFETCH(quint32, attributes);
+    QFETCH(QString, text);
+    QCOMPARE(AttributeText(attributes), text);
+}
+
+void TestFileSystem::folderExists_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("folder") << QStringLiteral("folder") << true;
+    QTest::newRow("folder with slash") << QStringLiteral("folder/") << true;
+    QTest::newRow("link to folder") << QStringLiteral("link-to-folder") << true;
+    QTest::newRow("file") << QStringLiteral("plain.txt") << false;
+    QTest::newRow("fifo") << QStringLiteral("fifo") << false;
+    QTest::newRow("missing") << QStringLiteral("missing") << false;
+    QTest::newRow("dangling") << QStringLiteral("dangling") << false;
+}
+
+void TestFileSystem::folderExists() {
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    QCOMPARE(FolderExists(m_root + name), exists);
+    QVERIFY(!FolderExists(QString()));
+}
+
+void TestFileSystem::subFoldersIncludeHiddenButNoLinks() {
+    const std::vector<SubFolder> folders = SubFolders(m_root);
+    QSet<QString> names;
+    for (const SubFolder& folder : folders) {
+        names.insert(folder.name);
+        struct stat st;
+        QVERIFY(::lstat(Enc(m_root + folder.name).constData(), &st) == 0);
+        QCOMPARE(folder.id.device, quint64(st.st_dev));
+        QCOMPARE(folder.id.inode, quint64(st.st_ino));
+    }
+    QCOMPARE(names, (QSet<QString>{QStringLiteral("folder"), QStringLiteral(".dotfolder"),
+                                   QStringLiteral("rofolder")}));
+    QCOMPARE(folders.size(), size_t(3));
+    QVERIFY(SubFolders(m_root + QStringLiteral("missing")).empty());
+}
+
+void TestFileSystem::lengthOfSparseFileOver4GiB() {
+    const QString path = m_root + QStringLiteral("sparse.bin");
+    const qint64 length = 5LL * 1024 * 1024 * 1024 + 7;
+    QVERIFY(MakeFile(path));
+    QVERIFY(::truncate(Enc(path).constData(), length) == 0);
+    QCOMPARE(FileLength(path), length);
+    EntryInfo info;
+    QVERIFY(StatPath(path, info));
+    QCOMPARE(info.size, length);
+    QVERIFY(QFile::remove(path));
+}
+
+void TestFileSystem::lengthAndMissingPaths() {
+    QCOMPARE(FileLength(m_root + QStringLiteral("plain.txt")), qint64(5));
+    QCOMPARE(FileLength(m_root + QStringLiteral("folder")), qint64(0));
+    QCOMPARE(FileLength(m_root + QStringLiteral("missing")), qint64(-1));
+    QVERIFY(!GetAttributes(m_root + QStringLiteral("missing")).has_value());
+    QVERIFY(ModifiedDateText(m_root + QStringLiteral("missing")).isEmpty());
+    QCOMPARE(FreeSpace(m_root + QStringLiteral("missing/deeper")), qint64(0));
+    QVERIFY(FreeSpace(m_root) > 0);
+}
+
+void TestFileSystem::dateText_data() {
+    QTest::addColumn<QDateTime>("when");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("afternoon") << QDateTime(QDate(2024, 3, 15), QTime(13, 5, 9))
+                               << QStringLiteral("15/03/2024 13:05:09");
+    QTest::newRow("exactly midnight shows the date alone")
+        << QDateTime(QDate(2024, 3, 15), QTime(0, 0, 0)) << QStringLiteral("15/03/2024");
+    QTest::newRow("one second after midnight")
+        << QDateTime(QDate(2024, 3, 15), QTime(0, 0, 1)) << QStringLiteral("15/03/2024 00:00:01");
+    QTest::newRow("one minute after midnight")
+        << QDateTime(QDate(2001, 12, 31), QTime(0, 1, 0)) << QStringLiteral("31/12/2001 00:01:00");
+    QTest::newRow("last second of a year") << QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59))
+                                           << QStringLiteral("31/12/1999 23:59:59");
+}
+
+void TestFileSystem::dateText() {
+    QFETCH(QDateTime, when);
+    QFETCH(QString, text);
+    const qint64 seconds = when.toSecsSinceEpoch();
+    QCOMPARE(ModifiedDateText(seconds), text);
+    // The same through a file on disk.
+    const QString path = m_root + QStringLiteral("dated.txt");
+    QVERIFY(MakeFile(path));
+    QVERIFY(SetMtime(path, seconds));
+    QCOMPARE(ModifiedDateText(path), text);
+}
+
+void TestFileSystem::dateTextAgreesWithQt() {
+    // Hand-made digits against Qt's own formatting of local time.
+    qint64 seconds = 0;
+    for (int i = 0; i < 2000; ++i) {
+        seconds = (seconds * 6364136223846793005LL + 1442695040888963407LL) & 0xFFFFFFFFLL;
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds);
+        const QString expected = local.time() == QTime(0, 0)
+                                     ? local.toString(QStringLiteral("dd/MM/yyyy"))
+                                     : local.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        QCOMPARE(ModifiedDateText(seconds), expected);
+    }
+}
+
+void TestFileSystem::readerSkipsDotEntriesAndKeepsBytes() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = dir.path() + QLatin1Char('/');
+    const QStringList names{QStringLiteral("a|b"), QStringLiteral("c\\d"),
+                            QStringLiteral("été à l'eau"), QStringLiteral(".x"),
+                            QString(120, QChar(0x00E9))};  // 240 bytes of UTF-8
+    for (const QString& name : names) {
+        QVERIFY2(MakeFile(root + name), qPrintable(name));
+    }
+    QStringList seen;
+    DirReader reader(Enc(root));
+    while (reader.Next()) {
+        QCOMPARE(reader.NameLength(), strlen(reader.Name()));
+        seen << QFile::decodeName(reader.Name());
+        QCOMPARE(reader.CurrentKind(), DirReader::Kind::Other);
+    }
+    seen.sort();
+    QStringList expected = names;
+    expected.sort();
+    QCOMPARE(seen, expected);
+}
+
+void TestFileSystem::readerStatOfVanishedEntryFails() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.path() + QStringLiteral("/gone.txt");
+    QVERIFY(MakeFile(path));
+    DirReader reader(Enc(dir.path()));
+    QVERIFY(reader.Next());
+    QCOMPARE(QString::fromUtf8(reader.Name()), QStringLiteral("gone.txt"));
+    QVERIFY(QFile::remove(path));
+    EntryInfo info;
+    QVERIFY(!reader.Stat(info));
+    FolderId id;
+    QVERIFY(!reader.IsRealFolder(id));
+    QVERIFY(!reader.Next());
+}
+
+void TestFileSystem::readerOfMissingFolder() {
+    DirReader missing(Enc(m_root + QStringLiteral("missing")));
+    QVERIFY(!missing.IsOpen());
+    QVERIFY(!missing.Next());
+    DirReader file(Enc(m_root + QStringLiteral("plain.txt")));
+    QVERIFY(!file.IsOpen());
+    DirReader empty{QByteArray()};
+    QVERIFY(!empty.IsOpen());
+}
+
+QTEST_GUILESS_MAIN(TestFileSystem)
+#include "test_filesystem.moc"

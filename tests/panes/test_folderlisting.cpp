@@ -1,0 +1,662 @@
+#include <dirent.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "common/FileSystem.h"
+#include "panes/FolderListing.h"
+#include "panes/GridModel.h"
+#include "support/Fakes.h"
+
+using namespace tandemo;
+
+namespace {
+
+QByteArray Enc(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+bool MakeFile(const QString& path, qint64 size = 0) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    return size == 0 || file.resize(size);
+}
+
+bool MakeDir(const QString& path) {
+    return QDir().mkpath(path);
+}
+
+bool MakeLink(const QString& target, const QString& link) {
+    return ::symlink(Enc(target).constData(), Enc(link).constData()) == 0;
+}
+
+// The names of a folder in the order the file system returns them.
+QStringList ReaddirOrder(const QString& folder) {
+    QStringList names;
+    DIR* dir = ::opendir(Enc(folder).constData());
+    if (dir == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name != QLatin1String(".") && name != QLatin1String("..")) {
+            names << name;
+        }
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool IsRealDir(const QString& path) {
+    struct stat st;
+    return ::lstat(Enc(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// One listing with fake seams, recording what it shows.
+struct Listing {
+    test::FakeServices fakes;
+    bool stop = false;
+    QStringList statuses;
+    int hideStopCalls = 0;
+    QStringList queue;
+    GridModel grid;
+    int count = -1;
+    ListingContext ctx;
+
+    Listing() {
+        ctx.questions = &fakes.questions;
+        ctx.clock = &fakes.clock;
+        ctx.yield = &fakes.yield;
+        ctx.stopRequested = &stop;
+        ctx.setStatus = [this](const QString& text) { statuses << text; };
+        ctx.hideStop = [this] { ++hideStopCalls; };
+    }
+    bool Run(const QString& folder, const QString& filter, bool withSubFolders) {
+        return SearchFolderTree(folder, filter, withSubFolders, count, queue, grid, ctx,
+                                !withSubFolders);
+    }
+    QStringList Column(int col) const {
+        QStringList texts;
+        for (int row = 1; row <= count; ++row) {
+            texts << grid.TextMatrix(row, col);
+        }
+        return texts;
+    }
+    QStringList Paths() const {
+        QStringList paths;
+        for (int row = 1; row <= count; ++row) {
+            paths << grid.TextMatrix(row, colFolder) + grid.TextMatrix(row, colName);
+        }
+        return paths;
+    }
+    int RowOf(const QString& name) const {
+        for (int row = 1; row <= count; ++row) {
+            if (grid.TextMatrix(row, colName) == name) {
+                return row;
+            }
+        }
+        return -1;
+    }
+    // The grid holds exactly `count` entries, RowCount, and the empty last row.
+    void CheckShape() const {
+        QCOMPARE(grid.Rows(), count + 2);
+        QCOMPARE(grid.RowData(0), count);
+        const int last = count + 1;
+        for (int col = 0; col < kGridColumns; ++col) {
+            QVERIFY2(grid.TextMatrix(last, col).isEmpty(), qPrintable(QString::number(col)));
+        }
+        QCOMPARE(grid.RowData(last), 0);
+        for (int row = 1; row <= count; ++row) {
+            QVERIFY(!grid.TextMatrix(row, colName).isEmpty());
+        }
+    }
+    // Fills the grid with rows of an earlier listing.
+    void FillWithOldRows(int rows) {
+        grid.SetRows(rows);
+        for (int row = 1; row < rows; ++row) {
+            grid.SetTextMatrix(row, colName, QStringLiteral("old"));
+            grid.SetRowData(row, 0x7F);
+        }
+        grid.SetRowData(0, rows - 2);
+    }
+};
+
+QString Folder(const QTemporaryDir& dir) {
+    return dir.path() + QLatin1Char('/');
+}
+
+}  // namespace
+
+class TestFolderListing : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+    void folderModeListsFoldersFirstInEnumerationOrder();
+    void rowCellsAndAttributes();
+    void replacesEarlierRows();
+    void dotNamesNeverListed_data();
+    void dotNamesNeverListed();
+    void filter_data();
+    void filter();
+    void subFolderModeIsBreadthFirst();
+    void subFolderModeDescendsWhateverTheFilter();
+    void symlinkLoopEnds();
+    void bindMountLoopEnds();
+    void progressTexts();
+    void stopDuringFirstFolder();
+    void stopBeforeTheWalk();
+    void missingFolder_data();
+    void missingFolder();
+    void trailingSlashListsTheSame();
+    void namesKeepEveryCharacter_data();
+    void namesKeepEveryCharacter();
+    void vanishedEntriesAreNotCounted();
+    void emptyFolder();
+};
+
+void TestFolderListing::folderModeListsFoldersFirstInEnumerationOrder() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = Folder(dir);
+    for (const char* name : {"b.txt", "a.txt", "c.dat", "zz", "m.md"}) {
+        QVERIFY(MakeFile(root + QLatin1String(name)));
+    }
+    for (const char* name : {"d2", "d1", "photos"}) {
+        QVERIFY(MakeDir(root + QLatin1String(name)));
+    }
+    QVERIFY(MakeLink(QStringLiteral("d1"), root + QStringLiteral("link-to-d1")));
+
+    QStringList folders;
+    QStringList files;
+    for (const QString& name : ReaddirOrder(root)) {
+        (FolderExists(root + name) ? folders : files) << name;
+    }
+    Listing listing;
+    QVERIFY(listing.Run(dir.path(), QStringLiteral("*.*"), false));
+    QCOMPARE(listing.count, 9);
+    QCOMPARE(listing.Column(colName), folders + files);
+    QCOMPARE(listing.Column(colFolder), QStringList(9, root));
+    listing.CheckShape();
+    QVERIFY(listing.queue.isEmpty());
+    QCOMPARE(listing.hideStopCalls, 1);
+}
+
+void TestFolderListing::rowCellsAndAttributes() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = Folder(dir);
+    const qint64 midnight = QDateTime(QDate(2024, 3, 15), QTime(0, 0)).toSecsSinceEpoch();
+    const qint64 afternoon = QDateTime(QDate(2023, 7, 1), QTime(14, 3, 2)).toSecsSinceEpoch();
+
+    QVERIFY(MakeFile(root + QStringLiteral("notes.txt"), 1200));
+    QVERIFY(::chmod(Enc(root + QStringLiteral("notes.txt")).constData(), 0444) == 0);
+    QVERIFY(MakeFile(root + QStringLiteral("big.iso"), 5LL * 1024 * 1024 * 1024 + 3));
+    QVERIFY(MakeDir(root + QStringLiteral("photos")));
+    QVERIFY(MakeDir(root + QStringLiteral("locked")));
+    QVERIFY(::chmod(Enc(root + QStringLiteral("locked")).constData(), 0555) == 0);
+    QVERIFY(::mkfifo(Enc(root + QStringLiteral("pipe")).constData(), 0644) == 0);
+    QVERIFY(MakeLink(QStringLiteral("photos"), root + QStringLiteral("to-photos")));
+    QVERIFY(MakeLink(QStringLiteral("nowhere"), root + QStringLiteral("dangling")));
+
+    struct timespec times[2] = {{midnight, 0}, {midnight, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, Enc(root + QStringLiteral("notes.txt")).constData(), times, 0) ==
+            0);
+    times[0].tv_sec = times[1].tv_sec = afternoon;
+    QVERIFY(::utimensat(AT_FDCWD, Enc(root + QStringLiteral("big.iso")).constData(), times, 0) ==
+            0);
+
+    Listing listing;
+    QVERIFY(listing.Run(root, QStringLiteral("*"), false));
+    QCOMPARE(listing.count, 7);
+    listing.CheckShape();
+
+    struct Expect {
+        const char* name;
+        const char* attr;
+        const char* size;
+        qint32 rowData;
+    };
+    const Expect expected[] = {
+        {"notes.txt", "_R__", "1200", 0x01}, {"big.iso", "____", "5368709123", 0x00},
+        {"photos", "D___", "0", 0x10},       {"locked", "DR__", "0", 0x11},
+        {"pipe", "___S", "0", 0x04},         {"to-photos", "D___", "0", 0x10},
+        {"dangling", "___S", nullptr, 0x04},
+    };
+    for (const Expect& e : expected) {
+        const int row = listing.RowOf(QString::fromUtf8(e.name));
+        QVERIFY2(row > 0, e.name);
+        QCOMPARE(listing.grid.TextMatrix(row, colAttr), QString::fromUtf8(e.attr));
+        if (e.size) {
+            QCOMPARE(listing.grid.TextMatrix(row, colSize), QString::fromUtf8(e.size));
+        }
+        QCOMPARE(listing.grid.RowData(row), e.rowData);
+        QCOMPARE(listing.grid.TextMatrix(row, colFolder), root);
+    }
+    QCOMPARE(listing.grid.TextMatrix(listing.RowOf(QStringLiteral("notes.txt")), colDate),
+             QStringLiteral("15/03/2024"));
+    QCOMPARE(listing.grid.TextMatrix(listing.RowOf(QStringLiteral("big.iso")), colDate),
+             QStringLiteral("01/07/2023 14:03:02"));
+    // No picture is drawn by the listing.
+    for (int row = 1; row <= listing.count; ++row) {
+        QCOMPARE(listing.grid.CellPicture(row, colState), kNoPicture);
+    }
+}
+
+void TestFolderListing::replacesEarlierRows() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* name : {"1.txt", "2.txt", "3.txt"}) {
+        QVERIFY(MakeFile(Folder(dir) + QLatin1String(name)));
+    }
+    Listing listing;
+    listing.FillWithOldRows(20);
+    listing.grid.SetTextMatrix(0, colName, QStringLiteral("old header"));
+    QVERIFY(listing.Run(dir.path(), QStringLiteral("*.*"), false));
+    QCOMPARE(listing.count, 3);
+    listing.CheckShape();
+    for (int row = 1; row <= 3; ++row) {
+        QCOMPARE(listing.grid.RowData(row), 0);
+        QVERIFY(listing.grid.TextMatrix(row, colName) != QLatin1String("old"));
+    }
+    // The clear wipes the header too; the pane writes it again.
+    QVERIFY(listing.grid.TextMatrix(0, colName).isEmpty());
+}
+
+void TestFolderListing::dotNamesNeverListed_data() {
+    QTest::addColumn<bool>("withSubFolders");
+    QTest::addColumn<QStringList>("expected");  // paths relative to the root
+    QTest::newRow("folder mode") << false
+                                 << QStringList{QStringLiteral("visible.txt"),
+                                                QStringLiteral("sub")};
+    QTest::newRow("sub-folder mode descends dot folders")
+        << true
+        << QStringList{QStringLiteral("visible.txt"), QStringLiteral(".git/config.txt"),
+                       QStringLiteral("sub/inner.txt"), QStringLiteral(".git/deep/x.txt")};
+}
+
+void TestFolderListing::dotNamesNeverListed() {
+    QFETCH(bool, withSubFolders);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = Folder(dir);
+    QVERIFY(MakeFile(root + QStringLiteral("visible.txt")));
+    QVERIFY(MakeFile(root + QStringLiteral(".htaccess")));
+    QVERIFY(MakeDir(root + QStringLiteral(".git/deep")));
+    QVERIFY(MakeFile(root + QStringLiteral(".git/config.txt")));
+    QVERIFY(MakeFile(root + QStringLiteral(".git/.hidden.txt")));
+    QVERIFY(MakeFile(root + QStringLiteral(".git/deep/x.txt")));
+    QVERIFY(MakeDir(root + QStringLiteral("sub")));
+    QVERIFY(MakeFile(root + QStringLiteral("sub/inner.txt")));
+
+    Listing listing;
+    QVERIFY(listing.Run(root, QStringLiteral("*"), withSubFolders));
+    QStringList relative;
+    for (const QString& path : listing.Paths()) {
+        relative << path.mid(root.size());
+    }
+    relative.sort();
+    expected.sort();
+    QCOMPARE(relative, expected);
+    for (const QString& name : listing.Column(colName)) {
+        QVERIFY(!name.startsWith(QLatin1Char('.')));
+    }
+    listing.CheckShape();
+}
+
+void TestFolderListing::filter_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList all{QStringLiteral("photos"),    QStringLiteral("sub.txt"),
+                          QStringLiteral("notes.txt"), QStringLiteral("README"),
+                          QStringLiteral("Image.JPG"), QStringLiteral("data.TXT")};
+    QTest::newRow("extension applies to folders too")
+        << QStringLiteral("*.txt")
+        << QStringList{QStringLiteral("sub.txt"), QStringLiteral("notes.txt"),
+                       QStringLiteral("data.TXT")};
+    QTest::newRow("capitals in the filter")
+        << QStringLiteral("*.JPG") << QStringList{QStringLiteral("Image.JPG")};
+    QTest::newRow("star-dot-star lists dotless names") << QStringLiteral("*.*") << all;
+    QTest::newRow("star") << QStringLiteral("*") << all;
+    QTest::newRow("exact name") << QStringLiteral("readme")
+                                << QStringList{QStringLiteral("README")};
+    QTest::newRow("question mark")
+        << QStringLiteral("?EADM?") << QStringList{QStringLiteral("README")};
+    QTest::newRow("folder by name")
+        << QStringLiteral("pho*") << QStringList{QStringLiteral("photos")};
+    QTest::newRow("empty filter lists nothing") << QString() << QStringList();
+    QTest::newRow("parent folder") << QStringLiteral("../*") << QStringList();
+    QTest::newRow("into a sub-folder") << QStringLiteral("photos/*") << QStringList();
+    QTest::newRow("nothing matches") << QStringLiteral("*.zip") << QStringList();
+}
+
+void TestFolderListing::filter() {
+    QFETCH(QString, filter);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = Folder(dir);
+    QVERIFY(MakeDir(root + QStringLiteral("photos")));
+    QVERIFY(MakeFile(root + QStringLiteral("photos/inside.txt")));
+    QVERIFY(MakeDir(root + QStringLiteral("sub.txt")));
+    for (const char* name : {"notes.txt", "README", "Image.JPG", "data.TXT"}) {
+        QVERIFY(MakeFile(root + QLatin1String(name)));
+    }
+    // A sibling that a "../*" filter would reach.
+    QVERIFY(MakeFile(dir.path() + QStringLiteral("-sibling.txt")));
+
+    Listing listing;
+    QVERIFY(listing.Run(root, filter, false));
+    QStringList names = listing.Column(colName);
+    QCOMPARE(listing.count, int(expected.size()));
+    names.sort();
+    expected.sort();
+    QCOMPARE(names, expected);
+    listing.CheckShape();
+    QCOMPARE(listing.statuses.last().left(22), QStringLiteral("Recherche terminée en "));
+    QFile::remove(dir.path() + QStringLiteral("-sibling.txt"));
+}
+
+void TestFolderListing::subFolderModeIsBreadthFirst() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = Folder(dir);
+    for (const char* path : {"a/aa/aaa", "a/ab", "b/ba", "c", ".hid/deep"}) {
+        QVERIFY(MakeDir(root + QLatin1String(path)));
+    }
+    for (const char* path :
+         {"top1.txt", "top2.txt", "a/a1.txt", "a/aa/aa1.txt", "a/aa/aaa/aaa1.txt", "a/ab/ab1.txt",
+          "a/ab/ab2.txt", "b/b1.txt", "b/ba/ba1.txt", ".hid/h1.txt", ".hid/deep/h2.txt"}) {
+        QVERIFY(MakeFile(root + QLatin1String(path)));
+    }
+    QVERIFY(MakeLink(root + QStringLiteral("a"), root + QStringLiteral("b/link-to-a")));
+
+    // Expected: a breadth-first walk in the file system's order.
+    QStringList expected;
+    QStringList queue{root};
+    while (!queue.isEmpty()) {
+        const QString folder = queue.takeFirst();
+        const QStringList names = ReaddirOrder(folder);
+        for (const QString& name : names) {
+            if (IsRealDir(folder + name)) {
+                queue << folder + name + QLatin1Char('/');
+            }
+        }
+        for (const QString& name : names) {
+            if (!FolderExists(folder + name) && !name.startsWith(QLatin1Char('.'))) {
+                expected << folder + name;
+            }
+        }
+    }
+    Listing listing;
+    QVERIFY(listing.Run(dir.path(), QStringLiteral("*.*"), true));
+    QCOMPARE(listing.Paths(), expected);
+    QCOMPARE(listing.count, 11);
+    for (const QString& attr : listing.Column(colAttr)) {
+        QVERIFY(!attr.startsWith(QLatin1Char('D')));
+    }
+    // Each file's own folder, ending with "/".
+    const int deep = listing.RowOf(QStringLiteral("aaa1.txt"));
+    QCOMPARE(listing.grid.TextMatrix(deep, colFolder), root + QStringLiteral("a/aa/aaa/"));
+    listing.CheckShape();
+}
+
+void TestFolderListing::subFolderModeDescendsWhateverTheFilter() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = Folder(dir);
+    QVERIFY(MakeDir(root + QStringLiteral("photos")));
+    QVERIFY(MakeDir(root + QStringLiteral("notes.txt")));  // a folder named like a file
+    QVERIFY(MakeFile(root + QStringLiteral("photos/a.txt")));
+    QVERIFY(MakeFile(root + QStringLiteral("photos/b.jpg")));
+    QVERIFY(MakeFile(root + QStringLiteral("notes.txt/c.TXT")));
+    Listing listing;
+    QVERIFY(listing.Run(root, QStringLiteral("*.txt"), true));
+    QStringList paths = listing.Paths();
+    paths.sort();
+    QCOMPARE(paths, (QStringList{root + QStringLiteral("notes.txt/c.TXT"),
+                                 root + QStringLiteral("photos/a.txt")}));
+}
+
+void TestFolderListing::symlinkLoopEnds() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = Folder(dir);
+    QVERIFY(MakeDir(root + QStringLiteral("a")));
+    QVERIFY(MakeFile(root + QStringLiteral("a/f.txt")));
+    QVERIFY(MakeLink(QStringLiteral(".."), root + QStringLiteral("a/up")));
+    QVERIFY(MakeLink(QStringLiteral("."), root + QStringLiteral("a/self")));
+    QVERIFY(MakeLink(root + QStringLiteral("a"), root + QStringLiteral("b")));
+
+    Listing listing;
+    QVERIFY(listing.Run(root, QStringLiteral("*"), true));
+    QCOMPARE(listing.Paths(), QStringList{root + QStringLiteral("a/f.txt")});
+    listing.CheckShape();
+
+    // In folder mode the links show as folders that can be opened.
+    Listing folderMode;
+    QVERIFY(folderMode.Run(root + QStringLiteral("a"), QStringLiteral("*"), false));
+    QCOMPARE(folderMode.count, 3);
+    QCOMPARE(folderMode.grid.TextMatrix(folderMode.RowOf(QStringLiteral("up")), colAttr),
+             QStringLiteral("D___"));
+}
+
+void TestFolderListing::bindMountLoopEnds() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = Folder(dir);
+    QVERIFY(MakeDir(root + QStringLiteral("a/m")));
+    QVERIFY(MakeFile(root + QStringLiteral("top.txt")));
+    QVERIFY(MakeFile(root + QStringLiteral("a/f.txt")));
+    const QByteArray mountPoint = Enc(root + QStringLiteral("a/m"));
+    if (::mount(Enc(dir.path()).constData(), mountPoint.constData(), nullptr, MS_BIND, nullptr) !=
+        0) {
+        QSKIP("bind mounts are not allowed here");
+    }
+    // Unmounted before the temporary folder is removed (declared after it).
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount{mountPoint};
+
+    Listing listing;
+    QVERIFY(listing.Run(root, QStringLiteral("*"), true));
+    QStringList paths = listing.Paths();
+    paths.sort();
+    QCOMPARE(paths,
+             (QStringList{root + QStringLiteral("a/f.txt"), root + QStringLiteral("top.txt")}));
+}
+
+void TestFolderListing::progressTexts() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (int i = 0; i < 120; ++i) {
+        QVERIFY(MakeFile(Folder(dir) + QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0'))));
+    }
+    Listing listing;
+    listing.fakes.clock.seconds = 1000.0;
+    listing.fakes.yield.onYield = [&listing] { listing.fakes.clock.seconds = 1000.39; };
+    QVERIFY(listing.Run(dir.path(), QStringLiteral("*.*"), false));
+    QCOMPARE(listing.count, 120);
+    QCOMPARE(
+        listing.statuses,
+        (QStringList{QStringLiteral(" Objets trouvés -> "), QStringLiteral("Objets trouvés : 50"),
+                     QStringLiteral("Objets trouvés : 100"), QStringLiteral("Mise en liste"),
+                     QStringLiteral("41 %"), QStringLiteral("83 %"),
+                     QStringLiteral("Recherche terminée en 0,39 sec ")}));
+    listing.CheckShape();
+}
+
+void TestFolderListing::stopDuringFirstFolder() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = Folder(dir);
+    QVERIFY(MakeDir(root + QStringLiteral("sub")));
+    QVERIFY(MakeFile(root + QStringLiteral("sub/never.txt")));
+    for (int i = 0; i < 200; ++i) {
+        QVERIFY(MakeFile(root + QStringLiteral("f%1.txt").arg(i)));
+    }
+    Listing listing;
+    listing.fakes.yield.onYield = [&listing] {
+        if (listing.fakes.yield.count == 60) {
+            listing.stop = true;
+        }
+    };
+    QVERIFY(listing.Run(root, QStringLiteral("*"), true));
+    QVERIFY(listing.count > 0);
+    QVERIFY(listing.count < 200);
+    listing.CheckShape();
+    QVERIFY(listing.statuses.last().startsWith(QStringLiteral("Recherche STOPPEE à ")));
+    QVERIFY(!listing.stop);
+    QCOMPARE(listing.hideStopCalls, 1);
+    // The folder being listed and the sub-folders found stay in the queue.
+    QVERIFY(!listing.queue.isEmpty());
+    QCOMPARE(listing.queue.first(), root);
+    QSet<QString> seen;
+    for (const QString& path : listing.Paths()) {
+        QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+        QVERIFY(!seen.contains(path));
+        seen.insert(path);
+        QVERIFY(!path.endsWith(QLatin1String("never.txt")));
+    }
+}
+
+void TestFolderListing::stopBeforeTheWalk() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(MakeFile(Folder(dir) + QStringLiteral("a.txt")));
+    Listing listing;
+    listing.stop = true;
+    QVERIFY(listing.Run(dir.path(), QStringLiteral("*.*"), false));
+    QCOMPARE(listing.count, 0);
+    listing.CheckShape();
+    QCOMPARE(listing.statuses.last(), QStringLiteral("Recherche STOPPEE à 0 sec "));
+    QVERIFY(!listing.stop);
+}
+
+void TestFolderListing::missingFolder_data() {
+    QTest::addColumn<QString>("path");  // "@" stands for the temporary folder
+    QTest::newRow("missing") << QStringLiteral("@/nothing/here");
+    QTest::newRow("a file") << QStringLiteral("@/file.txt");
+    QTest::newRow("dangling link") << QStringLiteral("@/dangling");
+    QTest::newRow("relative") << QStringLiteral("relative/folder");
+    QTest::newRow("empty") << QString();
+}
+
+void TestFolderListing::missingFolder() {
+    QFETCH(QString, path);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(MakeFile(Folder(dir) + QStringLiteral("file.txt")));
+    QVERIFY(MakeLink(QStringLiteral("gone"), Folder(dir) + QStringLiteral("dangling")));
+    path.replace(QLatin1Char('@'), dir.path());
+
+    Listing listing;
+    listing.FillWithOldRows(12);
+    listing.stop = true;
+    QVERIFY(!listing.Run(path, QStringLiteral("*.*"), false));
+    QCOMPARE(listing.fakes.questions.asked.size(), size_t(1));
+    const auto& box = listing.fakes.questions.asked.front();
+    QCOMPARE(box.text, QStringLiteral("Le dossier : \n") + path +
+                           QStringLiteral("\n\n n'existe pas ou n'est pas disponible"));
+    QCOMPARE(box.title, QStringLiteral("Tandemo"));
+    QCOMPARE(box.icon, MsgIcon::Exclamation);
+    QCOMPARE(box.buttons, MsgButtons::Ok);
+    QCOMPARE(listing.count, 0);
+    // No stale rows: the header and the empty row, RowCount 0.
+    listing.CheckShape();
+    QCOMPARE(listing.grid.Rows(), 2);
+    QVERIFY(listing.grid.TextMatrix(1, colName).trimmed().isEmpty());
+    QCOMPARE(listing.statuses, QStringList{QStringLiteral(" Objets trouvés -> ")});
+    QVERIFY(!listing.stop);
+}
+
+void TestFolderListing::trailingSlashListsTheSame() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(MakeDir(Folder(dir) + QStringLiteral("Docs/inner")));
+    QVERIFY(MakeFile(Folder(dir) + QStringLiteral("Docs/a.txt")));
+    QVERIFY(MakeFile(Folder(dir) + QStringLiteral("Docs/inner/b.txt")));
+    for (bool sub : {false, true}) {
+        Listing without;
+        Listing with;
+        QVERIFY(without.Run(dir.path() + QStringLiteral("/Docs"), QStringLiteral("*.*"), sub));
+        QVERIFY(with.Run(dir.path() + QStringLiteral("/Docs/"), QStringLiteral("*.*"), sub));
+        QCOMPARE(without.count, 2);
+        QCOMPARE(without.Paths(), with.Paths());
+        QCOMPARE(without.grid.TextMatrix(1, colFolder), dir.path() + QStringLiteral("/Docs/"));
+    }
+}
+
+void TestFolderListing::namesKeepEveryCharacter_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("pipe") << QString() << QStringLiteral("a|b|c.txt");
+    QTest::newRow("backslash") << QString() << QStringLiteral("back\\slash.txt");
+    QTest::newRow("accents") << QString() << QStringLiteral("Été à l'eau – n°1.txt");
+    QTest::newRow("long name, no cap") << QString() << (QString(125, QChar(0x00E9)) + ".txt");
+    QTest::newRow("odd folder") << QStringLiteral("dir|with\\odd é") << QStringLiteral("in.txt");
+}
+
+void TestFolderListing::namesKeepEveryCharacter() {
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = Folder(dir);
+    const QString holder = folder.isEmpty() ? root : root + folder + QLatin1Char('/');
+    QVERIFY(MakeDir(holder));
+    QVERIFY(MakeFile(holder + name, 3));
+    Listing listing;
+    QVERIFY(listing.Run(root, QStringLiteral("*.txt"), true));
+    QCOMPARE(listing.count, 1);
+    QCOMPARE(listing.grid.TextMatrix(1, colName), name);
+    QCOMPARE(listing.grid.TextMatrix(1, colFolder), holder);
+    QCOMPARE(listing.grid.TextMatrix(1, colSize), QStringLiteral("3"));
+    QVERIFY(QFileInfo(listing.Paths().first()).isFile());
+}
+
+void TestFolderListing::vanishedEntriesAreNotCounted() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = Folder(dir);
+    for (int i = 0; i < 10; ++i) {
+        QVERIFY(MakeFile(root + QStringLiteral("f%1.txt").arg(i)));
+    }
+    Listing listing;
+    // The first yield opens the folder, the second comes with its first name:
+    // every file goes away between the enumeration and the stat.
+    listing.fakes.yield.onYield = [&] {
+        if (listing.fakes.yield.count == 2) {
+            for (int i = 0; i < 10; ++i) {
+                QFile::remove(root + QStringLiteral("f%1.txt").arg(i));
+            }
+        }
+    };
+    QVERIFY(listing.Run(root, QStringLiteral("*.*"), false));
+    QCOMPARE(listing.count, 0);
+    listing.CheckShape();
+}
+
+void TestFolderListing::emptyFolder() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Listing listing;
+    listing.FillWithOldRows(5);
+    QVERIFY(listing.Run(dir.path(), QStringLiteral("*.*"), false));
+    QCOMPARE(listing.count, 0);
+    listing.CheckShape();
+    QCOMPARE(listing.grid.Rows(), 2);
+    QVERIFY(listing.statuses.last().startsWith(QStringLiteral("Recherche terminée en ")));
+    QVERIFY(!listing.statuses.contains(QStringLiteral("Mise en liste")));
+}
+
+QTEST_GUILESS_MAIN(TestFolderListing)
+#include "test_folderlisting.moc"
