@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QStorageInfo>
 
-#include <ctime>
-
 namespace tandemo {
 
 namespace {
@@ -20,14 +18,6 @@ bool NameIsHidden(const QString& path) {
     const QStringView name = view.mid(slash + 1);
     return name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") &&
            name != QLatin1String("..");
-}
-
-char16_t* PutDigits(char16_t* out, int value, int width) {
-    for (int i = width - 1; i >= 0; --i) {
-        out[i] = static_cast<char16_t>(u'0' + value % 10);
-        value /= 10;
-    }
-    return out + width;
 }
 
 }  // namespace
@@ -85,34 +75,6 @@ std::optional<quint32> GetAttributes(const QString& path) {
 qint64 FileLength(const QString& path) {
     EntryInfo info;
     return StatPath(path, info) ? info.size : -1;
-}
-
-QString ModifiedDateText(qint64 mtime) {
-    const time_t t = static_cast<time_t>(mtime);
-    struct tm local;
-    if (::localtime_r(&t, &local) == nullptr) {
-        return {};
-    }
-    const int year = local.tm_year + 1900;
-    if (year < 0 || year > 9999) {
-        return {};
-    }
-    // Digits by hand: this runs once per row of listings of a million rows.
-    char16_t text[19];
-    char16_t* p = PutDigits(text, local.tm_mday, 2);
-    *p++ = u'/';
-    p = PutDigits(p, local.tm_mon + 1, 2);
-    *p++ = u'/';
-    p = PutDigits(p, year, 4);
-    if (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0) {
-        *p++ = u' ';
-        p = PutDigits(p, local.tm_hour, 2);
-        *p++ = u':';
-        p = PutDigits(p, local.tm_min, 2);
-        *p++ = u':';
-        p = PutDigits(p, local.tm_sec, 2);
-    }
-    return QString(reinterpret_cast<const QChar*>(text), p - text);
 }
 
 QString ModifiedDateText(const QString& path) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/DateText.h"
 #include "common/DirReader.h"
 
 namespace tandemo {
@@ -31,10 +32,8 @@ std::optional<quint32> GetAttributes(const QString& path);
 // Length in bytes (64-bit, 0 for a folder); -1 when the path does not exist.
 qint64 FileLength(const QString& path);
 
-// The date column's text of a modification time: "dd/MM/yyyy HH:mm:ss" in
-// local time, the date alone when the time is exactly midnight.
-QString ModifiedDateText(qint64 mtime);
-// The same for the modification time of `path`; empty when it does not exist.
+// The date column's text (see DateText.h) of the modification time of `path`;
+// empty when it does not exist.
 QString ModifiedDateText(const QString& path);
 
 // Free bytes of the volume that holds `path`; 0 when it cannot be read.

@@ -236,57 +236,74 @@ bool FillWorkList(const GridModel& grid, int column, int rows, SortWorkList& lis
     return true;
 }
 
-// A row's texts and value, saved by the first write-back.
-struct SavedRow {
+// A row's texts and value while it moves.
+struct MovingRow {
     std::array<QString, kGridColumns> text;
     qint32 rowData = 0;
 };
 
-// Writes the rows back in the order of the sorted work list, in two passes so
-// that no row is overwritten before it was read: first every row's texts and
-// value are taken out in the new order, then row k + 1 gets the k-th of them
-// (with rdPainted cleared: its pictures are painted again at the new place).
-// A date cell that is not in the usual form shows its key turned back into a
-// date, or "(??)" when it held no date.
-// Both passes run to their end: a stop request no longer ends the sort. Throws,
-// with the rows as they were, when the grid changed while events ran.
+// Writes the rows back in the order of the sorted work list, each row moved
+// once and none overwritten before it was read. First pass: the row that each
+// position gets, and the order of the moves (one cycle of the permutation after
+// the other). Second pass: the moves; a moved row gets rdPainted cleared (its
+// pictures are painted again at the new place), and a date cell that is not in
+// the usual form shows its key turned back into a date, or "(??)". Both passes
+// run to their end: a stop request no longer ends the sort. Throws, with the
+// rows untouched, when the grid changed while events ran.
 void WriteBack(GridModel& grid, int rows, const SortWorkList& list, int& counter,
                const SortContext& ctx) {
-    const auto changed = [] {
-        return std::runtime_error("la grille a changé pendant le classement");
-    };
     StartPhase(ctx, QStringLiteral("Remplissage 1/2"));
-    if (EntryRowCount(grid) != rows) {
-        throw changed();
-    }
-    std::vector<SavedRow> saved(rows);
+    std::vector<int> source(rows + 1);  // source[p]: the row that goes to position p
     for (int k = 0; k < rows; ++k) {
         AffProgressBar(k, counter, ctx);
-        if (k + 8 < rows) {  // rows are read in a scattered order: ask for them early
-            __builtin_prefetch(grid.RowAt(list.rows[list.items[k + 8].entry]));
+        source[k + 1] = list.rows[list.items[k].entry];
+    }
+    std::vector<int> walk;  // positions in the order they are written
+    walk.reserve(rows);
+    std::vector<char> seen(rows + 1);
+    for (int start = 1; start <= rows; ++start) {
+        for (int p = start; !seen[p]; p = source[p]) {
+            seen[p] = 1;
+            walk.push_back(p);
         }
-        GridRow* from = grid.MutableRowAt(list.rows[list.items[k].entry]);
-        if (!from || EntryRowCount(grid) != rows) {
-            for (int j = 0; j < k; ++j) {  // put back what was taken
-                if (GridRow* back = grid.MutableRowAt(list.rows[list.items[j].entry])) {
-                    back->text = std::move(saved[j].text);
-                }
-            }
-            throw changed();
-        }
-        saved[k].text = std::move(from->text);
-        saved[k].rowData = from->rowData;
+    }
+    if (EntryRowCount(grid) != rows) {
+        throw std::runtime_error("la grille a changé pendant le classement");
     }
     StartPhase(ctx, QStringLiteral("Remplissage 2/2"));
-    for (int k = 0; k < rows; ++k) {
-        AffProgressBar(k, counter, ctx);
-        if (GridRow* to = grid.MutableRowAt(k + 1)) {
-            to->text = std::move(saved[k].text);
-            to->rowData = saved[k].rowData & ~qint32(rdPainted);
-            if (!list.reshowDate.empty() && list.reshowDate[list.items[k].entry]) {
+    const auto take = [&grid](int row) {
+        MovingRow moving;
+        if (GridRow* from = grid.MutableRowAt(row)) {
+            moving.text = std::move(from->text);
+            moving.rowData = from->rowData;
+        }
+        return moving;
+    };
+    MovingRow first;  // the first row of the current cycle
+    int cycleStart = 0;
+    for (int i = 0; i < rows; ++i) {
+        AffProgressBar(i, counter, ctx);
+        if (i + 8 < rows) {  // rows are read in a scattered order: ask for them early
+            __builtin_prefetch(grid.RowAt(source[walk[i + 8]]));
+        }
+        const int p = walk[i];
+        if (cycleStart == 0) {
+            cycleStart = p;
+            first = take(p);
+        }
+        const bool closesCycle = source[p] == cycleStart;
+        MovingRow row = closesCycle ? std::move(first) : take(source[p]);
+        if (closesCycle) {
+            cycleStart = 0;
+        }
+        if (GridRow* to = grid.MutableRowAt(p)) {
+            to->text = std::move(row.text);
+            to->rowData = row.rowData & ~qint32(rdPainted);
+            const int entry = list.items[p - 1].entry;
+            if (!list.reshowDate.empty() && list.reshowDate[entry]) {
                 to->text[colDate] = RestoreDateText(dateConv(to->text[colDate]));
             }
-            grid.RowChanged(k + 1);
+            grid.RowChanged(p);
         }
     }
 }

@@ -49,9 +49,12 @@ enum class SortOutcome { Sorted, Stopped, Failed };
 // sort reports false, but it too draws no arrow and keeps the direction.
 bool Trier(GridModel& grid, int column, bool reset, const SortContext& ctx);
 
-// Orders the entry rows of `grid` by `column` in `direction` and writes them
-// back; rows move whole (texts and per-row value, with rdPainted cleared).
-// Called by Trier.
+// Orders the entry rows of `grid` by `column` in `direction` (stable: rows with
+// equal keys keep their order) and writes them back; rows move whole (texts and
+// per-row value, with rdPainted cleared), pictures stay with the position. The
+// date column is ordered by its date keys, and a date cell not in the usual
+// form shows its key turned back afterwards ("(??)" when it held no date).
+// Shows its notice first; busy from two rows on. Called by Trier.
 SortOutcome mshTrier(GridModel& grid, int column, quint8 direction, const SortContext& ctx);
 
 // One progress step of a long job: counts `counter` up and, at its 1000th call,

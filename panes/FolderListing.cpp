@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Clock.h"
+#include "common/DateText.h"
 #include "common/DirReader.h"
 #include "common/FileAttributes.h"
 #include "common/FileSystem.h"
@@ -63,7 +64,6 @@ private:
         if (m_ctx.setStatus)
             m_ctx.setStatus(text);
     }
-    const QString& DateText(qint64 mtime);
     const QString& SizeText(qint64 size);
 
     const WildcardPattern m_pattern;
@@ -77,21 +77,11 @@ private:
     std::unordered_set<FolderId, FolderIdHash> m_visited;
     std::vector<GridRow> m_folderRows;
     std::vector<GridRow> m_fileRows;
-    // Neighbouring entries often share a date or a size: the text is then
-    // shared too, which saves time and memory on large folders.
-    qint64 m_lastMtime = 0;
-    QString m_lastDate;
+    // Neighbouring entries often share a size: the text is then shared too.
+    DateTextCache m_dates;
     qint64 m_lastSize = -1;
     QString m_lastSizeText;
 };
-
-const QString& FolderWalk::DateText(qint64 mtime) {
-    if (m_lastDate.isNull() || mtime != m_lastMtime) {
-        m_lastMtime = mtime;
-        m_lastDate = ModifiedDateText(mtime);
-    }
-    return m_lastDate;
-}
 
 const QString& FolderWalk::SizeText(qint64 size) {
     if (size != m_lastSize) {
@@ -170,14 +160,13 @@ void FolderWalk::ListFolder(const QString& folder) {
         }
 
         const quint32 attributes = info.attributes & kAttributeMask;
-        GridRow row;
+        GridRow& row = (isFolder ? m_folderRows : m_fileRows).emplace_back();
         row.text[colAttr] = AttributeText(attributes);
         row.text[colName] = DecodeFileName(name, length);
         row.text[colFolder] = folder;
         row.text[colSize] = SizeText(info.size);
-        row.text[colDate] = DateText(info.mtime);
+        row.text[colDate] = m_dates.Text(info.mtime);
         row.rowData = static_cast<qint32>(attributes);
-        (isFolder ? m_folderRows : m_fileRows).push_back(std::move(row));
     }
 }
 

@@ -145,7 +145,7 @@ int ComparePrefixes(const CollationPrefix& a, const CollationPrefix& b) {
     } else {
         return 0;
     }
-    if (false) {
+    if (at >= a.valid || at >= b.valid) {
         return 0;
     }
     return less ? -1 : 1;

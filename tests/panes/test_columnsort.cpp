@@ -187,6 +187,7 @@ private Q_SLOTS:
     void datesSortByValueAndShowAgain_data();
     void datesSortByValueAndShowAgain();
     void equalKeysKeepTheirOrder();
+    void rowsMoveWhole_data();
     void rowsMoveWhole();
     void busyStateAndProgressTexts();
     void fewerThanTwoRowsOrderNothing_data();
@@ -424,12 +425,40 @@ void TestColumnSort::equalKeysKeepTheirOrder() {
     QCOMPARE(Column(grid, colName), QStringList({"README.TXT", "readme.txt", "b"}));
 }
 
+void TestColumnSort::rowsMoveWhole_data() {
+    QTest::addColumn<QString>("order");  // the names of rows 1.. before the sort
+    QTest::newRow("one cycle of three") << "cadb";
+    QTest::newRow("fixed rows and a swap") << "acbd";
+    QTest::newRow("reversed") << "dcba";
+    QTest::newRow("already sorted") << "abcd";
+}
+
+// Every text and flag of a row travels with it (rdPainted cleared); the
+// pictures stay with the grid position; header and trailing row stay put.
 void TestColumnSort::rowsMoveWhole() {
+    QFETCH(QString, order);
+    const auto flagsOf = [](QChar name) -> qint32 {
+        switch (name.unicode()) {
+            case 'a':
+                return rdDirectory | rdPainted;
+            case 'b':
+                return rdFound | rdChecked;
+            case 'c':
+                return rdChecked | rdPainted | rdReadOnly;
+            default:
+                return rdHidden | rdSystem | rdReplaced;
+        }
+    };
+    std::vector<Entry> entries;
+    for (QChar n : order) {
+        const int i = n.unicode() - 'a' + 1;
+        entries.push_back({QString(n), QString::number(i * 10),
+                           QStringLiteral("0%1/01/2001").arg(i), flagsOf(n)});
+    }
     GridModel grid;
-    Fill(grid, {{"c", "30", "03/03/2003", rdChecked | rdPainted | rdReadOnly},
-                {"a", "10", "01/01/2001", rdDirectory | rdPainted},
-                {"b", "20", "02/02/2002", rdFound | rdChecked}});
-    grid.SetTextMatrix(3, colState, QStringLiteral("s"));
+    Fill(grid, entries);
+    const int rowOfB = int(order.indexOf(QLatin1Char('b'))) + 1;
+    grid.SetTextMatrix(rowOfB, colState, QStringLiteral("s"));
     QStringList headerBefore;
     for (int c = 0; c < kGridColumns; ++c) {
         headerBefore << grid.TextMatrix(0, c);
@@ -437,25 +466,24 @@ void TestColumnSort::rowsMoveWhole() {
     Rig rig;
     Trier(grid, colName, false, rig.Context());
 
-    const QStringList names{"a", "b", "c"};
-    const QList<qint32> data{rdDirectory, rdFound | rdChecked, rdChecked | rdReadOnly};
-    for (int r = 1; r <= 3; ++r) {
-        const QString n = names[r - 1];
-        QCOMPARE(grid.TextMatrix(r, colName), n);
+    const QString sorted = QStringLiteral("abcd");
+    for (int r = 1; r <= 4; ++r) {
+        const QChar n = sorted.at(r - 1);
+        QCOMPARE(grid.TextMatrix(r, colName), QString(n));
         QCOMPARE(grid.TextMatrix(r, colFolder), QStringLiteral("/d/%1/").arg(n));
+        QCOMPARE(grid.TextMatrix(r, colSize), QString::number(r * 10));
+        QCOMPARE(grid.TextMatrix(r, colDate), QStringLiteral("0%1/01/2001").arg(r));
         QCOMPARE(grid.TextMatrix(r, colAttr), QStringLiteral("_") + n);
-        QCOMPARE(grid.RowData(r), data[r - 1]);                // with its flags, rdPainted cleared
+        QCOMPARE(grid.TextMatrix(r, colState), n == QLatin1Char('b') ? "s" : QString());
+        QCOMPARE(grid.RowData(r), flagsOf(n) & ~qint32(rdPainted));
         QCOMPARE(grid.CellPicture(r, colState), 100 + r - 1);  // pictures stay in place
     }
-    QCOMPARE(Column(grid, colSize), QStringList({"10", "20", "30"}));
-    QCOMPARE(Column(grid, colDate), QStringList({"01/01/2001", "02/02/2002", "03/03/2003"}));
-    QCOMPARE(grid.TextMatrix(2, colState), QStringLiteral("s"));  // a text cell of row "b"
-    QCOMPARE(grid.RowData(0), 3);
-    QCOMPARE(grid.Rows(), 5);
+    QCOMPARE(grid.RowData(0), 4);
+    QCOMPARE(grid.Rows(), 6);
     for (int c = 0; c < kGridColumns; ++c) {
-        QCOMPARE(grid.TextMatrix(4, c), QString());
+        QCOMPARE(grid.TextMatrix(5, c), QString());
     }
-    QCOMPARE(grid.RowData(4), 0);
+    QCOMPARE(grid.RowData(5), 0);
     // The state column was the remembered one: its arrow was cleared.
     QCOMPARE(grid.TextMatrix(0, colState), QStringLiteral(" "));
     for (int c = colIcon; c < kGridColumns; ++c) {

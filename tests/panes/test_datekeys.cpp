@@ -24,6 +24,10 @@ private Q_SLOTS:
     void cellTextsSurviveTheRoundTrip();
     void roundTripTestAgreesWithTheKeys_data();
     void roundTripTestAgreesWithTheKeys();
+    void keyNumbersOrderLikeKeyTexts_data();
+    void keyNumbersOrderLikeKeyTexts();
+    void keyNumbersOnlyForTheUsualForms_data();
+    void keyNumbersOnlyForTheUsualForms();
     void keysOrderLikeTheDates_data();
     void keysOrderLikeTheDates();
 };
@@ -164,6 +168,53 @@ void TestDateKeys::keysOrderLikeTheDates() {
     QFETCH(QString, later);
     QVERIFY(CompareSortTexts(dateConv(earlier), dateConv(later)) < 0);
     QVERIFY(dateConv(earlier) < dateConv(later));
+}
+
+void TestDateKeys::keyNumbersOrderLikeKeyTexts_data() {
+    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<QString>("later");
+    QTest::newRow("no date first") << ""
+                                   << "00010101";
+    QTest::newRow("day alone before its first second") << "20190922"
+                                                       << "20190922 00:00:00";
+    QTest::newRow("last second before the next day") << "20190922 23:59:59"
+                                                     << "20190923";
+    QTest::newRow("seconds") << "20190922 10:11:12"
+                             << "20190922 10:11:13";
+    QTest::newRow("years") << "20181231 23:59:59"
+                           << "20190101";
+}
+
+// The sort orders usual date keys by number: the numbers must order exactly as
+// the key texts do.
+void TestDateKeys::keyNumbersOrderLikeKeyTexts() {
+    QFETCH(QString, earlier);
+    QFETCH(QString, later);
+    quint64 a = 0;
+    quint64 b = 0;
+    QVERIFY(DateKeyNumber(earlier, &a));
+    QVERIFY(DateKeyNumber(later, &b));
+    QVERIFY(a < b);
+    QVERIFY(CompareSortTexts(earlier, later) < 0);
+    QVERIFY(DateKeyNumber(later, &a));
+    QCOMPARE(a, b);
+}
+
+void TestDateKeys::keyNumbersOnlyForTheUsualForms_data() {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("seven digits") << "2019092";
+    QTest::newRow("minutes only") << "20190922 10:11";
+    QTest::newRow("letter in the day") << "2019092a";
+    QTest::newRow("letter in the time") << "20190922 10:1x:12";
+    QTest::newRow("T between day and time") << "20190922T10:11:12";
+    QTest::newRow("other separators") << "20190922 10-11-12";
+    QTest::newRow("restored non-date") << "(?\\?)";
+}
+
+void TestDateKeys::keyNumbersOnlyForTheUsualForms() {
+    QFETCH(QString, key);
+    quint64 number = 42;
+    QVERIFY(!DateKeyNumber(key, &number));
 }
 
 QTEST_GUILESS_MAIN(TestDateKeys)

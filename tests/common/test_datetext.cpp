@@ -1,0 +1,99 @@
+#include <QDateTime>
+#include <QTest>
+#include <cstdlib>
+#include <ctime>
+
+#include "common/DateText.h"
+
+using namespace tandemo;
+
+namespace {
+
+void SetZone(const QByteArray& zone) {
+    qputenv("TZ", zone);
+    ::tzset();
+}
+
+}  // namespace
+
+class TestDateText : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { SetZone(m_savedZone); }
+    void initTestCase() { m_savedZone = qgetenv("TZ"); }
+    void texts_data();
+    void texts();
+    void cacheAgreesAcrossZones_data();
+    void cacheAgreesAcrossZones();
+
+private:
+    QByteArray m_savedZone;
+};
+
+void TestDateText::texts_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<qint64>("mtime");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("UTC afternoon")
+        << QByteArray("UTC") << qint64(1710511509) << QStringLiteral("15/03/2024 14:05:09");
+    QTest::newRow("UTC midnight") << QByteArray("UTC") << qint64(1710460800)
+                                  << QStringLiteral("15/03/2024");
+    QTest::newRow("Paris midnight is 23:00 UTC")
+        << QByteArray("Europe/Paris") << qint64(1710457200) << QStringLiteral("15/03/2024");
+    QTest::newRow("Paris, summer time") << QByteArray("Europe/Paris") << qint64(1720000000)
+                                        << QStringLiteral("03/07/2024 11:46:40");
+    QTest::newRow("before 1970") << QByteArray("UTC") << qint64(-86400)
+                                 << QStringLiteral("31/12/1969");
+    QTest::newRow("Kathmandu quarter hour") << QByteArray("Asia/Kathmandu") << qint64(1710460800)
+                                            << QStringLiteral("15/03/2024 05:45:00");
+}
+
+void TestDateText::texts() {
+    QFETCH(QByteArray, zone);
+    QFETCH(qint64, mtime);
+    QFETCH(QString, text);
+    SetZone(zone);
+    QCOMPARE(ModifiedDateText(mtime), text);
+    DateTextCache cache;
+    QCOMPARE(cache.Text(mtime), text);
+    QCOMPARE(cache.Text(mtime), text);
+}
+
+void TestDateText::cacheAgreesAcrossZones_data() {
+    QTest::addColumn<QByteArray>("zone");
+    for (const char* zone : {"UTC", "Europe/Paris", "America/St_Johns", "Australia/Lord_Howe",
+                             "Asia/Kathmandu", "America/Sao_Paulo"}) {
+        QTest::newRow(zone) << QByteArray(zone);
+    }
+}
+
+void TestDateText::cacheAgreesAcrossZones() {
+    QFETCH(QByteArray, zone);
+    SetZone(zone);
+    DateTextCache cache;
+    // Every 7 minutes through two years, across each change of offset, then
+    // scattered times from 1901 to 2106 (the cache's slots get reused).
+    const qint64 start = QDateTime(QDate(2023, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    for (qint64 t = start; t < start + 2 * 366 * 86400; t += 7 * 60) {
+        QCOMPARE(cache.Text(t), ModifiedDateText(t));
+    }
+    quint64 seed = 88172645463325252ull;
+    for (int i = 0; i < 50000; ++i) {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        const qint64 t = static_cast<qint64>(seed % 6'500'000'000ull) - 2'200'000'000LL;
+        QCOMPARE(cache.Text(t), ModifiedDateText(t));
+    }
+    // Qt's own local time agrees on the format.
+    for (qint64 t = start; t < start + 400 * 86400; t += 86400 / 3 + 17) {
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(t);
+        const QString expected = local.time() == QTime(0, 0)
+                                     ? local.toString(QStringLiteral("dd/MM/yyyy"))
+                                     : local.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        QCOMPARE(cache.Text(t), expected);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDateText)
+#include "test_datetext.moc"
