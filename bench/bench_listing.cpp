@@ -32,7 +32,7 @@ using namespace tandemo;
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 
 class SilentQuestions final : public IQuestions {
 public:
@@ -139,6 +139,12 @@ double Now() {
         .count();
 }
 
+long MinorFaults() {
+    struct rusage usage;
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // Seconds taken by `find folder -printf ... > /dev/null`, process start included.
 double TimeFind(const std::string& folder) {
     posix_spawn_file_actions_t actions;
@@ -208,10 +214,13 @@ int Time(const std::string& root) {
         double bestProject = 1e9;
         double bestFind = 1e9;
         int count = 0;
+        long faults = 0;
         for (int run = 0; run < kRuns; ++run) {
+            const long faultsBefore = MinorFaults();
             const double start = Now();
             count = lister.List(folder, filter, c.withSubFolders);
             bestProject = std::min(bestProject, Now() - start);
+            faults = MinorFaults() - faultsBefore;
             const double find = TimeFind(folder);
             if (find < 0) {
                 std::fprintf(stderr, "find failed on %s\n", folder.c_str());
@@ -224,8 +233,9 @@ int Time(const std::string& root) {
             status = 1;
         }
         std::printf("ratio listing-%s %.3f\n", c.name, bestProject / bestFind);
-        std::fprintf(stderr, "  listing-%s: project %.3f s, find %.3f s, %d rows\n", c.name,
-                     bestProject, bestFind, count);
+        std::fprintf(stderr,
+                     "  listing-%s: project %.3f s, find %.3f s, %d rows, %ld page faults\n",
+                     c.name, bestProject, bestFind, count, faults);
         std::fflush(stdout);
     }
     return status;

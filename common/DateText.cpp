@@ -81,6 +81,9 @@ QString ModifiedDateText(qint64 mtime) {
 }
 
 const DateTextCache::Day& DateTextCache::DayOf(qint64 mtime) {
+    if (!m_days) {
+        m_days = std::make_unique<Day[]>(kDays);
+    }
     const qint64 start = FloorDiv(mtime, kSecondsPerDay) * kSecondsPerDay;
     Day& slot = m_days[static_cast<size_t>(FloorDiv(start, kSecondsPerDay) & (kDays - 1))];
     if (slot.start != start) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <array>
+#include <memory>
 
 namespace tandemo {
 
@@ -24,11 +24,12 @@ private:
         qint64 offset = 0;     // local time offset of the whole day, in seconds
         bool uniform = false;  // the offset does not change during the day
     };
-    static constexpr int kDays = 1024;
+    // Consecutive days fall into distinct slots: 11 years without a collision.
+    static constexpr int kDays = 4096;
 
     const Day& DayOf(qint64 mtime);
 
-    std::array<Day, kDays> m_days{};
+    std::unique_ptr<Day[]> m_days;  // kDays slots, made on first use
     qint64 m_lastMtime = 0;
     QString m_lastText;
 };

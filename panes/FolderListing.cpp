@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 #include <QFile>
+#include <QElapsedTimer>
+#include <cstdio>
 
 #include <unordered_set>
 #include <vector>
@@ -202,7 +204,11 @@ void FolderWalk::WriteRows(GridModel& grid) {
         }
     }
     // The grid ends up with the header, the rows and one empty row.
+    QElapsedTimer T; T.start();
     grid.LoadEntries(std::move(rows));
+    fprintf(stderr, "load %lld ms\n", T.restart());
+    { std::vector<GridRow> gone; gone.swap(rows); }
+    fprintf(stderr, "free %lld ms\n", T.restart());
 }
 
 }  // namespace
@@ -215,7 +221,9 @@ bool SearchFolderTree(const QString& folder, const QString& filter, bool withSub
     if (ctx.setStatus)
         ctx.setStatus(QStringLiteral(" Objets trouvés -> "));
     folderQueue.clear();
+    QElapsedTimer T; T.start();
     grid.Clear();
+    fprintf(stderr, "clear %lld ms\n", T.restart());
 
     // The start folder, following a link: the user asked for this one.
     struct stat st;
@@ -247,6 +255,7 @@ bool SearchFolderTree(const QString& folder, const QString& filter, bool withSub
         ctx.yield->Force();
     walk.WriteRows(grid);
     grid.SetRowData(0, count);
+    fprintf(stderr, "write %lld ms\n", T.restart());
 
     const double elapsed = ctx.clock ? ctx.clock->Seconds() - start : 0.0;
     if (ctx.setStatus) {

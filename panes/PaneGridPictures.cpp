@@ -59,7 +59,7 @@ void PaneGridPictures::ShowSelectionStatus() {
         std::swap(r1, r2);
     }
     const QString lead =
-        r1 != r2 ? QStringLiteral("Fichier sélectionné : ") : QStringLiteral("Sélection : ");
+        r1 == r2 ? QStringLiteral("Fichier sélectionné : ") : QStringLiteral("Sélection : ");
     m_pane.StatusBar1->SetPanel(6, lead + SumRowSizes(r1, r2, grid, false) + QLatin1Char(' '));
 }
 

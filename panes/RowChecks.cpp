@@ -15,6 +15,28 @@ bool OnlySpaces(const QString& text) {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char(' '); });
 }
 
+// The number in a size cell. Cells hold plain digits, read here without the
+// general conversion (a sum over a million rows stays quick); anything else
+// goes through the general one.
+bool ReadSize(const QString& text, double& size) {
+    if (text.isEmpty() || text.size() > 15) {
+        bool ok = false;
+        size = text.toDouble(&ok);
+        return ok;
+    }
+    qint64 value = 0;
+    for (QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            bool ok = false;
+            size = text.toDouble(&ok);
+            return ok;
+        }
+        value = value * 10 + (c.unicode() - '0');
+    }
+    size = double(value);
+    return true;
+}
+
 }  // namespace
 
 bool GridListIsEmpty(const GridModel& grid) {
@@ -84,9 +106,8 @@ QString SumRowSizes(int first, int last, const GridModel& grid, bool checkedOnly
         if (checkedOnly && !(row->rowData & rdChecked)) {
             continue;
         }
-        bool ok = false;
-        const double size = row->text[colSize].toDouble(&ok);
-        if (!ok) {
+        double size = 0;
+        if (!ReadSize(row->text[colSize], size)) {
             return kUnknownSize;
         }
         total += size;

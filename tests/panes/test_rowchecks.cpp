@@ -169,6 +169,14 @@ private Q_SLOTS:
         QTest::newRow("large sizes add up beyond 32 bits")
             << QStringList{QStringLiteral("4294967296"), QStringLiteral("1073741824")}
             << QList<int>{0x40, 0x40} << 1 << 2 << true << QStringLiteral("5,00 Go");
+        QTest::newRow("leading zeros and blanks around digits")
+            << QStringList{QStringLiteral("007"), QStringLiteral(" 12 ")} << QList<int>{0, 0} << 1
+            << 2 << false << QStringLiteral("19 octets");
+        const QString group = QLocale().groupSeparator();
+        QTest::newRow("more digits than a quick read takes")
+            << QStringList{QStringLiteral("10000000000000000")} << QList<int>{0} << 1 << 1 << false
+            << (QStringLiteral("9") + group + QStringLiteral("313") + group +
+                QStringLiteral("225,75 Go"));
         QTest::newRow("the header row makes it unknown")
             << sizes << secondChecked << 0 << 2 << false << QStringLiteral("? octets");
         QTest::newRow("the trailing empty row makes it unknown")
