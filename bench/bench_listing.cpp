@@ -215,18 +215,23 @@ int Time(const std::string& root) {
         double bestFind = 1e9;
         int count = 0;
         long faults = 0;
-        for (int run = 0; run < kRuns; ++run) {
-            const long faultsBefore = MinorFaults();
-            const double start = Now();
-            count = lister.List(folder, filter, c.withSubFolders);
-            bestProject = std::min(bestProject, Now() - start);
-            faults = MinorFaults() - faultsBefore;
-            const double find = TimeFind(folder);
-            if (find < 0) {
-                std::fprintf(stderr, "find failed on %s\n", folder.c_str());
-                return 1;
+        // The two sides take turns going first, so that neither always runs
+        // right after the other.
+        for (int run = 0; run < 2 * kRuns; ++run) {
+            if ((run + run / 2) % 2 == 0) {
+                const long faultsBefore = MinorFaults();
+                const double start = Now();
+                count = lister.List(folder, filter, c.withSubFolders);
+                bestProject = std::min(bestProject, Now() - start);
+                faults = MinorFaults() - faultsBefore;
+            } else {
+                const double find = TimeFind(folder);
+                if (find < 0) {
+                    std::fprintf(stderr, "find failed on %s\n", folder.c_str());
+                    return 1;
+                }
+                bestFind = std::min(bestFind, find);
             }
-            bestFind = std::min(bestFind, find);
         }
         if (count != c.expected) {
             std::fprintf(stderr, "listing-%s: %d rows, expected %d\n", c.name, count, c.expected);

@@ -8,12 +8,10 @@ namespace {
 
 constexpr qint64 kSecondsPerDay = 86400;
 
-char16_t* PutDigits(char16_t* out, int value, int width) {
-    for (int i = width - 1; i >= 0; --i) {
-        out[i] = static_cast<char16_t>(u'0' + value % 10);
-        value /= 10;
-    }
-    return out + width;
+char16_t* PutTwoDigits(char16_t* out, int value) {
+    out[0] = static_cast<char16_t>(u'0' + value / 10);
+    out[1] = static_cast<char16_t>(u'0' + value % 10);
+    return out + 2;
 }
 
 // Digits by hand: this runs once per row of listings of a million rows.
@@ -22,18 +20,19 @@ QString Format(int year, int month, int day, int hour, int minute, int second) {
         return {};
     }
     char16_t text[19];
-    char16_t* p = PutDigits(text, day, 2);
+    char16_t* p = PutTwoDigits(text, day);
     *p++ = u'/';
-    p = PutDigits(p, month, 2);
+    p = PutTwoDigits(p, month);
     *p++ = u'/';
-    p = PutDigits(p, year, 4);
+    p = PutTwoDigits(p, year / 100);
+    p = PutTwoDigits(p, year % 100);
     if (hour != 0 || minute != 0 || second != 0) {
         *p++ = u' ';
-        p = PutDigits(p, hour, 2);
+        p = PutTwoDigits(p, hour);
         *p++ = u':';
-        p = PutDigits(p, minute, 2);
+        p = PutTwoDigits(p, minute);
         *p++ = u':';
-        p = PutDigits(p, second, 2);
+        p = PutTwoDigits(p, second);
     }
     return QString(reinterpret_cast<const QChar*>(text), p - text);
 }

@@ -23,11 +23,12 @@ QString DecodeFileName(const char* name, size_t length) {
     return QFile::decodeName(QByteArray::fromRawData(name, static_cast<qsizetype>(length)));
 }
 
-DirReader::DirReader(const QByteArray& folderPath) {
+DirReader::DirReader(const QByteArray& folderPath, LastLink lastLink) {
     if (folderPath.isEmpty()) {
         return;
     }
-    m_fd = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int noFollow = lastLink == LastLink::Refuse ? O_NOFOLLOW : 0;
+    m_fd = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow);
     if (m_fd >= 0) {
         m_buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
     }
@@ -115,6 +116,23 @@ bool DirReader::IsRealFolder(FolderId& id) const {
     }
     struct stat st;
     if (::fstatat(m_fd, m_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) {
+        return false;
+    }
+    id = FolderId{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
+    return true;
+}
+
+bool DirReader::IsRealFolder() const {
+    if (m_kind == Kind::Folder) {
+        return true;
+    }
+    FolderId unused;
+    return m_kind == Kind::Unknown && IsRealFolder(unused);
+}
+
+bool DirReader::Identity(FolderId& id) const {
+    struct stat st;
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) {
         return false;
     }
     id = FolderId{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};

@@ -47,7 +47,11 @@ public:
     // Kind of the current entry as the directory itself reports it.
     enum class Kind { Unknown, Folder, Link, Other };
 
-    explicit DirReader(const QByteArray& folderPath);
+    // How the last component of the folder path is opened: a symbolic link
+    // there is followed, or refused (never descend a link).
+    enum class LastLink { Follow, Refuse };
+
+    explicit DirReader(const QByteArray& folderPath, LastLink lastLink = LastLink::Follow);
     ~DirReader();
     DirReader(const DirReader&) = delete;
     DirReader& operator=(const DirReader&) = delete;
@@ -65,6 +69,11 @@ public:
     bool Stat(EntryInfo& out) const;
     // Whether the current entry is a real folder (never a link), and its identity.
     bool IsRealFolder(FolderId& id) const;
+    // Whether the current entry is a real folder, from the directory's own
+    // report when it gives one (no system call), else from an lstat.
+    bool IsRealFolder() const;
+    // Identity of the open folder itself.
+    bool Identity(FolderId& id) const;
 
 private:
     static constexpr size_t kBufferSize = 64 * 1024;

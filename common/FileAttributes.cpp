@@ -17,14 +17,18 @@ std::array<QString, 16> BuildTexts() {
     std::array<QString, 16> texts;
     for (int i = 0; i < 16; ++i) {
         QString t(4, QLatin1Char('_'));
-        if (i & 0x08)
+        if (i & 0x08) {
             t[0] = QLatin1Char('D');
-        if (i & faReadOnly)
+        }
+        if (i & faReadOnly) {
             t[1] = QLatin1Char('R');
-        if (i & faHidden)
+        }
+        if (i & faHidden) {
             t[2] = QLatin1Char('H');
-        if (i & faSystem)
+        }
+        if (i & faSystem) {
             t[3] = QLatin1Char('S');
+        }
         texts[static_cast<size_t>(i)] = t;
     }
     return texts;

@@ -6,6 +6,7 @@
 
 #include "common/Services.h"
 #include "common/Yield.h"
+#include "fileops/FileOpsState.h"
 #include "panes/FolderListing.h"
 #include "panes/GridColumns.h"
 #include "panes/GridInput.h"
@@ -17,6 +18,7 @@
 #include "panes/PaneNavigation.h"
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
+#include "panes/StatePicture.h"
 #include "panes/ToolsFrame.h"
 #include "panes/Twips.h"
 #include "shelltree/FolderTree.h"
@@ -32,8 +34,6 @@ QToolButton* MakePictureButton(QWidget* parent, const QString& tip) {
     b->setAutoRaise(false);
     return b;
 }
-
-const QString kHistoryClosedTip = QStringLiteral("Historique de navigation");
 
 }  // namespace
 
@@ -84,7 +84,7 @@ void FilePane::CreatePathBar(int W) {
     cmdPrev = MakePictureButton(this, QStringLiteral("Dossier Précédent"));
     PlaceTwips(cmdPrev, W - 5850, 0, 420, 375);
     cmdPrev->hide();
-    cmdHisto = MakePictureButton(this, kHistoryClosedTip);
+    cmdHisto = MakePictureButton(this, PaneNavigation::kHistoryClosedTip);
     PlaceTwips(cmdHisto, W - 5410, 0, 300, 375);
     cmdHisto->hide();
     cmdNext = MakePictureButton(this, QStringLiteral("Dossier Suivant"));
@@ -202,6 +202,8 @@ void FilePane::Form_Load() {
     if (IsTop()) {
         FirstLayoutPending = true;
         TimerResize->start();
+        // Both grids drag rows with the one-row drag icon until a drag says otherwise.
+        FileOpsState::Instance().gDragIconMode = 2;
         PanesState& state = PanesState::Instance();
         state.gEventsEnabled = false;
         auto& lists = FrameReplace->cmbReplace;
@@ -212,8 +214,10 @@ void FilePane::Form_Load() {
         lists[1]->addItem(QString());
         lists[0]->setCurrentIndex(0);
         state.gEventsEnabled = true;
+        InitShortcutOverlay();
     } else {
         StopRequested = false;
+        FileOpsState::Instance().gDragIconMode = 2;
     }
 }
 

@@ -1,9 +1,6 @@
 #include "panes/FolderListing.h"
 
-#include <sys/stat.h>
 #include <QFile>
-#include <QElapsedTimer>
-#include <cstdio>
 
 #include <unordered_set>
 #include <vector>
@@ -51,20 +48,22 @@ public:
           m_ctx(ctx) {}
 
     // Walks the queue, which holds the start folder; false when stopped.
-    bool Walk(const FolderId& start);
+    bool Walk();
     // Writes the rows found (folders first, then files) into `grid`.
     void WriteRows(GridModel& grid);
 
 private:
-    void ListFolder(const QString& folder);
+    void ListFolder(const QString& folder, bool start);
     bool StopRequested() const { return m_ctx.stopRequested && *m_ctx.stopRequested; }
     void Yield() const {
-        if (m_ctx.yield)
+        if (m_ctx.yield) {
             m_ctx.yield->Yield();
+        }
     }
     void SetStatus(const QString& text) const {
-        if (m_ctx.setStatus)
+        if (m_ctx.setStatus) {
             m_ctx.setStatus(text);
+        }
     }
     const QString& SizeText(qint64 size);
 
@@ -79,8 +78,8 @@ private:
     std::unordered_set<FolderId, FolderIdHash> m_visited;
     std::vector<GridRow> m_folderRows;
     std::vector<GridRow> m_fileRows;
-    // Neighbouring entries often share a size: the text is then shared too.
     DateTextCache m_dates;
+    // Neighbouring entries often share a size: the text is then shared too.
     qint64 m_lastSize = -1;
     QString m_lastSizeText;
 };
@@ -93,8 +92,8 @@ const QString& FolderWalk::SizeText(qint64 size) {
     return m_lastSizeText;
 }
 
-bool FolderWalk::Walk(const FolderId& start) {
-    m_visited.insert(start);
+bool FolderWalk::Walk() {
+    bool first = true;
     while (!m_queue.isEmpty()) {
         if (StopRequested()) {
             m_stopped = true;
@@ -103,7 +102,8 @@ bool FolderWalk::Walk(const FolderId& start) {
         Yield();
         // The folder text is shared by every row of this folder.
         const QString folder = m_queue.first();
-        ListFolder(folder);
+        ListFolder(folder, first);
+        first = false;
         if (m_stopped) {
             break;
         }
@@ -112,22 +112,25 @@ bool FolderWalk::Walk(const FolderId& start) {
     return !m_stopped;
 }
 
-void FolderWalk::ListFolder(const QString& folder) {
-    DirReader reader(QFile::encodeName(folder));
-    if (!reader.IsOpen()) {
+void FolderWalk::ListFolder(const QString& folder, bool start) {
+    // The start folder may be a link (the user asked for it); a sub-folder
+    // that became a link since it was queued is not followed.
+    DirReader reader(QFile::encodeName(folder),
+                     start ? DirReader::LastLink::Follow : DirReader::LastLink::Refuse);
+    FolderId id;
+    if (!reader.IsOpen() || !reader.Identity(id)) {
         return;  // unreadable or gone: skipped
+    }
+    if (!m_visited.insert(id).second) {
+        return;  // reached again (a bind mount of one of its parents): listed once
     }
     while (reader.Next()) {
         const char* name = reader.Name();
         const size_t length = reader.NameLength();
 
         // Every real sub-folder is queued, hidden ones included and whatever
-        // the filter; a link is never followed, and a folder already visited
-        // (reached again through a bind mount) is not queued twice.
-        FolderId id;
-        if (m_withSubFolders && reader.CurrentKind() != DirReader::Kind::Other &&
-            reader.CurrentKind() != DirReader::Kind::Link && reader.IsRealFolder(id) &&
-            m_visited.insert(id).second) {
+        // the filter; a link is never followed.
+        if (m_withSubFolders && reader.IsRealFolder()) {
             m_queue.append(folder + DecodeFileName(name, length) + QLatin1Char('/'));
         }
 
@@ -204,11 +207,7 @@ void FolderWalk::WriteRows(GridModel& grid) {
         }
     }
     // The grid ends up with the header, the rows and one empty row.
-    QElapsedTimer T; T.start();
     grid.LoadEntries(std::move(rows));
-    fprintf(stderr, "load %lld ms\n", T.restart());
-    { std::vector<GridRow> gone; gone.swap(rows); }
-    fprintf(stderr, "free %lld ms\n", T.restart());
 }
 
 }  // namespace
@@ -218,19 +217,15 @@ bool SearchFolderTree(const QString& folder, const QString& filter, bool withSub
                       bool withFolders) {
     count = 0;
     const double start = ctx.clock ? ctx.clock->Seconds() : 0.0;
-    if (ctx.setStatus)
+    if (ctx.setStatus) {
         ctx.setStatus(QStringLiteral(" Objets trouvés -> "));
+    }
     folderQueue.clear();
-    QElapsedTimer T; T.start();
     grid.Clear();
-    fprintf(stderr, "clear %lld ms\n", T.restart());
 
-    // The start folder, following a link: the user asked for this one.
-    struct stat st;
-    const bool exists = folder.startsWith(QLatin1Char('/')) &&
-                        ::stat(QFile::encodeName(folder).constData(), &st) == 0 &&
-                        S_ISDIR(st.st_mode);
-    if (!exists) {
+    // A relative path would depend on the program's working folder, which
+    // the user never sees: only an absolute path names a folder here.
+    if (!folder.startsWith(QLatin1Char('/')) || !FolderExists(folder)) {
         if (ctx.questions) {
             ctx.questions->MsgBox(QStringLiteral("Le dossier : \n") + folder +
                                       QStringLiteral("\n\n n'existe pas ou n'est pas disponible"),
@@ -239,23 +234,24 @@ bool SearchFolderTree(const QString& folder, const QString& filter, bool withSub
         // No stale rows: the header and the empty row, RowCount 0.
         grid.LoadEntries({});
         grid.SetRowData(0, 0);
-        if (ctx.stopRequested)
+        if (ctx.stopRequested) {
             *ctx.stopRequested = false;
+        }
         return false;
     }
 
     folderQueue.append(AddTrailingBackslash(folder));
     FolderWalk walk(filter, withSubFolders, withFolders, count, folderQueue, ctx);
-    const bool completed =
-        walk.Walk(FolderId{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)});
+    const bool completed = walk.Walk();
 
-    if (ctx.hideStop)
+    if (ctx.hideStop) {
         ctx.hideStop();
-    if (ctx.yield)
+    }
+    if (ctx.yield) {
         ctx.yield->Force();
+    }
     walk.WriteRows(grid);
     grid.SetRowData(0, count);
-    fprintf(stderr, "write %lld ms\n", T.restart());
 
     const double elapsed = ctx.clock ? ctx.clock->Seconds() - start : 0.0;
     if (ctx.setStatus) {
@@ -263,8 +259,9 @@ bool SearchFolderTree(const QString& folder, const QString& filter, bool withSub
                                  : QStringLiteral("Recherche STOPPEE à ")) +
                       SecondesToTime(elapsed, false));
     }
-    if (ctx.stopRequested)
+    if (ctx.stopRequested) {
         *ctx.stopRequested = false;
+    }
     return true;
 }
 

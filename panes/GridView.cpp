@@ -9,17 +9,13 @@
 
 #include "panes/GridHeaderView.h"
 #include "panes/GridModel.h"
+#include "panes/Twips.h"
 
 namespace tandemo {
 
 namespace {
 
-constexpr int kGridTwipsPerPixel = 15;
 constexpr int kWheelNotch = 120;  // eighths of a degree in one wheel notch
-
-int GridTwipsToPx(int twips) {
-    return qRound(twips / double(kGridTwipsPerPixel));
-}
 
 }  // namespace
 
@@ -58,6 +54,12 @@ GridView::GridView(GridModel* model, QWidget* parent)
     viewport()->setMouseTracking(true);
 
     setModel(model);
+    if (m_model) {
+        // The selection shows in the system's highlight colour.
+        GridModel::Colors colors = m_model->GridColors();
+        colors.selectionBack = palette().color(QPalette::Highlight).rgb() & 0xFFFFFFu;
+        m_model->SetGridColors(colors);
+    }
 
     m_header->viewport()->installEventFilter(this);
     verticalScrollBar()->installEventFilter(this);
@@ -148,22 +150,22 @@ QRect GridView::CurrentCellRect() const {
 }
 
 int GridView::CellLeft() const {
-    return CurrentCellRect().x() * kGridTwipsPerPixel;
+    return CurrentCellRect().x() * kTwipsPerPixel;
 }
 int GridView::CellTop() const {
-    return CurrentCellRect().y() * kGridTwipsPerPixel;
+    return CurrentCellRect().y() * kTwipsPerPixel;
 }
 int GridView::CellWidth() const {
-    return CurrentCellRect().width() * kGridTwipsPerPixel;
+    return CurrentCellRect().width() * kTwipsPerPixel;
 }
 int GridView::CellHeight() const {
-    return CurrentCellRect().height() * kGridTwipsPerPixel;
+    return CurrentCellRect().height() * kTwipsPerPixel;
 }
 
 void GridView::SetGeometryTwips(int left, int top, int width, int height) {
-    const int w = width < 0 ? this->width() : GridTwipsToPx(width);
-    const int h = height < 0 ? this->height() : GridTwipsToPx(height);
-    setGeometry(GridTwipsToPx(left), GridTwipsToPx(top), w, h);
+    const int w = width < 0 ? this->width() : TwipsToPx(width);
+    const int h = height < 0 ? this->height() : TwipsToPx(height);
+    setGeometry(TwipsToPx(left), TwipsToPx(top), w, h);
 }
 
 // --- Column widths ---
@@ -173,7 +175,7 @@ void GridView::ApplyColWidth(int col) {
         return;
     }
     m_applyingWidths = true;
-    m_header->resizeSection(col, GridTwipsToPx(m_model->ColWidth(col)));
+    m_header->resizeSection(col, TwipsToPx(m_model->ColWidth(col)));
     m_applyingWidths = false;
 }
 
@@ -190,13 +192,13 @@ void GridView::OnSectionResized(int col, int oldSize, int newSize) {
         return;
     }
     m_headerResized = true;
-    m_model->SetColWidth(col, newSize * kGridTwipsPerPixel);
+    m_model->SetColWidth(col, newSize * kTwipsPerPixel);
 }
 
 // --- Mouse ---
 
 QPoint GridView::ToTwips(QWidget* source, QPoint pos) const {
-    return source->mapTo(this, pos) * kGridTwipsPerPixel;
+    return source->mapTo(this, pos) * kTwipsPerPixel;
 }
 
 void GridView::TrackBodyCell(QPoint viewportPos) {

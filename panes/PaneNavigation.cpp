@@ -14,13 +14,6 @@
 
 namespace tandemo {
 
-namespace {
-
-const QString kHistoryClosedTip = QStringLiteral("Historique de navigation");
-const QString kHistoryOpenTip = QStringLiteral("Fermer l'historique");
-
-}  // namespace
-
 PaneNavigation::PaneNavigation(FilePane& pane) : QObject(&pane), m_pane(pane) {
     connect(pane.TxtPath, &QLineEdit::returnPressed, this, &PaneNavigation::TxtPath_KeyPress);
     connect(pane.TxtPath, &QLineEdit::textChanged, this, &PaneNavigation::TxtPath_Change);

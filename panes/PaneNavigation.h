@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace tandemo {
 
@@ -13,6 +14,10 @@ class FilePane;
 class PaneNavigation : public QObject {
     Q_OBJECT
 public:
+    // Tips of the history button, which tell its state: closed, then open.
+    static inline const QString kHistoryClosedTip = QStringLiteral("Historique de navigation");
+    static inline const QString kHistoryOpenTip = QStringLiteral("Fermer l'historique");
+
     explicit PaneNavigation(FilePane& pane);
 
     // Appends the path box's text to the history and makes it the current entry.

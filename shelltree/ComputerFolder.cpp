@@ -1,8 +1,6 @@
 #include "shelltree/ComputerFolder.h"
 
 #include <QFile>
-#include <QStorageInfo>
-#include <algorithm>
 
 #include "shelltree/FileSystemFolder.h"
 #include "shelltree/FolderScan.h"
@@ -23,19 +21,6 @@ QByteArray VolumePathOf(ConstPidl rel) {
     return path.startsWith('/') && !path.contains('\0') ? path : QByteArray();
 }
 
-// Without a readable mount table (not Linux), Qt's list of volumes serves.
-std::vector<QByteArray> VolumesFromStorageInfo() {
-    std::vector<QByteArray> out{QByteArray("/")};
-    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
-        const MountTable::Entry e{QFile::encodeName(s.rootPath()), s.fileSystemType()};
-        if (!s.isValid() || MountTable::IsPseudo(e) ||
-            std::find(out.begin(), out.end(), e.mountPoint) != out.end())
-            continue;
-        out.push_back(e.mountPoint);
-    }
-    return out;
-}
-
 }  // namespace
 
 ComputerFolder::ComputerFolder(QString mountInfoPath) : m_mountInfoPath(std::move(mountInfoPath)) {}
@@ -51,9 +36,11 @@ std::shared_ptr<ShellFolder> ComputerFolder::BindChild(ConstPidl item) {
 std::unique_ptr<EnumIDList> ComputerFolder::EnumObjects(quint32 flags) {
     std::vector<IdListEnumerator::Entry> entries;
     if (flags & SHCONTF_FOLDERS) {
+        // Without a readable mount table only "/" is known. (Asking Qt for the
+        // volumes would query each mount's size, which blocks on a dead server.)
         const MountTable table = MountTable::Load(m_mountInfoPath);
         const std::vector<QByteArray> volumes =
-            table.IsValid() ? table.Volumes() : VolumesFromStorageInfo();
+            table.IsValid() ? table.Volumes() : std::vector<QByteArray>{QByteArray("/")};
         for (const QByteArray& v : volumes)
             entries.push_back({ItemKind::Volume, v});
     }
@@ -64,7 +51,9 @@ quint32 ComputerFolder::GetAttributesOf(ConstPidl rel, quint32 mask) {
     const QByteArray path = VolumePathOf(rel);
     if (path.isEmpty() || !(mask & SFGAO_HASSUBFOLDER))
         return 0;
-    if (MountTable::Load(m_mountInfoPath).IsRemoteOrFuse(path) ||
+    // A volume on, or reached through, a network mount is not read.
+    const MountTable table = MountTable::Load(m_mountInfoPath);
+    if (table.IsRemoteOrFuse(path) || table.IsBelowRemoteMount(path) ||
         HasSubFolder(AT_FDCWD, path, /*followLink=*/true))
         return SFGAO_HASSUBFOLDER;
     return 0;

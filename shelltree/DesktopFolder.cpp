@@ -37,6 +37,12 @@ std::shared_ptr<const MountTable> DesktopFolder::Mounts() const {
     return std::make_shared<const MountTable>(MountTable::Load(m_env.mountInfoPath));
 }
 
+std::shared_ptr<FileSystemFolder> DesktopFolder::DesktopFiles() const {
+    if (m_desktop.isEmpty())
+        return nullptr;
+    return FileSystemFolder::Open(m_desktop, /*followLink=*/true, Mounts());
+}
+
 std::shared_ptr<ShellFolder> DesktopFolder::BindChild(ConstPidl item) {
     const auto kind = ItemKindOf(item);
     if (!kind)
@@ -48,10 +54,9 @@ std::shared_ptr<ShellFolder> DesktopFolder::BindChild(ConstPidl item) {
         case ItemKind::Computer:
             return std::make_shared<ComputerFolder>(m_env.mountInfoPath);
         case ItemKind::FileSystem:
-            if (!IsEntryName(name) || m_desktop.isEmpty())
-                return nullptr;
-            return FileSystemFolder::Open(FileSystemFolder::JoinPath(m_desktop, name),
-                                          /*followLink=*/false, Mounts());
+            if (const auto files = DesktopFiles())
+                return files->BindChild(item);
+            return nullptr;
         case ItemKind::Volume:
             break;
     }
@@ -85,26 +90,22 @@ quint32 DesktopFolder::GetAttributesOf(ConstPidl rel, quint32 mask) {
     const auto kind = ItemKindOf(rel);
     if (!kind)
         return 0;
-    const QByteArray name = ItemNameOf(rel);
-    QByteArray path;
-    bool follow = true;
     switch (*kind) {
         case ItemKind::Computer:
             return SFGAO_HASSUBFOLDER;  // "/" at least
-        case ItemKind::Home:
-            path = name;
-            break;
-        case ItemKind::FileSystem:
-            if (!IsEntryName(name) || m_desktop.isEmpty())
-                return 0;
-            path = FileSystemFolder::JoinPath(m_desktop, name);
-            follow = false;
-            break;
-        case ItemKind::Volume:
+        case ItemKind::Home: {
+            const QByteArray path = ItemNameOf(rel);
+            if (Mounts()->IsRemoteOrFuse(path) || HasSubFolder(AT_FDCWD, path, true))
+                return SFGAO_HASSUBFOLDER;
             return 0;
+        }
+        case ItemKind::FileSystem:
+            if (const auto files = DesktopFiles())
+                return files->GetAttributesOf(rel, SFGAO_HASSUBFOLDER);
+            return 0;
+        case ItemKind::Volume:
+            break;
     }
-    if (Mounts()->IsRemoteOrFuse(path) || HasSubFolder(AT_FDCWD, path, follow))
-        return SFGAO_HASSUBFOLDER;
     return 0;
 }
 

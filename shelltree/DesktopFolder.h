@@ -9,6 +9,8 @@
 
 namespace tandemo {
 
+class FileSystemFolder;
+
 // "Bureau", the root of the namespace (the empty list). Its items, in order:
 // "Dossier personnel" (the home folder), "Ordinateur" (the mounted volumes),
 // then the sub-folders of the XDG desktop folder. Its path is the desktop
@@ -28,6 +30,9 @@ public:
 
 private:
     std::shared_ptr<const MountTable> Mounts() const;
+    // The desktop folder bound afresh (it may have been made or replaced since);
+    // null when it is missing. Its items are the Desktop's file-system items.
+    std::shared_ptr<FileSystemFolder> DesktopFiles() const;
 
     ShellEnvironment m_env;
     QByteArray m_desktop;  // the desktop folder's path, as the system spells it

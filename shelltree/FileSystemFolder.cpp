@@ -21,13 +21,19 @@ std::shared_ptr<FileSystemFolder> FileSystemFolder::Open(const QByteArray& nativ
     const int fd = OpenFolder(AT_FDCWD, nativePath, followLink);
     if (fd < 0)
         return nullptr;
+    QByteArray realPath = RealPathOfFolder(fd);
+    if (realPath.isEmpty())
+        realPath = nativePath;
     return std::shared_ptr<FileSystemFolder>(
-        new FileSystemFolder(fd, nativePath, std::move(mounts)));
+        new FileSystemFolder(fd, nativePath, std::move(realPath), std::move(mounts)));
 }
 
-FileSystemFolder::FileSystemFolder(int fd, QByteArray path,
+FileSystemFolder::FileSystemFolder(int fd, QByteArray path, QByteArray realPath,
                                    std::shared_ptr<const MountTable> mounts)
-    : m_fd(fd), m_path(std::move(path)), m_mounts(std::move(mounts)) {
+    : m_fd(fd),
+      m_path(std::move(path)),
+      m_realPath(std::move(realPath)),
+      m_mounts(std::move(mounts)) {
     if (!m_mounts)
         m_mounts = std::make_shared<MountTable>();
 }
@@ -56,8 +62,9 @@ std::shared_ptr<ShellFolder> FileSystemFolder::BindChild(ConstPidl item) {
     const int fd = OpenFolder(m_fd, name, /*followLink=*/false);
     if (fd < 0)
         return nullptr;
+    // Opened without following a link: its resolved path is the parent's plus its name.
     return std::shared_ptr<FileSystemFolder>(
-        new FileSystemFolder(fd, JoinPath(m_path, name), m_mounts));
+        new FileSystemFolder(fd, JoinPath(m_path, name), JoinPath(m_realPath, name), m_mounts));
 }
 
 std::unique_ptr<EnumIDList> FileSystemFolder::EnumObjects(quint32 flags) {
@@ -79,7 +86,7 @@ quint32 FileSystemFolder::GetAttributesOf(ConstPidl rel, quint32 mask) {
         return 0;
     quint32 attributes = 0;
     if (mask & SFGAO_HASSUBFOLDER) {
-        if (m_mounts->IsRemoteOrFuse(JoinPath(m_path, name)) ||
+        if (m_mounts->IsRemoteOrFuse(JoinPath(m_realPath, name)) ||
             HasSubFolder(m_fd, name, /*followLink=*/false))
             attributes |= SFGAO_HASSUBFOLDER;
     }

@@ -16,16 +16,20 @@ bool IsDotOrDotDot(const char* n) {
     return n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'));
 }
 
-// A sub-folder entry: a directory itself, never a link to one.
+// A sub-folder entry: a directory itself, never a link to one. Where the file
+// system gives no entry type, the type is asked without following a link,
+// without mounting an automount point and from the cached attributes only, so
+// a mount of a dead server below this folder cannot block the scan.
 bool IsSubFolderEntry(DIR* dir, const dirent* entry) {
     if (entry->d_type == DT_DIR)
         return true;
     if (entry->d_type != DT_UNKNOWN)
         return false;
-    struct stat st;
-    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    struct statx st;
+    if (::statx(::dirfd(dir), entry->d_name,
+                AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, STATX_TYPE, &st) != 0)
         return false;
-    return S_ISDIR(st.st_mode);
+    return (st.stx_mask & STATX_TYPE) && S_ISDIR(st.stx_mode);
 }
 
 // Calls `visit` with each sub-folder entry of the open folder `fd` until it
@@ -64,6 +68,25 @@ int OpenFolder(int dirfd, const QByteArray& name, bool followLink) {
         fd = ::openat(dirfd, name.constData(), flags);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+QByteArray RealPathOfFolder(int fd) {
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    QByteArray buffer(4096, Qt::Uninitialized);
+    while (true) {
+        const ssize_t n = ::readlink(link.constData(), buffer.data(), size_t(buffer.size()));
+        if (n < 0)
+            return {};
+        if (n < buffer.size()) {
+            buffer.truncate(n);
+            break;
+        }
+        buffer.resize(buffer.size() * 2);  // the path may be longer than PATH_MAX
+    }
+    // A folder removed since it was opened reads "/path (deleted)".
+    if (!buffer.startsWith('/') || buffer.endsWith(" (deleted)"))
+        return {};
+    return buffer;
 }
 
 bool ReadSubFolderNames(int fd, bool includeHidden, std::vector<QByteArray>& names) {

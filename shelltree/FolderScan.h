@@ -19,6 +19,10 @@ int OpenFolder(int dirfd, const QByteArray& name, bool followLink);
 // `includeHidden`; links, files and special files never). False when the
 // folder cannot be read. `fd` stays open and its offset is not moved.
 bool ReadSubFolderNames(int fd, bool includeHidden, std::vector<QByteArray>& names);
+// The path of the open folder `fd` as the kernel resolved it when it was
+// opened (every link resolved), read from the descriptor without touching the
+// folder; empty when it cannot be told (no /proc, or a removed folder).
+QByteArray RealPathOfFolder(int fd);
 // True as soon as one sub-folder (hidden ones count) is found in the folder
 // `name` relative to `dirfd`; false for a folder that cannot be read.
 bool HasSubFolder(int dirfd, const QByteArray& name, bool followLink);

@@ -83,6 +83,14 @@ bool MountTable::IsRemoteOrFuse(const QByteArray& path) const {
     return e && IsRemoteOrFuseType(e->fsType);
 }
 
+bool MountTable::IsBelowRemoteMount(const QByteArray& path) const {
+    for (const Entry& e : m_entries) {
+        if (e.mountPoint != path && IsAtOrBelow(path, e.mountPoint) && IsRemoteOrFuseType(e.fsType))
+            return true;
+    }
+    return false;
+}
+
 bool MountTable::IsRemoteOrFuseType(const QByteArray& fsType) {
     static const QList<QByteArray> kTypes = {
         "nfs",  "nfs4",  "cifs",  "smbfs",  "smb3",      "sshfs",    "fuse",  "fuseblk",
@@ -123,8 +131,9 @@ std::vector<QByteArray> MountTable::Volumes() const {
         if (std::find(out.begin(), out.end(), e.mountPoint) != out.end())
             continue;
         // A file mounted over a file (containers do this for /etc/hosts) is no
-        // volume. Only local mounts are looked at: a network one might block.
-        if (!IsRemoteOrFuseType(e.fsType)) {
+        // volume. Only local mounts are looked at, and only when no network
+        // mount lies on the way to them: a network one might block.
+        if (!IsRemoteOrFuseType(e.fsType) && !IsBelowRemoteMount(e.mountPoint)) {
             struct stat st;
             if (::lstat(e.mountPoint.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
                 continue;

@@ -32,6 +32,9 @@ public:
     // True when `path` lies on a network or FUSE file system (or an automount
     // point), where reading a folder may block for a long time.
     bool IsRemoteOrFuse(const QByteArray& path) const;
+    // True when a network or FUSE file system is mounted on a folder above
+    // `path` (reaching `path` would go through it).
+    bool IsBelowRemoteMount(const QByteArray& path) const;
     // The volumes that "Ordinateur" shows: "/" first, then every other mount
     // point in mount order, once each; pseudo and runtime file systems and
     // files mounted over files are left out.

@@ -1,3 +1,4 @@
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -6,6 +7,7 @@
 #include "fileops/FileOpsState.h"
 #include "panes/FilePane.h"
 #include "panes/GridModel.h"
+#include "panes/GridView.h"
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/PanesState.h"
@@ -121,6 +123,38 @@ private Q_SLOTS:
         QVERIFY(closeAsked);
         QVERIFY(top->StatusBar1->Panel(2).startsWith(QStringLiteral("Recherche STOPPEE à ")));
         QCOMPARE(top->Grid().Rows(), top->Grid().RowData(0) + 2);
+        QTRY_VERIFY(!w.window.isVisible());
+    }
+
+    void closingDuringASortStopsItAndClosesAfterwards() {
+        Window w;
+        w.Start();
+        QTemporaryDir dir;
+        for (int i = 0; i < 1500; ++i) {
+            QFile f(dir.filePath(QString("f%1").arg(i, 4, 10, QLatin1Char('0'))));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        FilePane* bottom = w.window.frmBottom2();
+        bottom->TxtPath->setText(dir.path());
+        bottom->Rechercher();
+        GridModel& grid = bottom->Grid();
+        QCOMPARE(grid.RowData(0), 1500);
+        const QString first = grid.TextMatrix(1, colName);
+        bool closeAsked = false;
+        w.fakes.yield.onYield = [&] {
+            if (!closeAsked) {
+                closeAsked = true;
+                QVERIFY(!w.window.close());  // refused while the sort runs
+            }
+        };
+        QHeaderView* header = bottom->MSHFlexGrid->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(colName) + 10, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(closeAsked);
+        // Stopped: the rows kept their order and no arrow shows.
+        QCOMPARE(grid.TextMatrix(1, colName), first);
+        QCOMPARE(grid.CellPicture(0, colName), kNoPicture);
+        QVERIFY(!bottom->StopRequested);
         QTRY_VERIFY(!w.window.isVisible());
     }
 

@@ -4,6 +4,7 @@
 #include "panes/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneStatusBar.h"
+#include "panes/StatePicture.h"
 #include "panes/ToolsFrame.h"
 #include "panes/Twips.h"
 #include "shelltree/FolderTree.h"
@@ -200,6 +201,29 @@ private Q_SLOTS:
             QCOMPARE(p->Grid().ColWidth(colFolder), 5);
             QCOMPARE(p->Grid().TextMatrix(0, colName), QStringLiteral("Nom du Fichier"));
         }
+    }
+
+    // Each pane's load arms the one-row drag icon; the top pane's load also
+    // builds the shortcut arrow before any grid is painted.
+    void loadArmsTheDragIconAndTheTopPaneTheShortcutArrow_data() {
+        QTest::addColumn<int>("pane");
+        QTest::newRow("top") << int(kTopPane);
+        QTest::newRow("bottom") << int(kBottomPane);
+    }
+    void loadArmsTheDragIconAndTheTopPaneTheShortcutArrow() {
+        QFETCH(int, pane);
+        FakeServices fakes;
+        PaneImages images;
+        PanePair pair{fakes.services()};
+        pair.SetImages(&images);
+        PanesState::Instance().Reset();
+        FileOpsState::Instance().Reset();
+        ShortcutOverlay::Instance().gOverlayColors.clear();
+        FilePane p(PaneIndex(pane), pair);
+        p.Form_Load();
+        QCOMPARE(FileOpsState::Instance().gDragIconMode, 2);
+        if (pane == kTopPane)
+            QCOMPARE(ShortcutOverlay::Instance().gOverlayColors.size(), 49);
     }
 
     void layoutFollowsTheResizeAfterTheDelay() {

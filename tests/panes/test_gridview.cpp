@@ -23,6 +23,7 @@ private Q_SLOTS:
     void topRowAndVisibleRows();
     void topRowReadsRightAfterAReload();
     void modelSelectionShowsInTheView();
+    void selectionTakesTheSystemHighlight();
     void cellTextUsesItsOwnColour();
     void picturesOnlyThroughTheLookupForPaintedRows();
     void currentCellRectangleInTwips();
@@ -196,6 +197,21 @@ void TestGridView::modelSelectionShowsInTheView() {
     f.model->SetRow(8);
     QCOMPARE(PixelAt(vp, f.CellBlank(8, colName)), colors.selectionBack);
     QCOMPARE(PixelAt(vp, f.CellBlank(4, colName)), colors.cellBack);
+}
+
+void TestGridView::selectionTakesTheSystemHighlight() {
+    const QPalette saved = QApplication::palette();
+    QPalette palette = saved;
+    palette.setColor(QPalette::Highlight, QColor(12, 200, 34));
+    QApplication::setPalette(palette);
+    {
+        Fixture f(10);
+        QCOMPARE(f.model->GridColors().selectionBack, GridRgb(0x0CC822));
+        f.model->SetRow(2);
+        f.model->SetCol(colName);
+        QCOMPARE(PixelAt(f.view->viewport(), f.CellBlank(2, colName)), QRgb(0x0CC822));
+    }
+    QApplication::setPalette(saved);
 }
 
 void TestGridView::cellTextUsesItsOwnColour() {

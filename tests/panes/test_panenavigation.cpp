@@ -3,6 +3,7 @@
 
 #include "PaneFixture.h"
 #include "common/TextFormat.h"
+#include "panes/GridMenu.h"
 #include "panes/GridModel.h"
 #include "panes/PaneNavigation.h"
 #include "panes/PaneStatusBar.h"
@@ -194,6 +195,7 @@ private Q_SLOTS:
         QCOMPARE(p.StatusBar1->Panel(7),
                  QStringLiteral(" Espace libre : ") + GetFreeSpaceText(QString()) + " ");
         QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
+        QCOMPARE(History(p), (QStringList{m_c, QString()}));
     }
 
     void aClickOnTheTreeListsTheFolderInItsPane() {
@@ -215,19 +217,79 @@ private Q_SLOTS:
         QVERIFY(!PanesState::Instance().gPaneListed[0]);  // the other pane is untouched
     }
 
-    void commandsDoNothingWhileATransferRuns() {
+    // History a, b, c with b current (after Previous): every path-bar command
+    // that lists does nothing while a transfer runs; Previous, Next and a pick
+    // also do nothing while the list events are held off.
+    void heldBackCommandsDoNothing_data() {
+        QTest::addColumn<bool>("transfer");
+        QTest::addColumn<QString>("action");
+        for (const char* action : {"path Enter", "filter Enter", "search button", "history pick",
+                                   "previous", "next", "parent", "tree click", "refresh"}) {
+            QTest::addRow("transfer, %s", action) << true << QString(action);
+        }
+        for (const char* action : {"history pick", "previous", "next"}) {
+            QTest::addRow("events off, %s", action) << false << QString(action);
+        }
+    }
+    void heldBackCommandsDoNothing() {
+        QFETCH(bool, transfer);
+        QFETCH(QString, action);
+        PaneFixture f;
+        FilePane& p = *f.bottom;
+        Enter(p, m_a);
+        Enter(p, m_b);
+        Enter(p, m_c);
+        p.cmdPrev->click();
+        QCOMPARE(ListedFolder(p), QStringLiteral("in_b"));
+        p.StatusBar1->SetPanel(2, QStringLiteral("before"));
+        if (transfer) {
+            PanesState::Instance().gTransferRunning = true;
+        } else {
+            PanesState::Instance().gEventsEnabled = false;
+        }
+        if (action == "path Enter") {
+            QTest::keyClick(p.TxtPath, Qt::Key_Return);
+        } else if (action == "filter Enter") {
+            p.txtfiltre->setText(QStringLiteral("zz*"));
+            QTest::keyClick(p.txtfiltre, Qt::Key_Return);
+        } else if (action == "search button") {
+            p.chkSubDir->setChecked(true);  // the option itself still toggles
+            QVERIFY(!p.cmdSearch->isHidden());
+            p.cmdSearch->click();
+        } else if (action == "history pick") {
+            Q_EMIT p.cmbHisto->activated(2);
+        } else if (action == "previous") {
+            p.cmdPrev->click();
+        } else if (action == "next") {
+            p.cmdNext->click();
+        } else if (action == "parent") {
+            p.cmdParent->click();
+        } else if (action == "tree click") {
+            p.Navigation().TreeView1_NodeClick(m_c);
+        } else {
+            p.Menu().menuRefresh->trigger();
+        }
+        QCOMPARE(p.StatusBar1->Panel(2), QStringLiteral("before"));
+        QCOMPARE(ListedFolder(p), QStringLiteral("in_b"));
+        QCOMPARE(p.TxtPath->text(), m_b);
+        QCOMPARE(History(p), (QStringList{m_a, m_b, m_c}));
+        QCOMPARE(p.cmbHisto->currentIndex(), 1);
+        QVERIFY(!p.cmdPrev->isHidden());
+        QVERIFY(!p.cmdNext->isHidden());
+        QVERIFY(f.fakes.questions.asked.empty());
+    }
+
+    // The history button and the path box's tip still follow the user during
+    // a transfer.
+    void historyButtonAndTipStillWorkDuringATransfer() {
         PaneFixture f;
         FilePane& p = *f.top;
-        Enter(p, m_a);
         PanesState::Instance().gTransferRunning = true;
-        Enter(p, m_b);
-        p.cmdParent->click();
-        p.Navigation().TreeView1_NodeClick(m_c);
-        QCOMPARE(ListedFolder(p), QStringLiteral("in_a"));
-        QCOMPARE(History(p).size(), 1);
-        // The option still toggles.
-        p.chkSubDir->setChecked(true);
-        QVERIFY(!p.cmdSearch->isHidden());
+        p.cmdHisto->click();
+        QVERIFY(!p.cmbHisto->isHidden());
+        QCOMPARE(p.cmdHisto->toolTip(), QStringLiteral("Fermer l'historique"));
+        p.TxtPath->setText(m_a);
+        QCOMPARE(p.TxtPath->toolTip(), m_a);
     }
 };
 

@@ -127,6 +127,40 @@ private Q_SLOTS:
         }
     }
 
+    // A folder opened through a link is known to the mount table by the path
+    // the link leads to, so a network share below it is still not read. Its
+    // path stays as the user's tree spells it.
+    void remoteFolderReachedThroughALink_data() {
+        QTest::addColumn<QString>("mountedFolder");  // below the real folder
+        QTest::addColumn<QByteArray>("route");       // folders bound from the link first
+        QTest::newRow("the item itself") << "/onlyfiles" << QByteArray();
+        QTest::newRow("the folder holding the item") << "" << QByteArray();
+        QTest::newRow("the item, one level down") << "/a/onlyfiles" << QByteArray("a");
+    }
+    void remoteFolderReachedThroughALink() {
+        QFETCH(QString, mountedFolder);
+        QFETCH(QByteArray, route);
+        QVERIFY(MakePath(m_root + "/a/onlyfiles"));
+        QVERIFY(WriteFile(m_root + "/a/onlyfiles/f.txt"));
+        const QString link = m_dir->path() + "/lien-racine";
+        QVERIFY(QFile::link(m_root, link));
+        const QString real = QFileInfo(m_root).canonicalFilePath();
+        auto top = OpenAt(link, MountsOf({{real + mountedFolder, "nfs4"}}));
+        QVERIFY(top);
+        QCOMPARE(top->Path(), link);
+        std::shared_ptr<ShellFolder> folder = top;
+        if (!route.isEmpty()) {
+            Pidl step = MakeItemID(ItemKind::FileSystem, route);
+            folder = top->BindToObject(step);
+            FreePidl(step);
+            QVERIFY(folder);
+            QCOMPARE(folder->Path(), link + "/" + QString::fromUtf8(route));
+        }
+        Pidl rel = MakeItemID(ItemKind::FileSystem, "onlyfiles");
+        QCOMPARE(folder->GetAttributesOf(rel, SFGAO_HASSUBFOLDER), SFGAO_HASSUBFOLDER);
+        FreePidl(rel);
+    }
+
     void bindChild_data() {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<bool>("bound");

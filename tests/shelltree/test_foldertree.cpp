@@ -221,6 +221,29 @@ private Q_SLOTS:
         tree.TeardownTree();
     }
 
+    // A click on a node's expand button fills the node from the folder, and is
+    // no click on the node: nothing is listed.
+    void mouseOnTheButtonFillsWithoutClicking() {
+        FolderTree tree;
+        tree.UseDesktopFolder(m_desktop);
+        tree.SetupTree(&m_icons);
+        tree.resize(300, 500);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QTreeWidgetItem* home = Child(tree.topLevelItem(0), "Dossier personnel");
+        QVERIFY(!home->isExpanded());
+        QCOMPARE(home->childCount(), 0);
+        QSignalSpy clicks(&tree, &FolderTree::NodeClicked);
+        const QRect row = tree.visualItemRect(home);
+        const QPoint button(row.left() - tree.indentation() / 2, row.center().y());
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, button);
+        QVERIFY(home->isExpanded());
+        QCOMPARE(home->childCount(), 10);
+        QCOMPARE(m_script->enumerations.value(m_env.homePath), 1);
+        QCOMPARE(clicks.count(), 0);
+        tree.TeardownTree();
+    }
+
     // A folder that cannot be bound any more shows no child and loses its
     // button; above all it never shows the Desktop's items.
     void unbindableFolderShowsNoChild_data() {

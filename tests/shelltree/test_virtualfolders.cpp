@@ -269,6 +269,35 @@ private Q_SLOTS:
         FreePidl(home);
     }
 
+    // The desktop folder may be a link (onto a share, say): its sub-folders on
+    // a network mount are not read either.
+    void desktopReachedThroughALink() {
+        const QString real = m_case->path() + "/partage/Bureau";
+        QVERIFY(MakePath(real + "/vide"));
+        QVERIFY(MakePath(real + "/plein/sous"));
+        QVERIFY(MakePath(real + "/local"));
+        QVERIFY(WriteFile(real + "/local/f.txt"));
+        QVERIFY(QDir(m_env.desktopPath).removeRecursively());
+        QVERIFY(QFile::link(real, m_env.desktopPath));
+        const QByteArray canonical = QFile::encodeName(QFileInfo(real).canonicalFilePath());
+        QVERIFY(WriteFile(m_env.mountInfoPath,
+                          "20 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                          "21 20 0:50 / " +
+                              canonical + "/vide rw - cifs //nas/b rw\n"));
+        auto desktop = MakeDesktopFolder(m_env);
+        const auto hasSubFolder = [&](const QByteArray& name) {
+            Pidl rel = MakeItemID(ItemKind::FileSystem, name);
+            const quint32 a = desktop->GetAttributesOf(rel, SFGAO_HASSUBFOLDER);
+            FreePidl(rel);
+            return a == SFGAO_HASSUBFOLDER;
+        };
+        QVERIFY(hasSubFolder("vide"));  // claimed unread
+        QVERIFY(hasSubFolder("plein"));
+        QVERIFY(!hasSubFolder("local"));
+        QCOMPARE(SortedNames(*desktop),
+                 (QStringList{"Dossier personnel", "Ordinateur", "local", "plein", "vide"}));
+    }
+
     void computerListsTheVolumes() {
         const QString vol = m_case->path() + "/disque 2";
         QVERIFY(MakePath(vol + "/dossier"));
@@ -285,20 +314,28 @@ private Q_SLOTS:
                               hosts +
                               " rw - ext4 /dev/sda1 rw\n"
                               "32 1 0:60 / /mnt/nas-absent rw - nfs4 nas:/export rw\n"
+                              "34 32 8:3 / /mnt/nas-absent/usb rw - ext4 /dev/sdc1 rw\n"
                               "20 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
                               "33 1 8:2 / " +
                               v + " rw - ext4 /dev/sdb1 rw\n"));
         ComputerFolder computer(m_env.mountInfoPath);
+        // A local volume mounted inside the network one is listed without being
+        // looked at: reaching it would go through the network mount.
         QCOMPARE(EnumeratedNames(computer, SHCONTF_FOLDERS),
-                 (QStringList{"/", vol, "/mnt/nas-absent"}));
-        QCOMPARE(SortedNames(computer), (QStringList{"/", "/mnt/nas-absent", vol}));
+                 (QStringList{"/", vol, "/mnt/nas-absent", "/mnt/nas-absent/usb"}));
+        QCOMPARE(SortedNames(computer),
+                 (QStringList{"/", "/mnt/nas-absent", "/mnt/nas-absent/usb", vol}));
         QCOMPARE(computer.Path(), QString());
 
         Pidl diskItem = MakeItemID(ItemKind::Volume, QFile::encodeName(vol));
         Pidl nasItem = MakeItemID(ItemKind::Volume, "/mnt/nas-absent");
+        Pidl usbItem = MakeItemID(ItemKind::Volume, "/mnt/nas-absent/usb");
         QCOMPARE(computer.GetAttributesOf(diskItem, SFGAO_HASSUBFOLDER), SFGAO_HASSUBFOLDER);
-        // The network volume answers without being touched (it does not exist).
+        // The network volume, and the volume inside it, answer without being
+        // touched (neither exists).
         QCOMPARE(computer.GetAttributesOf(nasItem, SFGAO_HASSUBFOLDER), SFGAO_HASSUBFOLDER);
+        QCOMPARE(computer.GetAttributesOf(usbItem, SFGAO_HASSUBFOLDER), SFGAO_HASSUBFOLDER);
+        FreePidl(usbItem);
         std::shared_ptr<ShellFolder> disk = computer.BindToObject(diskItem);
         QVERIFY(disk);
         QCOMPARE(disk->Path(), vol);
@@ -307,12 +344,10 @@ private Q_SLOTS:
         FreePidl(nasItem);
     }
 
+    // Without a mount table no mount is asked about (one might hang): "/" alone.
     void computerWithoutMountTable() {
         ComputerFolder computer(m_case->path() + "/absent-mountinfo");
-        const QStringList names = EnumeratedNames(computer, SHCONTF_FOLDERS);
-        QVERIFY(!names.isEmpty());
-        QCOMPARE(names.first(), QString("/"));
-        QCOMPARE(names.count("/"), 1);
+        QCOMPARE(EnumeratedNames(computer, SHCONTF_FOLDERS), QStringList{"/"});
     }
 
     void mountTableParsing() {
@@ -333,16 +368,22 @@ private Q_SLOTS:
     void mountHoldingAPath_data() {
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<QByteArray>("mountPoint");
-        QTest::newRow("root") << QByteArray("/etc") << QByteArray("/");
-        QTest::newRow("mount point itself") << QByteArray("/mnt/nfs") << QByteArray("/mnt/nfs");
-        QTest::newRow("below it") << QByteArray("/mnt/nfs/a/b") << QByteArray("/mnt/nfs");
+        QTest::addColumn<bool>("belowRemote");  // a network mount lies on the way
+        QTest::newRow("root") << QByteArray("/etc") << QByteArray("/") << false;
+        QTest::newRow("mount point itself")
+            << QByteArray("/mnt/nfs") << QByteArray("/mnt/nfs") << false;
+        QTest::newRow("below it") << QByteArray("/mnt/nfs/a/b") << QByteArray("/mnt/nfs") << true;
         QTest::newRow("name that only starts alike")
-            << QByteArray("/mnt/nfs2/a") << QByteArray("/");
-        QTest::newRow("nested mount") << QByteArray("/mnt/nfs/usb/x") << QByteArray("/mnt/nfs/usb");
+            << QByteArray("/mnt/nfs2/a") << QByteArray("/") << false;
+        QTest::newRow("nested mount point")
+            << QByteArray("/mnt/nfs/usb") << QByteArray("/mnt/nfs/usb") << true;
+        QTest::newRow("nested mount")
+            << QByteArray("/mnt/nfs/usb/x") << QByteArray("/mnt/nfs/usb") << true;
     }
     void mountHoldingAPath() {
         QFETCH(QByteArray, path);
         QFETCH(QByteArray, mountPoint);
+        QFETCH(bool, belowRemote);
         const MountTable table = MountTable::Parse(
             "20 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
             "22 20 0:40 / /mnt/nfs rw - nfs4 srv:/a rw\n"
@@ -350,6 +391,7 @@ private Q_SLOTS:
         const MountTable::Entry* e = table.Find(path);
         QVERIFY(e);
         QCOMPARE(e->mountPoint, mountPoint);
+        QCOMPARE(table.IsBelowRemoteMount(path), belowRemote);
     }
 
     void stackedMountsLastWins() {
