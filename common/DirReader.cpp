@@ -29,9 +29,6 @@ DirReader::DirReader(const QByteArray& folderPath, LastLink lastLink) {
     }
     const int noFollow = lastLink == LastLink::Refuse ? O_NOFOLLOW : 0;
     m_fd = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow);
-    if (m_fd >= 0) {
-        m_buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
-    }
 }
 
 DirReader::~DirReader() {
@@ -48,7 +45,7 @@ bool DirReader::Next() {
         if (m_offset >= m_filled) {
             ssize_t got;
             do {
-                got = ::getdents64(m_fd, m_buffer.get(), kBufferSize);
+                got = ::getdents64(m_fd, m_buffer, kBufferSize);
             } while (got < 0 && errno == EINTR);
             if (got <= 0) {
                 m_name = nullptr;
@@ -59,7 +56,7 @@ bool DirReader::Next() {
             m_filled = static_cast<size_t>(got);
             m_offset = 0;
         }
-        const auto* entry = reinterpret_cast<const struct dirent64*>(m_buffer.get() + m_offset);
+        const auto* entry = reinterpret_cast<const struct dirent64*>(m_buffer + m_offset);
         m_offset += entry->d_reclen;
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
@@ -94,13 +91,10 @@ bool DirReader::Stat(EntryInfo& out) const {
     if (::fstatat(fd, m_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
-    bool linkToFolder = false;
     out.isLink = S_ISLNK(st.st_mode);
-    if (out.isLink) {
-        struct stat target;
-        linkToFolder = ::fstatat(fd, m_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
-    }
-    out.attributes = AttributesFromStat(st, m_name[0] == '.', linkToFolder);
+    struct stat target;
+    const bool resolved = out.isLink && ::fstatat(fd, m_name, &target, 0) == 0;
+    out.attributes = AttributesFromStat(st, m_name[0] == '.', resolved ? &target : nullptr);
     out.size = (out.attributes & faDirectory) ? 0 : static_cast<qint64>(st.st_size);
     out.mtime = static_cast<qint64>(st.st_mtim.tv_sec);
     out.id = FolderId{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};

@@ -5,7 +5,6 @@
 #include <QtGlobal>
 #include <cstddef>
 #include <functional>
-#include <memory>
 
 #include "common/FileAttributes.h"
 
@@ -39,7 +38,8 @@ struct EntryInfo {
 QString DecodeFileName(const char* name, size_t length);
 
 // Reads the names of one folder in the file system's order, without sorting
-// and without allocating per name (getdents64 into one buffer). "." and ".."
+// and without allocating (getdents64 into a buffer of its own; 32 KiB, so
+// keep readers on the stack or as members, not in large numbers). "." and ".."
 // are skipped. Each name can be looked at with one lstat relative to the open
 // folder.
 class DirReader {
@@ -76,10 +76,12 @@ public:
     bool Identity(FolderId& id) const;
 
 private:
-    static constexpr size_t kBufferSize = 64 * 1024;
+    // Inside the object, not on the heap: a request of this size per folder
+    // would make the allocator merge its free small blocks again and again.
+    static constexpr size_t kBufferSize = 32 * 1024;
 
     int m_fd = -1;
-    std::unique_ptr<char[]> m_buffer;
+    alignas(8) char m_buffer[kBufferSize];
     size_t m_filled = 0;  // bytes of directory records in the buffer
     size_t m_offset = 0;  // next record
     const char* m_name = nullptr;

@@ -36,15 +36,15 @@ std::array<QString, 16> BuildTexts() {
 
 }  // namespace
 
-quint32 AttributesFromStat(const struct stat& st, bool hiddenName, bool linkToFolder) {
+quint32 AttributesFromStat(const struct stat& st, bool hiddenName, const struct stat* target) {
     quint32 attributes = 0;
-    const bool folder = S_ISDIR(st.st_mode) || linkToFolder;
-    if (folder) {
+    const mode_t mode = S_ISLNK(st.st_mode) && target ? target->st_mode : st.st_mode;
+    if (S_ISDIR(mode)) {
         attributes |= faDirectory;
-    } else if (!S_ISREG(st.st_mode)) {
+    } else if (!S_ISREG(mode)) {
         attributes |= faSystem;
     }
-    if ((st.st_mode & S_IWUSR) == 0) {
+    if ((mode & S_IWUSR) == 0) {
         attributes |= faReadOnly;
     }
     if (hiddenName) {

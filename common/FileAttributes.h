@@ -19,9 +19,11 @@ enum FileAttribute : quint32 {
 };
 constexpr quint32 kAttributeMask = faReadOnly | faHidden | faSystem | faDirectory;
 
-// Attribute bits of an entry from its lstat. `linkToFolder`: the entry is a
-// symbolic link whose target is a folder; it then counts as a folder.
-quint32 AttributesFromStat(const struct stat& st, bool hiddenName, bool linkToFolder);
+// Attribute bits of an entry from its lstat `st`. For a symbolic link,
+// `target` is the stat of what it points to (nullptr when it points nowhere):
+// a link counts as what it points to, so a link to a folder is a folder and a
+// link to a file a file; a dangling link counts as system.
+quint32 AttributesFromStat(const struct stat& st, bool hiddenName, const struct stat* target);
 
 // The four-character attribute text: "D" or "_", then "R", "H", "S" or "_".
 // The 16 possible texts are built once and shared, so a listing of a million

@@ -51,13 +51,10 @@ bool StatPath(const QString& path, EntryInfo& out) {
     if (::lstat(encoded.constData(), &st) != 0) {
         return false;
     }
-    bool linkToFolder = false;
     out.isLink = S_ISLNK(st.st_mode);
-    if (out.isLink) {
-        struct stat target;
-        linkToFolder = ::stat(encoded.constData(), &target) == 0 && S_ISDIR(target.st_mode);
-    }
-    out.attributes = AttributesFromStat(st, NameIsHidden(path), linkToFolder);
+    struct stat target;
+    const bool resolved = out.isLink && ::stat(encoded.constData(), &target) == 0;
+    out.attributes = AttributesFromStat(st, NameIsHidden(path), resolved ? &target : nullptr);
     out.size = (out.attributes & faDirectory) ? 0 : static_cast<qint64>(st.st_size);
     out.mtime = static_cast<qint64>(st.st_mtim.tv_sec);
     out.id = FolderId{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};

@@ -77,7 +77,7 @@ QString ParentFolder(const QString& path) {
     }
     const qsizetype slash = trimmed.lastIndexOf(kSeparator);
     if (slash < 0) {
-        return QString();
+        return path;  // no folder part: the path comes back unchanged
     }
     if (slash == 0) {
         return QString(kSeparator);

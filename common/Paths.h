@@ -30,7 +30,7 @@ PathParts SplitPath(const QString& path);
 QString UniqueName(const QString& base, const QString& extension);
 
 // The folder that holds `path`: "/a/b" gives "/a", "/a" gives "/", "/" stays
-// "/"; a trailing "/" is dropped first. Empty for a bare name.
+// "/"; a trailing "/" is dropped first. A bare name comes back unchanged.
 QString ParentFolder(const QString& path);
 
 // The mount point of the volume that holds `path` (of its nearest existing

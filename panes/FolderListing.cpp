@@ -134,15 +134,14 @@ void FolderWalk::ListFolder(const QString& folder, bool start) {
             m_queue.append(folder + DecodeFileName(name, length) + QLatin1Char('/'));
         }
 
-        if (!m_pattern.MatchesBytes(name, length)) {
-            continue;
-        }
+        // At every name, matching or not, so that a large folder with few
+        // matches still answers the Stop button.
         Yield();
         if (StopRequested()) {
             m_stopped = true;
             return;
         }
-        if (name[0] == '.') {
+        if (!m_pattern.MatchesBytes(name, length) || name[0] == '.') {
             continue;
         }
         if (!m_withFolders && reader.CurrentKind() == DirReader::Kind::Folder) {

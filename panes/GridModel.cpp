@@ -116,10 +116,13 @@ void GridModel::Clear() {
 
 void GridModel::LoadEntries(std::vector<GridRow>&& entries) {
     beginResetModel();
-    m_rows.resize(1);  // the header row stays as it is
-    m_rows.reserve(entries.size() + 2);
-    m_rows.insert(m_rows.end(), std::make_move_iterator(entries.begin()),
-                  std::make_move_iterator(entries.end()));
+    GridRow header = std::move(m_rows.front());  // the header row stays as it is
+    // The old rows are freed before the new ones are taken over, and the
+    // entries' own storage becomes the grid's: a million rows are never held twice.
+    std::vector<GridRow>().swap(m_rows);
+    m_rows = std::move(entries);
+    m_rows.reserve(m_rows.size() + 2);
+    m_rows.insert(m_rows.begin(), std::move(header));
     m_rows.emplace_back();  // the empty trailing row
     entries.clear();
     endResetModel();

@@ -91,8 +91,7 @@ void TestFileSystem::attributes_data() {
     QTest::newRow("fifo is system") << QStringLiteral("fifo") << quint32(faSystem);
     QTest::newRow("link to a folder is a folder")
         << QStringLiteral("link-to-folder") << quint32(faDirectory);
-    QTest::newRow("link to a file is system")
-        << QStringLiteral("link-to-file") << quint32(faSystem);
+    QTest::newRow("link to a file is a file") << QStringLiteral("link-to-file") << quint32(0);
     QTest::newRow("dangling link is system") << QStringLiteral("dangling") << quint32(faSystem);
 }
 

@@ -105,7 +105,8 @@ void TestPaths::parentFolder_data() {
     QTest::newRow("doubled slashes") << QStringLiteral("/a//b//") << QStringLiteral("/a");
     QTest::newRow("backslash is a name character")
         << QStringLiteral("/x/a\\b") << QStringLiteral("/x");
-    QTest::newRow("bare name has none") << QStringLiteral("name") << QString();
+    QTest::newRow("bare name comes back unchanged") << QStringLiteral("name") << QStringLiteral("name");
+    QTest::newRow("empty stays empty") << QString() << QString();
 }
 
 void TestPaths::parentFolder() {

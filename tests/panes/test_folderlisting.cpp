@@ -150,6 +150,7 @@ private Q_SLOTS:
     void symlinkLoopEnds();
     void bindMountLoopEnds();
     void progressTexts();
+    void stopDuringFirstFolder_data();
     void stopDuringFirstFolder();
     void stopBeforeTheWalk();
     void missingFolder_data();
@@ -494,12 +495,23 @@ void TestFolderListing::progressTexts() {
     listing.CheckShape();
 }
 
+void TestFolderListing::stopDuringFirstFolder_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("someRows");
+    QTest::newRow("matching names") << QStringLiteral("*") << true;
+    // The stop is read at every name, also where none matches.
+    QTest::newRow("no name matches") << QStringLiteral("*.zip") << false;
+}
+
 void TestFolderListing::stopDuringFirstFolder() {
+    QFETCH(QString, filter);
+    QFETCH(bool, someRows);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString root = Folder(dir);
     QVERIFY(MakeDir(root + QStringLiteral("sub")));
     QVERIFY(MakeFile(root + QStringLiteral("sub/never.txt")));
+    QVERIFY(MakeFile(root + QStringLiteral("sub/never.zip")));
     for (int i = 0; i < 200; ++i) {
         QVERIFY(MakeFile(root + QStringLiteral("f%1.txt").arg(i)));
     }
@@ -509,14 +521,14 @@ void TestFolderListing::stopDuringFirstFolder() {
             listing.stop = true;
         }
     };
-    QVERIFY(listing.Run(root, QStringLiteral("*"), true));
-    QVERIFY(listing.count > 0);
+    QVERIFY(listing.Run(root, filter, true));
+    QCOMPARE(listing.count > 0, someRows);
     QVERIFY(listing.count < 200);
     listing.CheckShape();
     QVERIFY(listing.statuses.last().startsWith(QStringLiteral("Recherche STOPPEE à ")));
     QVERIFY(!listing.stop);
     QCOMPARE(listing.hideStopCalls, 1);
-    // The folder being listed and the sub-folders found stay in the queue.
+    // The folder being listed stays first in the queue.
     QVERIFY(!listing.queue.isEmpty());
     QCOMPARE(listing.queue.first(), root);
     QSet<QString> seen;
@@ -524,7 +536,7 @@ void TestFolderListing::stopDuringFirstFolder() {
         QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
         QVERIFY(!seen.contains(path));
         seen.insert(path);
-        QVERIFY(!path.endsWith(QLatin1String("never.txt")));
+        QVERIFY(!path.contains(QLatin1String("never")));
     }
 }
 
