@@ -14,6 +14,7 @@
 
 #include "common/Questions.h"
 #include "common/Yield.h"
+#include "common/Collation.h"
 #include "panes/ColumnSort.h"
 #include "panes/DateKeys.h"
 #include "panes/GridModel.h"
@@ -117,7 +118,7 @@ double TimeSort(const Generated& g, int column, bool* ordered) {
     for (int r = 1; r < kRows && *ordered; ++r) {
         const QString a = grid.TextMatrix(r, column);
         const QString b = grid.TextMatrix(r + 1, column);
-        *ordered = column == colDate ? dateConv(a) <= dateConv(b) : CompareSortTexts(a, b) <= 0;
+        *ordered = column == colDate ? dateConv(a) <= dateConv(b) : CompareFrench(a, b) <= 0;
     }
     return seconds;
 }

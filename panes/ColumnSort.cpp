@@ -1,5 +1,7 @@
 #include "panes/ColumnSort.h"
 
+#include "common/Collation.h"
+
 #include <algorithm>
 #include <array>
 #include <exception>
@@ -93,7 +95,7 @@ struct SortWorkList {
     }
     const QCollatorSortKey& Key(int entry) {
         if (!keys[entry]) {
-            keys[entry].emplace(SortCollator().sortKey(texts[entry]));
+            keys[entry].emplace(FrenchCollator().sortKey(texts[entry]));
         }
         return *keys[entry];
     }

@@ -1,5 +1,7 @@
 #include "panes/SortCollation.h"
 
+#include "common/Collation.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <array>
@@ -21,7 +23,7 @@ constexpr char16_t kRankedLimit = 0x180;
 const std::array<quint16, kRankedLimit>& PrimaryRanks() {
     static const std::array<quint16, kRankedLimit> ranks = [] {
         std::array<quint16, kRankedLimit> table{};
-        const QCollator& collator = SortCollator();
+        const QCollator& collator = FrenchCollator();
         const auto text = [](char16_t c) { return QString(QChar(c)); };
         std::vector<char16_t> chars;
         for (char16_t c = 0x20; c < 0x7F; ++c) {
@@ -97,21 +99,6 @@ private:
 };
 
 }  // namespace
-
-const QCollator& SortCollator() {
-    static const QCollator collator = [] {
-        QCollator c(QLocale(QLocale::French, QLocale::France));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        c.setNumericMode(false);
-        c.setIgnorePunctuation(false);
-        return c;
-    }();
-    return collator;
-}
-
-int CompareSortTexts(const QString& a, const QString& b) {
-    return SortCollator().compare(a, b);
-}
 
 CollationPrefix CollationPrefix::Exact(quint64 value) {
     CollationPrefix prefix;

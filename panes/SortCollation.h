@@ -9,8 +9,6 @@ namespace tandemo {
 // The order of texts in the grids: French collation, case ignored ("b" before
 // "C", "é" next to "e"), digits compared as characters ("100" before "20").
 // The column sort and the comparison of two panes share it.
-const QCollator& SortCollator();
-int CompareSortTexts(const QString& a, const QString& b);
 
 // A short, cheap stand-in for a text's collation key, so that a sort of many
 // rows needs the collator only for the few pairs it cannot order. It holds the

@@ -1,18 +1,13 @@
 #include "shelltree/NameOrder.h"
 
-#include <QCollator>
 #include <QFile>
-#include <QLocale>
+
+#include "common/Collation.h"
 
 namespace tandemo {
 
 int CompareNames(const QString& a, const QString& b) {
-    static const QCollator collator = [] {
-        QCollator c(QLocale(QLocale::French, QLocale::France));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator.compare(a, b);
+    return CompareFrench(a, b);
 }
 
 int CompareEntryNames(const QByteArray& a, const QByteArray& b) {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/Collation.h"
 #include "panes/ColumnSort.h"
 #include "panes/DateKeys.h"
 #include "panes/GridModel.h"
@@ -599,7 +600,7 @@ void TestColumnSort::stopDuringOrderingLeavesEverything() {
     for (int r = 1; r < 3000; ++r) {
         const QString a = grid.TextMatrix(r, column);
         const QString b = grid.TextMatrix(r + 1, column);
-        QVERIFY2(column == colDate ? dateConv(a) >= dateConv(b) : CompareSortTexts(a, b) > 0,
+        QVERIFY2(column == colDate ? dateConv(a) >= dateConv(b) : CompareFrench(a, b) > 0,
                  qPrintable(a + QStringLiteral(" / ") + b));
     }
 }
@@ -723,7 +724,7 @@ void TestColumnSort::collationShortcutsAgreeWithTheCollator() {
     for (int i = 0; i + 1 < texts.size(); ++i) {
         const QString& a = texts[i];
         const QString& b = texts[(i * 7 + 1) % texts.size()];
-        const int expected = Sign(CompareSortTexts(a, b));
+        const int expected = Sign(CompareFrench(a, b));
         const int byPrefix = ComparePrefixes(CollationPrefix::Of(a), CollationPrefix::Of(b));
         const int byRanks = CompareFirstLevel(a, b);
         if (byPrefix != 0) {
@@ -767,7 +768,7 @@ void TestColumnSort::sortAgreesWithTheCollatorOnMixedNames() {
         for (int r = 1; r < int(texts.size()); ++r) {
             const QString a = grid.TextMatrix(r, colName);
             const QString b = grid.TextMatrix(r + 1, colName);
-            const int order = Sign(CompareSortTexts(a, b)) * direction;
+            const int order = Sign(CompareFrench(a, b)) * direction;
             QVERIFY2(order <= 0, qPrintable(a + QStringLiteral(" | ") + b));
             if (order == 0) {  // equal keys: still in their order before this sort
                 QVERIFY(before.indexOf(grid.RowData(r)) < before.indexOf(grid.RowData(r + 1)));

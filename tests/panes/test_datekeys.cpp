@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QtTest>
 
+#include "common/Collation.h"
 #include "panes/ColumnSort.h"
 #include "panes/DateKeys.h"
 
@@ -166,7 +167,7 @@ void TestDateKeys::keysOrderLikeTheDates_data() {
 void TestDateKeys::keysOrderLikeTheDates() {
     QFETCH(QString, earlier);
     QFETCH(QString, later);
-    QVERIFY(CompareSortTexts(dateConv(earlier), dateConv(later)) < 0);
+    QVERIFY(CompareFrench(dateConv(earlier), dateConv(later)) < 0);
     QVERIFY(dateConv(earlier) < dateConv(later));
 }
 
@@ -195,7 +196,7 @@ void TestDateKeys::keyNumbersOrderLikeKeyTexts() {
     QVERIFY(DateKeyNumber(earlier, &a));
     QVERIFY(DateKeyNumber(later, &b));
     QVERIFY(a < b);
-    QVERIFY(CompareSortTexts(earlier, later) < 0);
+    QVERIFY(CompareFrench(earlier, later) < 0);
     QVERIFY(DateKeyNumber(later, &a));
     QCOMPARE(a, b);
 }
