@@ -1,79 +1,26 @@
-// Headless tests of the column sort: direction and header arrows, the shared
-// remembered column, French case-insensitive order, sizes as text, dates by
-// value, whole-row moves, the busy and progress calls, stop and failure.
+// Headless tests of the column sort's direction and state: header arrows, the
+// shared remembered column, the notice, the busy and progress calls, stop and
+// failure. The order the sort gives is tested in test_sortorder.cpp.
 #include <QLocale>
-#include <QRandomGenerator>
 #include <QtTest>
-#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
+#include "ColumnSortFixture.h"
 #include "common/Collation.h"
 #include "panes/ColumnSort.h"
 #include "panes/DateKeys.h"
 #include "panes/GridModel.h"
 #include "panes/PanesState.h"
-#include "support/Fakes.h"
 
 using namespace tandemo;
-using tandemo::test::FakeQuestions;
-using tandemo::test::FakeYield;
+using namespace tandemo::test;
 
 namespace {
 
 const QString kNotice = QStringLiteral(
     "Voir problème overflow si liste plus que 32768 item (erreur numérique au passe du 32768)"
     "\r\nEt classement selon taille (pas bon en numérique)");
-
-struct Entry {
-    QString name;
-    QString size = QStringLiteral("0");
-    QString date = QStringLiteral("22/09/2019 10:11:12");
-    qint32 data = 0;
-};
-
-// A grid as a listing leaves it: headers, `entries` in rows 1..n, RowCount in
-// row 0's value and the empty trailing row. The folder and attribute cells are
-// derived from the name so that a test can tell whether a row moved whole;
-// each row has its own state picture id, which stays with the grid position.
-void Fill(GridModel& grid, const std::vector<Entry>& entries) {
-    std::vector<GridRow> rows;
-    rows.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const Entry& e = entries[i];
-        GridRow row;
-        row.text[colName] = e.name;
-        row.text[colFolder] = QStringLiteral("/d/") + e.name + QLatin1Char('/');
-        row.text[colSize] = e.size;
-        row.text[colDate] = e.date;
-        row.text[colAttr] = QStringLiteral("_") + e.name.left(3);
-        row.rowData = e.data;
-        row.statePicture = int(i) + 100;
-        rows.push_back(std::move(row));
-    }
-    grid.LoadEntries(std::move(rows));
-    grid.SetTextMatrix(0, colName, QStringLiteral("Nom du Fichier"));
-    grid.SetTextMatrix(0, colFolder, QStringLiteral("Dans le dossier"));
-    grid.SetTextMatrix(0, colSize, QStringLiteral("Taille (octets)"));
-    grid.SetTextMatrix(0, colDate, QStringLiteral("Date de modification"));
-    grid.SetRowData(0, int(entries.size()));
-}
-
-std::vector<Entry> Named(const QStringList& names) {
-    std::vector<Entry> entries;
-    for (const QString& n : names) {
-        entries.push_back({n});
-    }
-    return entries;
-}
-
-QStringList Column(const GridModel& grid, int column) {
-    QStringList texts;
-    for (int r = 1; r <= grid.RowData(0); ++r) {
-        texts << grid.TextMatrix(r, column);
-    }
-    return texts;
-}
 
 // Every text, value and picture of the grid, to show that nothing changed.
 QStringList Snapshot(const GridModel& grid) {
@@ -86,86 +33,6 @@ QStringList Snapshot(const GridModel& grid) {
         s << cells.join(QLatin1Char('|')) + QLatin1Char('#') + QString::number(grid.RowData(r));
     }
     return s;
-}
-
-// The seams of one sort, recording what the sort did with them.
-struct Rig {
-    FakeQuestions questions;
-    FakeYield yield;
-    bool stop = false;
-    std::vector<bool> panesEnabled;
-    QStringList statuses;
-    std::vector<std::pair<int, int>> ranges;
-    std::vector<int> values;
-    int paints = 0;
-    std::function<void(const QString&)> onStatus;
-
-    SortContext Context() {
-        SortContext ctx;
-        ctx.questions = &questions;
-        ctx.yield = &yield;
-        ctx.stopRequested = &stop;
-        ctx.setPanesEnabled = [this](bool enable) { panesEnabled.push_back(enable); };
-        ctx.setProgress = [this](int value, int maximum) { ranges.push_back({value, maximum}); };
-        ctx.setProgressValue = [this](int value) { values.push_back(value); };
-        ctx.setStatus = [this](const QString& text) {
-            statuses << text;
-            if (onStatus) {
-                onStatus(text);
-            }
-        };
-        ctx.paintVisibleRowIcons = [this] { ++paints; };
-        return ctx;
-    }
-};
-
-// Random texts over `alphabet`, many of them sharing long beginnings, so that
-// comparisons reach past the first 16 characters.
-QStringList RandomTexts(const QString& alphabet, int count, quint32 seed) {
-    QRandomGenerator random(seed);
-    const auto piece = [&](int maxLength) {
-        QString text;
-        const int length = random.bounded(maxLength + 1);
-        for (int i = 0; i < length; ++i) {
-            text += alphabet.at(random.bounded(int(alphabet.size())));
-        }
-        return text;
-    };
-    QStringList stems;
-    for (int i = 0; i < 12; ++i) {
-        stems << piece(24);
-    }
-    QStringList texts;
-    for (int i = 0; i < count; ++i) {
-        texts << (random.bounded(4) == 0 ? piece(30) : stems[random.bounded(12)] + piece(6));
-    }
-    return texts;
-}
-
-int Sign(int value) {
-    return (value > 0) - (value < 0);
-}
-
-void AddAlphabets() {
-    QTest::addColumn<QString>("alphabet");
-    QTest::newRow("ASCII letters, digits, punctuation")
-        << QStringLiteral("aAbBcCzZ019 _-.,;'()[]!~$+=@#%&");
-    QTest::newRow("French accents and ligatures")
-        << QStringLiteral("eEéÉèÈêëoOôöŒœaAàÀâäÆæcCçÇsSßuùûüiîï ");
-    QTest::newRow("combining marks, other letters and scripts")
-        << QStringLiteral("eEoOaA\u0301\u0327\u00A0\tłŁøØđЖж中ñÑ\U0001F600-_1");
-}
-
-// `count` names in an order far from sorted, with their row values.
-std::vector<Entry> ManyEntries(int count) {
-    std::vector<Entry> entries;
-    entries.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const int n = int((qint64(i) * 7919) % count);
-        entries.push_back({QStringLiteral("Fichier %1 été.txt").arg(n, 6, 10, QLatin1Char('0')),
-                           QString::number(n), QStringLiteral("22/09/2019 10:11:12"), n});
-    }
-    return entries;
 }
 
 }  // namespace
@@ -182,18 +49,9 @@ private Q_SLOTS:
     void otherGridKeepsItsArrowButSharesTheDirection();
     void resetStartsAscending();
     void firstSortOfColumnZeroIsDescending();
-    void frenchCaseInsensitiveOrder_data();
-    void frenchCaseInsensitiveOrder();
-    void sizesCompareAsText();
-    void datesSortByValueAndShowAgain_data();
-    void datesSortByValueAndShowAgain();
-    void equalKeysKeepTheirOrder();
-    void rowsMoveWhole_data();
-    void rowsMoveWhole();
     void busyStateAndProgressTexts();
     void fewerThanTwoRowsOrderNothing_data();
     void fewerThanTwoRowsOrderNothing();
-    void moreRowsThanTheOldLimitSort();
     void stopDuringOrderingLeavesEverything_data();
     void stopDuringOrderingLeavesEverything();
     void stopDuringWriteBackFinishesTheSort();
@@ -202,10 +60,6 @@ private Q_SLOTS:
     void progressStepActsAtEveryThousandthCall_data();
     void progressStepActsAtEveryThousandthCall();
     void arrowKeepsCurrentCellAndSelectsToTheEnd();
-    void collationShortcutsAgreeWithTheCollator_data();
-    void collationShortcutsAgreeWithTheCollator();
-    void sortAgreesWithTheCollatorOnMixedNames_data();
-    void sortAgreesWithTheCollatorOnMixedNames();
 };
 
 void TestColumnSort::sameColumnAlternatesDirectionAndArrow() {
@@ -309,192 +163,6 @@ void TestColumnSort::firstSortOfColumnZeroIsDescending() {
     QCOMPARE(PanesState::Instance().gSortAscending, true);
 }
 
-void TestColumnSort::frenchCaseInsensitiveOrder_data() {
-    QTest::addColumn<QStringList>("names");
-    QTest::addColumn<QStringList>("ascending");
-    QTest::newRow("case ignored") << QStringList{"C.txt", "b.txt", "A.txt"}
-                                  << QStringList{"A.txt", "b.txt", "C.txt"};
-    QTest::newRow("accent next to its letter")
-        << QStringList{"f", "élan", "d", "elle"} << QStringList{"d", "élan", "elle", "f"};
-    QTest::newRow("accent weighs less than the next letter")
-        << QStringList{"eb", "éa", "ea"} << QStringList{"ea", "éa", "eb"};
-    QTest::newRow("upper-case accent")
-        << QStringList{"Zoé", "Été", "abc"} << QStringList{"abc", "Été", "Zoé"};
-    QTest::newRow("c cedilla next to c")
-        << QStringList{"d", "ça", "cb"} << QStringList{"ça", "cb", "d"};
-}
-
-void TestColumnSort::frenchCaseInsensitiveOrder() {
-    QFETCH(QStringList, names);
-    QFETCH(QStringList, ascending);
-    GridModel grid;
-    Fill(grid, Named(names));
-    Rig rig;
-    Trier(grid, colName, false, rig.Context());
-    QCOMPARE(Column(grid, colName), ascending);
-    Trier(grid, colName, false, rig.Context());
-    QStringList descending = ascending;
-    std::reverse(descending.begin(), descending.end());
-    QCOMPARE(Column(grid, colName), descending);
-}
-
-void TestColumnSort::sizesCompareAsText() {
-    GridModel grid;
-    Fill(grid, {{"a", "3"}, {"b", "20"}, {"c", "100"}, {"d", "1000"}});
-    Rig rig;
-    Trier(grid, colSize, false, rig.Context());
-    QCOMPARE(Column(grid, colSize), QStringList({"100", "1000", "20", "3"}));
-    QCOMPARE(Column(grid, colName), QStringList({"c", "d", "b", "a"}));
-}
-
-void TestColumnSort::datesSortByValueAndShowAgain_data() {
-    QTest::addColumn<bool>("withShortTime");
-    QTest::addColumn<QStringList>("ascendingNames");
-    QTest::addColumn<QStringList>("ascendingDates");
-    QTest::addColumn<QStringList>("descendingNames");
-    QTest::addColumn<QStringList>("descendingDates");
-    QTest::newRow("usual date cells")
-        << false << QStringList{"c", "e", "g", "f", "d", "a", "b"}
-        << QStringList{"(?\?)",      "21/10/2018 23:59:59", "02/01/2019 08:00:00",
-                       "22/09/2019", "22/09/2019 00:00:01", "22/09/2019 10:11:12",
-                       "01/12/2019"}
-        << QStringList{"b", "a", "d", "f", "g", "e", "c"}
-        << QStringList{"01/12/2019", "22/09/2019 10:11:12", "22/09/2019 00:00:01",
-                       "22/09/2019", "02/01/2019 08:00:00", "21/10/2018 23:59:59",
-                       "(?\?)"};
-    // A cell with hours and minutes only has a key of another length: it sorts
-    // by its key text and shows that key with "(??)" afterwards, which no
-    // longer reads as a date at the next sort.
-    QTest::newRow("one cell without seconds")
-        << true << QStringList{"c", "e", "g", "f", "d", "h", "a", "b"}
-        << QStringList{"(?\?)",
-                       "21/10/2018 23:59:59",
-                       "02/01/2019 08:00:00",
-                       "22/09/2019",
-                       "22/09/2019 00:00:01",
-                       "20190922 10:11(?\?)",
-                       "22/09/2019 10:11:12",
-                       "01/12/2019"}
-        << QStringList{"b", "a", "d", "f", "g", "e", "c", "h"}
-        << QStringList{"01/12/2019",
-                       "22/09/2019 10:11:12",
-                       "22/09/2019 00:00:01",
-                       "22/09/2019",
-                       "02/01/2019 08:00:00",
-                       "21/10/2018 23:59:59",
-                       "(?\?)",
-                       "(?\?)"};
-}
-
-void TestColumnSort::datesSortByValueAndShowAgain() {
-    QFETCH(bool, withShortTime);
-    QFETCH(QStringList, ascendingNames);
-    QFETCH(QStringList, ascendingDates);
-    QFETCH(QStringList, descendingNames);
-    QFETCH(QStringList, descendingDates);
-    std::vector<Entry> entries{{"a", "0", "22/09/2019 10:11:12"}, {"b", "0", "01/12/2019"},
-                               {"c", "0", "pas une date"},        {"d", "0", "22/09/2019 00:00:01"},
-                               {"e", "0", "21/10/2018 23:59:59"}, {"f", "0", "22/09/2019"},
-                               {"g", "0", "02/01/2019 08:00:00"}};
-    if (withShortTime) {
-        entries.push_back({"h", "0", "22/09/2019 10:11"});
-    }
-    GridModel grid;
-    Fill(grid, entries);
-    const int trailing = int(entries.size()) + 1;
-    Rig rig;
-    QCOMPARE(Trier(grid, colDate, false, rig.Context()), false);
-    QCOMPARE(Column(grid, colName), ascendingNames);
-    QCOMPARE(Column(grid, colDate), ascendingDates);
-    QCOMPARE(grid.CellPicture(0, colDate), qint32(kSortPictureUp));
-    QCOMPARE(grid.TextMatrix(0, colDate), QStringLiteral("    Date de modification"));
-    QCOMPARE(grid.TextMatrix(trailing, colDate), QString());  // the trailing row stays empty
-
-    Trier(grid, colDate, false, rig.Context());
-    QCOMPARE(Column(grid, colName), descendingNames);
-    QCOMPARE(Column(grid, colDate), descendingDates);
-    QCOMPARE(grid.CellPicture(0, colDate), qint32(kSortPictureDown));
-}
-
-void TestColumnSort::equalKeysKeepTheirOrder() {
-    GridModel grid;
-    Fill(grid, Named({"README.TXT", "b", "readme.txt"}));
-    Rig rig;
-    Trier(grid, colName, false, rig.Context());
-    QCOMPARE(Column(grid, colName), QStringList({"b", "README.TXT", "readme.txt"}));
-    Trier(grid, colName, false, rig.Context());
-    QCOMPARE(Column(grid, colName), QStringList({"README.TXT", "readme.txt", "b"}));
-}
-
-void TestColumnSort::rowsMoveWhole_data() {
-    QTest::addColumn<QString>("order");  // the names of rows 1.. before the sort
-    QTest::newRow("one cycle of three") << "cadb";
-    QTest::newRow("fixed rows and a swap") << "acbd";
-    QTest::newRow("reversed") << "dcba";
-    QTest::newRow("already sorted") << "abcd";
-}
-
-// Every text and flag of a row travels with it (rdPainted cleared); the
-// pictures stay with the grid position; header and trailing row stay put.
-void TestColumnSort::rowsMoveWhole() {
-    QFETCH(QString, order);
-    const auto flagsOf = [](QChar name) -> qint32 {
-        switch (name.unicode()) {
-            case 'a':
-                return rdDirectory | rdPainted;
-            case 'b':
-                return rdFound | rdChecked;
-            case 'c':
-                return rdChecked | rdPainted | rdReadOnly;
-            default:
-                return rdHidden | rdSystem | rdReplaced;
-        }
-    };
-    std::vector<Entry> entries;
-    for (QChar n : order) {
-        const int i = n.unicode() - 'a' + 1;
-        entries.push_back({QString(n), QString::number(i * 10),
-                           QStringLiteral("0%1/01/2001").arg(i), flagsOf(n)});
-    }
-    GridModel grid;
-    Fill(grid, entries);
-    const int rowOfB = int(order.indexOf(QLatin1Char('b'))) + 1;
-    grid.SetTextMatrix(rowOfB, colState, QStringLiteral("s"));
-    QStringList headerBefore;
-    for (int c = 0; c < kGridColumns; ++c) {
-        headerBefore << grid.TextMatrix(0, c);
-    }
-    Rig rig;
-    Trier(grid, colName, false, rig.Context());
-
-    const QString sorted = QStringLiteral("abcd");
-    for (int r = 1; r <= 4; ++r) {
-        const QChar n = sorted.at(r - 1);
-        QCOMPARE(grid.TextMatrix(r, colName), QString(n));
-        QCOMPARE(grid.TextMatrix(r, colFolder), QStringLiteral("/d/%1/").arg(n));
-        QCOMPARE(grid.TextMatrix(r, colSize), QString::number(r * 10));
-        QCOMPARE(grid.TextMatrix(r, colDate), QStringLiteral("0%1/01/2001").arg(r));
-        QCOMPARE(grid.TextMatrix(r, colAttr), QStringLiteral("_") + n);
-        QCOMPARE(grid.TextMatrix(r, colState), n == QLatin1Char('b') ? "s" : QString());
-        QCOMPARE(grid.RowData(r), flagsOf(n) & ~qint32(rdPainted));
-        QCOMPARE(grid.CellPicture(r, colState), 100 + r - 1);  // pictures stay in place
-    }
-    QCOMPARE(grid.RowData(0), 4);
-    QCOMPARE(grid.Rows(), 6);
-    for (int c = 0; c < kGridColumns; ++c) {
-        QCOMPARE(grid.TextMatrix(5, c), QString());
-    }
-    QCOMPARE(grid.RowData(5), 0);
-    // The state column was the remembered one: its arrow was cleared.
-    QCOMPARE(grid.TextMatrix(0, colState), QStringLiteral(" "));
-    for (int c = colIcon; c < kGridColumns; ++c) {
-        if (c != colName) {
-            QCOMPARE(grid.TextMatrix(0, c), headerBefore[c]);
-        }
-    }
-    QCOMPARE(rig.paints, 1);
-}
-
 void TestColumnSort::busyStateAndProgressTexts() {
     GridModel grid;
     Fill(grid, ManyEntries(2500));
@@ -533,21 +201,6 @@ void TestColumnSort::fewerThanTwoRowsOrderNothing() {
     QCOMPARE(grid.CellPicture(0, colName), qint32(kSortPictureUp));
     Trier(grid, colName, false, rig.Context());
     QCOMPARE(grid.CellPicture(0, colName), qint32(kSortPictureDown));
-}
-
-void TestColumnSort::moreRowsThanTheOldLimitSort() {
-    GridModel grid;
-    Fill(grid, ManyEntries(40000));
-    Rig rig;
-    QCOMPARE(Trier(grid, colName, false, rig.Context()), false);
-    QCOMPARE(grid.RowData(0), 40000);
-    for (int r = 1; r <= 40000; ++r) {
-        const QString name = grid.TextMatrix(r, colName);
-        QCOMPARE(name, QStringLiteral("Fichier %1 été.txt").arg(r - 1, 6, 10, QLatin1Char('0')));
-        QCOMPARE(grid.RowData(r), (r - 1) & ~qint32(rdPainted));
-    }
-    QCOMPARE(grid.TextMatrix(40001, colName), QString());
-    QCOMPARE(grid.CellPicture(0, colName), qint32(kSortPictureUp));
 }
 
 void TestColumnSort::stopDuringOrderingLeavesEverything_data() {
@@ -709,72 +362,6 @@ void TestColumnSort::arrowKeepsCurrentCellAndSelectsToTheEnd() {
     applicImageTri(grid, kSortNoArrow, colName, rig.Context());
     QCOMPARE(grid.TextMatrix(0, colName), QStringLiteral(" Nom du Fichier"));
     QCOMPARE(grid.CellPicture(0, colName), qint32(kSortPictureBlank));
-}
-
-void TestColumnSort::collationShortcutsAgreeWithTheCollator_data() {
-    AddAlphabets();
-}
-
-// The sort orders most pairs by first-level ranks without the collator. Wherever
-// those shortcuts decide, they must agree with the collator itself.
-void TestColumnSort::collationShortcutsAgreeWithTheCollator() {
-    QFETCH(QString, alphabet);
-    const QStringList texts = RandomTexts(alphabet, 4000, 7);
-    int decided = 0;
-    for (int i = 0; i + 1 < texts.size(); ++i) {
-        const QString& a = texts[i];
-        const QString& b = texts[(i * 7 + 1) % texts.size()];
-        const int expected = Sign(CompareFrench(a, b));
-        const int byPrefix = ComparePrefixes(CollationPrefix::Of(a), CollationPrefix::Of(b));
-        const int byRanks = CompareFirstLevel(a, b);
-        if (byPrefix != 0) {
-            QVERIFY2(byPrefix == expected, qPrintable(a + QStringLiteral(" | ") + b));
-            ++decided;
-        }
-        if (byRanks != 0) {
-            QVERIFY2(byRanks == expected, qPrintable(a + QStringLiteral(" | ") + b));
-            ++decided;
-        }
-    }
-    QVERIFY(decided > 0);
-}
-
-void TestColumnSort::sortAgreesWithTheCollatorOnMixedNames_data() {
-    AddAlphabets();
-}
-
-// Whole sorts of texts chosen to defeat the shortcuts: each neighbour pair is
-// in collator order, and rows with equal keys keep their earlier order.
-void TestColumnSort::sortAgreesWithTheCollatorOnMixedNames() {
-    QFETCH(QString, alphabet);
-    const QStringList texts = RandomTexts(alphabet, 3000, 11);
-    std::vector<Entry> entries;
-    for (int i = 0; i < texts.size(); ++i) {
-        entries.push_back({texts[i], QStringLiteral("0"), QString(), i << 8});
-    }
-    GridModel grid;
-    Fill(grid, entries);
-    Rig rig;
-    for (int pass = 0; pass < 2; ++pass) {
-        const QList<qint32> before = [&] {
-            QList<qint32> data;
-            for (int r = 1; r <= grid.RowData(0); ++r) {
-                data << grid.RowData(r);
-            }
-            return data;
-        }();
-        Trier(grid, colName, false, rig.Context());
-        const int direction = pass == 0 ? 1 : -1;
-        for (int r = 1; r < int(texts.size()); ++r) {
-            const QString a = grid.TextMatrix(r, colName);
-            const QString b = grid.TextMatrix(r + 1, colName);
-            const int order = Sign(CompareFrench(a, b)) * direction;
-            QVERIFY2(order <= 0, qPrintable(a + QStringLiteral(" | ") + b));
-            if (order == 0) {  // equal keys: still in their order before this sort
-                QVERIFY(before.indexOf(grid.RowData(r)) < before.indexOf(grid.RowData(r + 1)));
-            }
-        }
-    }
 }
 
 QTEST_GUILESS_MAIN(TestColumnSort)
