@@ -1,20 +1,17 @@
 #include "app/UpdateCheck.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "common/Clock.h"
 #include "common/Launcher.h"
+#include "common/TextFiles.h"
 
 namespace tandemo {
 
-QByteArray UpdateCheck::DateFileContent(const QString& dateText) {
-    const QString text = dateText + QStringLiteral("\r\n") +
-                         QStringLiteral("mois - jour - année\r\n") +
-                         QStringLiteral("(Date de Dernière vérification de la mise à jour)\r\n");
-    return text.toUtf8();
+QStringList UpdateCheck::DateFileLines(const QString& dateText) {
+    return {dateText, QStringLiteral("mois - jour - année"),
+            QStringLiteral("(Date de Dernière vérification de la mise à jour)")};
 }
 
 QString UpdateCheck::UpdaterParameter(int revision) {
@@ -23,41 +20,16 @@ QString UpdateCheck::UpdaterParameter(int revision) {
         .join(QLatin1Char('\t'));
 }
 
-QString UpdateCheck::StoredDate() const {
-    QFile file(QDir(m_programDir).filePath(kDateFileName));
-    const QFileInfo info(file);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    QByteArray line = file.readLine(4096);
-    while (line.endsWith('\n') || line.endsWith('\r')) {
-        line.chop(1);
-    }
-    return QString::fromUtf8(line);
-}
-
-bool UpdateCheck::WriteDateFile(const QString& dateText) const {
-    // Written whole to a temporary file, then renamed over: a failed write
-    // leaves the previous date file as it was.
-    QSaveFile file(QDir(m_programDir).filePath(kDateFileName));
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    const QByteArray content = DateFileContent(dateText);
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 bool UpdateCheck::CheckForUpdate() {
     // The fixed month-day-year form, whatever the regional settings say.
     const QString today = m_clock.Today().toString(QStringLiteral("MM-dd-yyyy"));
-    if (StoredDate() == today) {
+    const QString dateFile = QDir(m_programDir).filePath(kDateFileName);
+    QString stored;  // stays empty when the file cannot be read
+    ReadFirstLine(dateFile, stored);
+    if (stored == today) {
         return false;  // already checked today
     }
-    if (!WriteDateFile(today)) {
+    if (!WriteTextFile(dateFile, DateFileLines(today))) {
         return false;
     }
     const QFileInfo updater(QDir(m_programDir).filePath(kUpdaterName));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tandemo {
 
@@ -22,15 +23,12 @@ public:
     // Returns true when the updater was started.
     bool CheckForUpdate();
 
-    // The three lines of the date file for `dateText`, with CR LF line ends.
-    static QByteArray DateFileContent(const QString& dateText);
+    // The three lines of the date file for `dateText` (written with CR LF ends).
+    static QStringList DateFileLines(const QString& dateText);
     // The one parameter the updater gets: four values joined by tabs.
     static QString UpdaterParameter(int revision);
 
 private:
-    QString StoredDate() const;
-    bool WriteDateFile(const QString& dateText) const;
-
     QString m_programDir;
     IClock& m_clock;
     IProcessLauncher& m_launcher;

@@ -23,12 +23,30 @@ QString DecodeFileName(const char* name, size_t length) {
     return QFile::decodeName(QByteArray::fromRawData(name, static_cast<qsizetype>(length)));
 }
 
+void FillEntryInfo(EntryInfo& out, const struct stat& st, bool hiddenName,
+                   const struct stat* target) {
+    out.isLink = S_ISLNK(st.st_mode);
+    out.attributes = AttributesFromStat(st, hiddenName, out.isLink ? target : nullptr);
+    out.size = (out.attributes & faDirectory) ? 0 : static_cast<qint64>(st.st_size);
+    out.mtime = static_cast<qint64>(st.st_mtim.tv_sec);
+    out.id = FolderId{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
+}
+
 DirReader::DirReader(const QByteArray& folderPath, LastLink lastLink) {
     if (folderPath.isEmpty()) {
         return;
     }
-    const int noFollow = lastLink == LastLink::Refuse ? O_NOFOLLOW : 0;
-    m_fd = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow);
+    if (lastLink == LastLink::Follow) {
+        m_fd = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return;
+    }
+    // A final "/" makes the kernel follow a link in the last component even
+    // under O_NOFOLLOW: open the path without it.
+    QByteArray path = folderPath;
+    while (path.size() > 1 && path.endsWith('/')) {
+        path.chop(1);
+    }
+    m_fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
 }
 
 DirReader::~DirReader() {
@@ -86,18 +104,13 @@ bool DirReader::Stat(EntryInfo& out) const {
     if (m_fd < 0 || m_name == nullptr) {
         return false;
     }
-    const int fd = m_fd;
     struct stat st;
-    if (::fstatat(fd, m_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(m_fd, m_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
-    out.isLink = S_ISLNK(st.st_mode);
     struct stat target;
-    const bool resolved = out.isLink && ::fstatat(fd, m_name, &target, 0) == 0;
-    out.attributes = AttributesFromStat(st, m_name[0] == '.', resolved ? &target : nullptr);
-    out.size = (out.attributes & faDirectory) ? 0 : static_cast<qint64>(st.st_size);
-    out.mtime = static_cast<qint64>(st.st_mtim.tv_sec);
-    out.id = FolderId{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
+    const bool resolved = S_ISLNK(st.st_mode) && ::fstatat(m_fd, m_name, &target, 0) == 0;
+    FillEntryInfo(out, st, m_name[0] == '.', resolved ? &target : nullptr);
     return true;
 }
 

@@ -33,6 +33,12 @@ struct EntryInfo {
     bool isLink = false;     // a symbolic link (to a folder when faDirectory is set)
 };
 
+// Fills `out` from the lstat `st` of an entry whose name begins with a dot
+// when `hiddenName`. For a symbolic link, `target` is the stat of what it
+// points to (nullptr when it points nowhere): see AttributesFromStat.
+void FillEntryInfo(EntryInfo& out, const struct stat& st, bool hiddenName,
+                   const struct stat* target);
+
 // A file name's bytes as text, exactly as QFile::decodeName gives it, with a
 // fast path for the common all-ASCII name (no converter involved).
 QString DecodeFileName(const char* name, size_t length);
@@ -48,7 +54,8 @@ public:
     enum class Kind { Unknown, Folder, Link, Other };
 
     // How the last component of the folder path is opened: a symbolic link
-    // there is followed, or refused (never descend a link).
+    // there is followed, or refused (never descend a link), also when the
+    // path ends with "/".
     enum class LastLink { Follow, Refuse };
 
     explicit DirReader(const QByteArray& folderPath, LastLink lastLink = LastLink::Follow);

@@ -51,13 +51,9 @@ bool StatPath(const QString& path, EntryInfo& out) {
     if (::lstat(encoded.constData(), &st) != 0) {
         return false;
     }
-    out.isLink = S_ISLNK(st.st_mode);
     struct stat target;
-    const bool resolved = out.isLink && ::stat(encoded.constData(), &target) == 0;
-    out.attributes = AttributesFromStat(st, NameIsHidden(path), resolved ? &target : nullptr);
-    out.size = (out.attributes & faDirectory) ? 0 : static_cast<qint64>(st.st_size);
-    out.mtime = static_cast<qint64>(st.st_mtim.tv_sec);
-    out.id = FolderId{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
+    const bool resolved = S_ISLNK(st.st_mode) && ::stat(encoded.constData(), &target) == 0;
+    FillEntryInfo(out, st, NameIsHidden(path), resolved ? &target : nullptr);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 
@@ -34,15 +35,25 @@ private:
     int m_fd;
 };
 
+bool IsSmallRegularFile(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_size <= kMaxTextFileBytes;
+}
+
 bool ReadBytes(const QString& path, QByteArray& bytes) {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const QByteArray encoded = QFile::encodeName(path);
+    // Looked at before it is opened: opening a fifo or a device is already an
+    // action on it (a fifo's writer wakes up, some devices start working).
+    struct stat st;
+    if (::stat(encoded.constData(), &st) != 0 || !IsSmallRegularFile(st)) {
+        return false;
+    }
+    // O_NONBLOCK in case a fifo took the name meanwhile; fstat checks again.
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         return false;
     }
     FdCloser closer(fd);
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxTextFileBytes) {
+    if (::fstat(fd, &st) != 0 || !IsSmallRegularFile(st)) {
         return false;
     }
     bytes.clear();
@@ -82,6 +93,40 @@ bool WriteAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
+// Where the new content of `path` goes: the path itself, or for a symbolic
+// link the file it leads to, so that the link stays a link. Empty when the
+// path is a dangling link or names something other than a regular file
+// (renaming over a device or a fifo would replace it).
+QString WriteTarget(const QString& path, struct stat& old, bool& exists) {
+    exists = false;
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        return errno == ENOENT ? path : QString();
+    }
+    QString target = path;
+    if (S_ISLNK(st.st_mode)) {
+        target = QFileInfo(path).canonicalFilePath();
+        if (target.isEmpty() || ::stat(QFile::encodeName(target).constData(), &st) != 0) {
+            return QString();
+        }
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return QString();
+    }
+    old = st;
+    exists = true;
+    return target;
+}
+
+// Makes the rename of a new file into `folder` last across a crash.
+void SyncFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 bool ReadTextFile(const QString& path, QString& text) {
@@ -113,14 +158,20 @@ bool WriteTextFile(const QString& path, const QStringList& lines) {
     if (path.isEmpty() || path.endsWith(QLatin1Char('/'))) {
         return false;
     }
+    struct stat old {};
+    bool exists = false;
+    const QString targetPath = WriteTarget(path, old, exists);
+    if (targetPath.isEmpty()) {
+        return false;
+    }
     QByteArray content;
     for (const QString& line : lines) {
         content += line.toUtf8();
         content += "\r\n";
     }
 
-    const QByteArray target = QFile::encodeName(path);
-    QString folder = SplitPath(path).folder;
+    const QByteArray target = QFile::encodeName(targetPath);
+    QString folder = SplitPath(targetPath).folder;
     if (folder.isEmpty()) {
         folder = QStringLiteral("./");
     }
@@ -140,17 +191,20 @@ bool WriteTextFile(const QString& path, const QStringList& lines) {
         return false;
     }
     FdCloser closer(fd);
-    // Keep the permissions of the file being replaced.
-    struct stat old;
-    const bool keepMode = ::stat(target.constData(), &old) == 0;
-    const bool ok = WriteAll(fd, content) &&
-                    (!keepMode || ::fchmod(fd, old.st_mode & 07777) == 0) && ::fsync(fd) == 0 &&
-                    ::close(closer.Release()) == 0 &&
+    // The replaced file keeps its owner where we may set it (only root may
+    // give a file away: elsewhere the new file stays ours) and its permissions.
+    if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
+        [[maybe_unused]] const int chowned = ::fchown(fd, old.st_uid, old.st_gid);
+    }
+    const bool ok = WriteAll(fd, content) && (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) &&
+                    ::fsync(fd) == 0 && ::close(closer.Release()) == 0 &&
                     ::rename(temp.constData(), target.constData()) == 0;
     if (!ok) {
         ::unlink(temp.constData());
+        return false;
     }
-    return ok;
+    SyncFolder(QFile::encodeName(folder));
+    return true;
 }
 
 }  // namespace tandemo

@@ -195,14 +195,12 @@ void FolderWalk::WriteRows(GridModel& grid) {
         std::vector<GridRow>().swap(m_folderRows);
         std::vector<GridRow>().swap(m_fileRows);
 
-        m_progress = 0;
+        // The grid takes the rows over in one piece below; the progress text
+        // still counts them off, every 50 rows.
         Yield();
-        for (qint64 i = 1; i <= m_count; ++i) {
-            if (++m_progress == kProgressStep) {
-                SetStatus(QString::number(i * 100 / m_count) + QStringLiteral(" %"));
-                m_progress = 0;
-                Yield();
-            }
+        for (qint64 i = kProgressStep; i <= m_count; i += kProgressStep) {
+            SetStatus(QString::number(i * 100 / m_count) + QStringLiteral(" %"));
+            Yield();
         }
     }
     // The grid ends up with the header, the rows and one empty row.

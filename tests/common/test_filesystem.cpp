@@ -55,6 +55,8 @@ private Q_SLOTS:
     void readerSkipsDotEntriesAndKeepsBytes();
     void readerStatOfVanishedEntryFails();
     void readerOfMissingFolder();
+    void readerRefusesALastLink_data();
+    void readerRefusesALastLink();
 
 private:
     QTemporaryDir m_dir;
@@ -282,6 +284,26 @@ void TestFileSystem::readerOfMissingFolder() {
     QVERIFY(!file.IsOpen());
     DirReader empty{QByteArray()};
     QVERIFY(!empty.IsOpen());
+}
+
+void TestFileSystem::readerRefusesALastLink_data() {
+    QTest::addColumn<QString>("path");  // below the test folder
+    QTest::addColumn<bool>("refusedOpens");
+    QTest::newRow("folder") << QStringLiteral("folder") << true;
+    QTest::newRow("folder with slash") << QStringLiteral("folder/") << true;
+    QTest::newRow("link") << QStringLiteral("link-to-folder") << false;
+    // A final "/" would make the kernel follow the link.
+    QTest::newRow("link with slash") << QStringLiteral("link-to-folder/") << false;
+    QTest::newRow("link with slashes") << QStringLiteral("link-to-folder//") << false;
+    QTest::newRow("folder behind a link") << QStringLiteral("link-to-folder/../folder/") << true;
+}
+
+void TestFileSystem::readerRefusesALastLink() {
+    QFETCH(QString, path);
+    QFETCH(bool, refusedOpens);
+    const QByteArray full = Enc(m_root + path);
+    QCOMPARE(DirReader(full, DirReader::LastLink::Refuse).IsOpen(), refusedOpens);
+    QVERIFY(DirReader(full, DirReader::LastLink::Follow).IsOpen());
 }
 
 QTEST_GUILESS_MAIN(TestFileSystem)

@@ -1,8 +1,13 @@
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 #include "common/TextFiles.h"
 
@@ -25,6 +30,51 @@ QStringList Others(const QString& folder, const QStringList& known) {
     return names;
 }
 
+bool IsFifo(const QString& path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// The names of the entries of a folder opened since `watch` was set on it.
+QStringList OpenedNames(int watch) {
+    QStringList names;
+    alignas(struct inotify_event) char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(watch, buffer, sizeof buffer)) > 0) {
+        for (char* p = buffer; p < buffer + got;) {
+            const auto* event = reinterpret_cast<const struct inotify_event*>(p);
+            if (event->len > 0) {
+                names << QFile::decodeName(event->name);
+            }
+            p += sizeof(struct inotify_event) + event->len;
+        }
+    }
+    return names;
+}
+
+// While it lives, a write past `bytes` in any file fails (EFBIG) instead of
+// raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+        m_ok = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+        struct rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_ok = m_ok && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        ::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    struct rlimit m_old {};
+    sighandler_t m_oldHandler;
+    bool m_ok = false;
+};
+
 }  // namespace
 
 class TestTextFiles : public QObject {
@@ -36,6 +86,12 @@ private Q_SLOTS:
     void overwriteKeepsPermissions();
     void failedWriteLeavesTheOldEntry();
     void refusesSpecialAndMissingFiles();
+    void readNeverOpensAFifo();
+    void failedWriteKeepsTheOldFile();
+    void writeRefusesWhatIsNoFile_data();
+    void writeRefusesWhatIsNoFile();
+    void writeGoesThroughALink();
+    void overwriteKeepsTheOwner();
 };
 
 void TestTextFiles::roundTrip() {
@@ -132,6 +188,121 @@ void TestTextFiles::refusesSpecialAndMissingFiles() {
     QVERIFY(!ReadTextFile(dir.path(), text));
     QVERIFY(!ReadTextFile(dir.path() + QStringLiteral("/missing"), text));
     QCOMPARE(text, QStringLiteral("<unchanged>"));
+}
+
+void TestTextFiles::readNeverOpensAFifo() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(::mkfifo(QFile::encodeName(dir.path() + QStringLiteral("/fifo")).constData(), 0644) ==
+            0);
+    QVERIFY(::symlink("fifo",
+                      QFile::encodeName(dir.path() + QStringLiteral("/link")).constData()) == 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0) {
+        QSKIP("inotify is not available here");
+    }
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_OPEN) >= 0);
+    QString text;
+    const bool read = ReadTextFile(dir.path() + QStringLiteral("/fifo"), text) ||
+                      ReadFirstLine(dir.path() + QStringLiteral("/link"), text);
+    const QStringList opened = OpenedNames(watch);
+    ::close(watch);
+    QVERIFY(!read);
+    QVERIFY2(opened.isEmpty(), qPrintable(opened.join(u',')));
+}
+
+void TestTextFiles::failedWriteKeepsTheOldFile() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.path() + QStringLiteral("/f.txt");
+    QVERIFY(WriteTextFile(path, {QStringLiteral("old content")}));
+    // The new text is larger than any file may grow: the write fails midway,
+    // as on a full disk.
+    const QStringList big(200, QString(100, QLatin1Char('x')));
+    bool written = true;
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.ok());
+        written = WriteTextFile(path, big);
+    }
+    QVERIFY(!written);
+    QCOMPARE(ReadAll(path), QByteArray("old content\r\n"));
+    QCOMPARE(Others(dir.path(), {QStringLiteral("f.txt")}), QStringList());
+}
+
+void TestTextFiles::writeRefusesWhatIsNoFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("fifo") << QStringLiteral("fifo");
+    QTest::newRow("link to a fifo") << QStringLiteral("link to fifo");
+    QTest::newRow("dangling link") << QStringLiteral("dangling");
+}
+
+void TestTextFiles::writeRefusesWhatIsNoFile() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.path() + QStringLiteral("/target");
+    const QByteArray encoded = QFile::encodeName(path);
+    QVERIFY(::mkfifo(QFile::encodeName(dir.path() + QStringLiteral("/fifo")).constData(), 0644) ==
+            0);
+    if (kind == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(encoded.constData(), 0644) == 0);
+    } else if (kind == QLatin1String("link to fifo")) {
+        QVERIFY(::symlink("fifo", encoded.constData()) == 0);
+    } else {
+        QVERIFY(::symlink("nowhere", encoded.constData()) == 0);
+    }
+    struct stat before;
+    QVERIFY(::lstat(encoded.constData(), &before) == 0);
+
+    QVERIFY(!WriteTextFile(path, {QStringLiteral("new")}));
+
+    // The entry is the same one, of the same kind, and nothing was added.
+    struct stat after;
+    QVERIFY(::lstat(encoded.constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QVERIFY(IsFifo(dir.path() + QStringLiteral("/fifo")));
+    QVERIFY(!QFileInfo::exists(dir.path() + QStringLiteral("/nowhere")));
+    QCOMPARE(Others(dir.path(), {QStringLiteral("target"), QStringLiteral("fifo")}), QStringList());
+}
+
+void TestTextFiles::writeGoesThroughALink() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir().mkdir(dir.path() + QStringLiteral("/real")));
+    const QString file = dir.path() + QStringLiteral("/real/list.txt");
+    QVERIFY(WriteTextFile(file, {QStringLiteral("old")}));
+    const QString link = dir.path() + QStringLiteral("/link.txt");
+    QVERIFY(::symlink("real/list.txt", QFile::encodeName(link).constData()) == 0);
+
+    QVERIFY(WriteTextFile(link, {QStringLiteral("new")}));
+    QCOMPARE(QFileInfo(link).symLinkTarget(), file);
+    QCOMPARE(ReadAll(file), QByteArray("new\r\n"));
+    QCOMPARE(Others(dir.path(), {QStringLiteral("real"), QStringLiteral("link.txt")}),
+             QStringList());
+    QCOMPARE(Others(dir.path() + QStringLiteral("/real"), {QStringLiteral("list.txt")}),
+             QStringList());
+}
+
+void TestTextFiles::overwriteKeepsTheOwner() {
+    if (::geteuid() != 0) {
+        QSKIP("only root may give a file to another owner");
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.path() + QStringLiteral("/f.txt");
+    const QByteArray encoded = QFile::encodeName(path);
+    QVERIFY(WriteTextFile(path, {QStringLiteral("a")}));
+    QVERIFY(::chown(encoded.constData(), 4321, 4322) == 0);
+    QVERIFY(::chmod(encoded.constData(), 0604) == 0);
+    QVERIFY(WriteTextFile(path, {QStringLiteral("b")}));
+    struct stat st;
+    QVERIFY(::stat(encoded.constData(), &st) == 0);
+    QCOMPARE(st.st_uid, uid_t(4321));
+    QCOMPARE(st.st_gid, gid_t(4322));
+    QCOMPARE(st.st_mode & 07777, mode_t(0604));
+    QCOMPARE(ReadAll(path), QByteArray("b\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestTextFiles)

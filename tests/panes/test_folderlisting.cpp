@@ -1,9 +1,7 @@
-#include <dirent.h>
-#include <sys/mount.h>
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <QDir>
-#include <QFile>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,128 +9,14 @@
 #include "common/FileSystem.h"
 #include "panes/FolderListing.h"
 #include "panes/GridModel.h"
-#include "support/Fakes.h"
+
+#include "FolderListingFixture.h"
+
+// The listing of one folder: its rows and their cells, the filter, the
+// progress and end texts, the stop and the missing folder.
 
 using namespace tandemo;
-
-namespace {
-
-QByteArray Enc(const QString& path) {
-    return QFile::encodeName(path);
-}
-
-bool MakeFile(const QString& path, qint64 size = 0) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    return size == 0 || file.resize(size);
-}
-
-bool MakeDir(const QString& path) {
-    return QDir().mkpath(path);
-}
-
-bool MakeLink(const QString& target, const QString& link) {
-    return ::symlink(Enc(target).constData(), Enc(link).constData()) == 0;
-}
-
-// The names of a folder in the order the file system returns them.
-QStringList ReaddirOrder(const QString& folder) {
-    QStringList names;
-    DIR* dir = ::opendir(Enc(folder).constData());
-    if (dir == nullptr) {
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name != QLatin1String(".") && name != QLatin1String("..")) {
-            names << name;
-        }
-    }
-    ::closedir(dir);
-    return names;
-}
-
-bool IsRealDir(const QString& path) {
-    struct stat st;
-    return ::lstat(Enc(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// One listing with fake seams, recording what it shows.
-struct Listing {
-    test::FakeServices fakes;
-    bool stop = false;
-    QStringList statuses;
-    int hideStopCalls = 0;
-    QStringList queue;
-    GridModel grid;
-    int count = -1;
-    ListingContext ctx;
-
-    Listing() {
-        ctx.questions = &fakes.questions;
-        ctx.clock = &fakes.clock;
-        ctx.yield = &fakes.yield;
-        ctx.stopRequested = &stop;
-        ctx.setStatus = [this](const QString& text) { statuses << text; };
-        ctx.hideStop = [this] { ++hideStopCalls; };
-    }
-    bool Run(const QString& folder, const QString& filter, bool withSubFolders) {
-        return SearchFolderTree(folder, filter, withSubFolders, count, queue, grid, ctx,
-                                !withSubFolders);
-    }
-    QStringList Column(int col) const {
-        QStringList texts;
-        for (int row = 1; row <= count; ++row) {
-            texts << grid.TextMatrix(row, col);
-        }
-        return texts;
-    }
-    QStringList Paths() const {
-        QStringList paths;
-        for (int row = 1; row <= count; ++row) {
-            paths << grid.TextMatrix(row, colFolder) + grid.TextMatrix(row, colName);
-        }
-        return paths;
-    }
-    int RowOf(const QString& name) const {
-        for (int row = 1; row <= count; ++row) {
-            if (grid.TextMatrix(row, colName) == name) {
-                return row;
-            }
-        }
-        return -1;
-    }
-    // The grid holds exactly `count` entries, RowCount, and the empty last row.
-    void CheckShape() const {
-        QCOMPARE(grid.Rows(), count + 2);
-        QCOMPARE(grid.RowData(0), count);
-        const int last = count + 1;
-        for (int col = 0; col < kGridColumns; ++col) {
-            QVERIFY2(grid.TextMatrix(last, col).isEmpty(), qPrintable(QString::number(col)));
-        }
-        QCOMPARE(grid.RowData(last), 0);
-        for (int row = 1; row <= count; ++row) {
-            QVERIFY(!grid.TextMatrix(row, colName).isEmpty());
-        }
-    }
-    // Fills the grid with rows of an earlier listing.
-    void FillWithOldRows(int rows) {
-        grid.SetRows(rows);
-        for (int row = 1; row < rows; ++row) {
-            grid.SetTextMatrix(row, colName, QStringLiteral("old"));
-            grid.SetRowData(row, 0x7F);
-        }
-        grid.SetRowData(0, rows - 2);
-    }
-};
-
-QString Folder(const QTemporaryDir& dir) {
-    return dir.path() + QLatin1Char('/');
-}
-
-}  // namespace
+using namespace tandemo::test;
 
 class TestFolderListing : public QObject {
     Q_OBJECT
@@ -141,14 +25,9 @@ private Q_SLOTS:
     void folderModeListsFoldersFirstInEnumerationOrder();
     void rowCellsAndAttributes();
     void replacesEarlierRows();
-    void dotNamesNeverListed_data();
-    void dotNamesNeverListed();
     void filter_data();
     void filter();
-    void subFolderModeIsBreadthFirst();
-    void subFolderModeDescendsWhateverTheFilter();
-    void symlinkLoopEnds();
-    void bindMountLoopEnds();
+    void progressTexts_data();
     void progressTexts();
     void stopDuringFirstFolder_data();
     void stopDuringFirstFolder();
@@ -270,48 +149,6 @@ void TestFolderListing::replacesEarlierRows() {
     QVERIFY(listing.grid.TextMatrix(0, colName).isEmpty());
 }
 
-void TestFolderListing::dotNamesNeverListed_data() {
-    QTest::addColumn<bool>("withSubFolders");
-    QTest::addColumn<QStringList>("expected");  // paths relative to the root
-    QTest::newRow("folder mode") << false
-                                 << QStringList{QStringLiteral("visible.txt"),
-                                                QStringLiteral("sub")};
-    QTest::newRow("sub-folder mode descends dot folders")
-        << true
-        << QStringList{QStringLiteral("visible.txt"), QStringLiteral(".git/config.txt"),
-                       QStringLiteral("sub/inner.txt"), QStringLiteral(".git/deep/x.txt")};
-}
-
-void TestFolderListing::dotNamesNeverListed() {
-    QFETCH(bool, withSubFolders);
-    QFETCH(QStringList, expected);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString root = Folder(dir);
-    QVERIFY(MakeFile(root + QStringLiteral("visible.txt")));
-    QVERIFY(MakeFile(root + QStringLiteral(".htaccess")));
-    QVERIFY(MakeDir(root + QStringLiteral(".git/deep")));
-    QVERIFY(MakeFile(root + QStringLiteral(".git/config.txt")));
-    QVERIFY(MakeFile(root + QStringLiteral(".git/.hidden.txt")));
-    QVERIFY(MakeFile(root + QStringLiteral(".git/deep/x.txt")));
-    QVERIFY(MakeDir(root + QStringLiteral("sub")));
-    QVERIFY(MakeFile(root + QStringLiteral("sub/inner.txt")));
-
-    Listing listing;
-    QVERIFY(listing.Run(root, QStringLiteral("*"), withSubFolders));
-    QStringList relative;
-    for (const QString& path : listing.Paths()) {
-        relative << path.mid(root.size());
-    }
-    relative.sort();
-    expected.sort();
-    QCOMPARE(relative, expected);
-    for (const QString& name : listing.Column(colName)) {
-        QVERIFY(!name.startsWith(QLatin1Char('.')));
-    }
-    listing.CheckShape();
-}
-
 void TestFolderListing::filter_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("expected");
@@ -343,16 +180,16 @@ void TestFolderListing::filter() {
     QFETCH(QStringList, expected);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString root = Folder(dir);
+    // The listed folder lies one level down, beside a file that a "../*"
+    // filter would reach.
+    const QString root = Folder(dir) + QStringLiteral("root/");
+    QVERIFY(MakeFile(Folder(dir) + QStringLiteral("sibling.txt")));
     QVERIFY(MakeDir(root + QStringLiteral("photos")));
     QVERIFY(MakeFile(root + QStringLiteral("photos/inside.txt")));
     QVERIFY(MakeDir(root + QStringLiteral("sub.txt")));
     for (const char* name : {"notes.txt", "README", "Image.JPG", "data.TXT"}) {
         QVERIFY(MakeFile(root + QLatin1String(name)));
     }
-    // A sibling that a "../*" filter would reach.
-    QVERIFY(MakeFile(dir.path() + QStringLiteral("-sibling.txt")));
-
     Listing listing;
     QVERIFY(listing.Run(root, filter, false));
     QStringList names = listing.Column(colName);
@@ -362,136 +199,56 @@ void TestFolderListing::filter() {
     QCOMPARE(names, expected);
     listing.CheckShape();
     QCOMPARE(listing.statuses.last().left(22), QStringLiteral("Recherche terminée en "));
-    QFile::remove(dir.path() + QStringLiteral("-sibling.txt"));
 }
 
-void TestFolderListing::subFolderModeIsBreadthFirst() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString root = Folder(dir);
-    for (const char* path : {"a/aa/aaa", "a/ab", "b/ba", "c", ".hid/deep"}) {
-        QVERIFY(MakeDir(root + QLatin1String(path)));
-    }
-    for (const char* path :
-         {"top1.txt", "top2.txt", "a/a1.txt", "a/aa/aa1.txt", "a/aa/aaa/aaa1.txt", "a/ab/ab1.txt",
-          "a/ab/ab2.txt", "b/b1.txt", "b/ba/ba1.txt", ".hid/h1.txt", ".hid/deep/h2.txt"}) {
-        QVERIFY(MakeFile(root + QLatin1String(path)));
-    }
-    QVERIFY(MakeLink(root + QStringLiteral("a"), root + QStringLiteral("b/link-to-a")));
-
-    // Expected: a breadth-first walk in the file system's order.
-    QStringList expected;
-    QStringList queue{root};
-    while (!queue.isEmpty()) {
-        const QString folder = queue.takeFirst();
-        const QStringList names = ReaddirOrder(folder);
-        for (const QString& name : names) {
-            if (IsRealDir(folder + name)) {
-                queue << folder + name + QLatin1Char('/');
-            }
-        }
-        for (const QString& name : names) {
-            if (!FolderExists(folder + name) && !name.startsWith(QLatin1Char('.'))) {
-                expected << folder + name;
-            }
-        }
-    }
-    Listing listing;
-    QVERIFY(listing.Run(dir.path(), QStringLiteral("*.*"), true));
-    QCOMPARE(listing.Paths(), expected);
-    QCOMPARE(listing.count, 11);
-    for (const QString& attr : listing.Column(colAttr)) {
-        QVERIFY(!attr.startsWith(QLatin1Char('D')));
-    }
-    // Each file's own folder, ending with "/".
-    const int deep = listing.RowOf(QStringLiteral("aaa1.txt"));
-    QCOMPARE(listing.grid.TextMatrix(deep, colFolder), root + QStringLiteral("a/aa/aaa/"));
-    listing.CheckShape();
-}
-
-void TestFolderListing::subFolderModeDescendsWhateverTheFilter() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString root = Folder(dir);
-    QVERIFY(MakeDir(root + QStringLiteral("photos")));
-    QVERIFY(MakeDir(root + QStringLiteral("notes.txt")));  // a folder named like a file
-    QVERIFY(MakeFile(root + QStringLiteral("photos/a.txt")));
-    QVERIFY(MakeFile(root + QStringLiteral("photos/b.jpg")));
-    QVERIFY(MakeFile(root + QStringLiteral("notes.txt/c.TXT")));
-    Listing listing;
-    QVERIFY(listing.Run(root, QStringLiteral("*.txt"), true));
-    QStringList paths = listing.Paths();
-    paths.sort();
-    QCOMPARE(paths, (QStringList{root + QStringLiteral("notes.txt/c.TXT"),
-                                 root + QStringLiteral("photos/a.txt")}));
-}
-
-void TestFolderListing::symlinkLoopEnds() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString root = Folder(dir);
-    QVERIFY(MakeDir(root + QStringLiteral("a")));
-    QVERIFY(MakeFile(root + QStringLiteral("a/f.txt")));
-    QVERIFY(MakeLink(QStringLiteral(".."), root + QStringLiteral("a/up")));
-    QVERIFY(MakeLink(QStringLiteral("."), root + QStringLiteral("a/self")));
-    QVERIFY(MakeLink(root + QStringLiteral("a"), root + QStringLiteral("b")));
-
-    Listing listing;
-    QVERIFY(listing.Run(root, QStringLiteral("*"), true));
-    QCOMPARE(listing.Paths(), QStringList{root + QStringLiteral("a/f.txt")});
-    listing.CheckShape();
-
-    // In folder mode the links show as folders that can be opened.
-    Listing folderMode;
-    QVERIFY(folderMode.Run(root + QStringLiteral("a"), QStringLiteral("*"), false));
-    QCOMPARE(folderMode.count, 3);
-    QCOMPARE(folderMode.grid.TextMatrix(folderMode.RowOf(QStringLiteral("up")), colAttr),
-             QStringLiteral("D___"));
-}
-
-void TestFolderListing::bindMountLoopEnds() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString root = Folder(dir);
-    QVERIFY(MakeDir(root + QStringLiteral("a/m")));
-    QVERIFY(MakeFile(root + QStringLiteral("top.txt")));
-    QVERIFY(MakeFile(root + QStringLiteral("a/f.txt")));
-    const QByteArray mountPoint = Enc(root + QStringLiteral("a/m"));
-    if (::mount(Enc(dir.path()).constData(), mountPoint.constData(), nullptr, MS_BIND, nullptr) !=
-        0) {
-        QSKIP("bind mounts are not allowed here");
-    }
-    // Unmounted before the temporary folder is removed (declared after it).
-    struct Unmount {
-        QByteArray path;
-        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
-    } unmount{mountPoint};
-
-    Listing listing;
-    QVERIFY(listing.Run(root, QStringLiteral("*"), true));
-    QStringList paths = listing.Paths();
-    paths.sort();
-    QCOMPARE(paths,
-             (QStringList{root + QStringLiteral("a/f.txt"), root + QStringLiteral("top.txt")}));
+void TestFolderListing::progressTexts_data() {
+    QTest::addColumn<int>("rootFiles");
+    QTest::addColumn<int>("subFiles");          // files in a sub-folder, listed in sub-folder mode
+    QTest::addColumn<QStringList>("progress");  // the texts between the first and the last
+    const QString found = QStringLiteral("Objets trouvés : ");
+    const QString writing = QStringLiteral("Mise en liste");
+    QTest::newRow("120 entries") << 120 << 0
+                                 << QStringList{found + QStringLiteral("50"),
+                                                found + QStringLiteral("100"), writing,
+                                                QStringLiteral("41 %"), QStringLiteral("83 %")};
+    QTest::newRow("49 entries") << 49 << 0 << QStringList{writing};
+    QTest::newRow("exactly 50") << 50 << 0
+                                << QStringList{found + QStringLiteral("50"), writing,
+                                               QStringLiteral("100 %")};
+    QTest::newRow("exactly 100") << 100 << 0
+                                 << QStringList{found + QStringLiteral("50"),
+                                                found + QStringLiteral("100"), writing,
+                                                QStringLiteral("50 %"), QStringLiteral("100 %")};
+    // The count runs on from one folder to the next.
+    QTest::newRow("30 and 30 in two folders")
+        << 30 << 30 << QStringList{found + QStringLiteral("50"), writing, QStringLiteral("83 %")};
 }
 
 void TestFolderListing::progressTexts() {
+    QFETCH(int, rootFiles);
+    QFETCH(int, subFiles);
+    QFETCH(QStringList, progress);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    for (int i = 0; i < 120; ++i) {
-        QVERIFY(MakeFile(Folder(dir) + QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0'))));
+    const QString root = Folder(dir);
+    for (int i = 0; i < rootFiles; ++i) {
+        QVERIFY(MakeFile(root + QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0'))));
+    }
+    const bool withSubFolders = subFiles > 0;
+    if (withSubFolders) {
+        QVERIFY(MakeDir(root + QStringLiteral("sub")));
+        for (int i = 0; i < subFiles; ++i) {
+            QVERIFY(MakeFile(root + QStringLiteral("sub/s%1.txt").arg(i)));
+        }
     }
     Listing listing;
     listing.fakes.clock.seconds = 1000.0;
     listing.fakes.yield.onYield = [&listing] { listing.fakes.clock.seconds = 1000.39; };
-    QVERIFY(listing.Run(dir.path(), QStringLiteral("*.*"), false));
-    QCOMPARE(listing.count, 120);
-    QCOMPARE(
-        listing.statuses,
-        (QStringList{QStringLiteral(" Objets trouvés -> "), QStringLiteral("Objets trouvés : 50"),
-                     QStringLiteral("Objets trouvés : 100"), QStringLiteral("Mise en liste"),
-                     QStringLiteral("41 %"), QStringLiteral("83 %"),
-                     QStringLiteral("Recherche terminée en 0,39 sec ")}));
+    QVERIFY(listing.Run(dir.path(), QStringLiteral("*.*"), withSubFolders));
+    QCOMPARE(listing.count, rootFiles + subFiles);
+    const QStringList expected = QStringList{QStringLiteral(" Objets trouvés -> ")} + progress +
+                                 QStringList{QStringLiteral("Recherche terminée en 0,39 sec ")};
+    QCOMPARE(listing.statuses, expected);
     listing.CheckShape();
 }
 
