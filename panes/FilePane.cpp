@@ -196,8 +196,6 @@ int FilePane::InnerHeightTwips() const {
 
 void FilePane::Form_Load() {
     TreeView1->SetupTree(GetSystemImageList());
-    connect(TreeView1, &FolderTree::NodeClicked, m_navigation,
-            &PaneNavigation::TreeView1_NodeClick);
     InitGridColumns(*m_grid, true);
     if (IsTop()) {
         FirstLayoutPending = true;

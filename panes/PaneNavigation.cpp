@@ -11,6 +11,7 @@
 #include "panes/PaneStatusBar.h"
 #include "panes/PanesState.h"
 #include "panes/ToolsFrame.h"
+#include "shelltree/FolderTree.h"
 
 namespace tandemo {
 
@@ -25,6 +26,7 @@ PaneNavigation::PaneNavigation(FilePane& pane) : QObject(&pane), m_pane(pane) {
     connect(pane.cmdPrev, &QToolButton::clicked, this, &PaneNavigation::cmdPrev_Click);
     connect(pane.cmdNext, &QToolButton::clicked, this, &PaneNavigation::cmdNext_Click);
     connect(pane.cmdParent, &QToolButton::clicked, this, &PaneNavigation::cmdParent_Click);
+    connect(pane.TreeView1, &FolderTree::NodeClicked, this, &PaneNavigation::TreeView1_NodeClick);
 }
 
 bool PaneNavigation::TransferRunning() const {

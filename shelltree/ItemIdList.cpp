@@ -22,6 +22,17 @@ void WriteTerminator(Pidl at) {
     at[1] = 0;
 }
 
+// A new list made of the first `bytes` bytes of `from` and a terminator;
+// null when the allocation fails.
+Pidl CopyBytesAsList(ConstPidl from, qsizetype bytes) {
+    Pidl out = AllocShellMemory(bytes + 2);
+    if (!out)
+        return nullptr;
+    std::memcpy(out, from, static_cast<size_t>(bytes));
+    WriteTerminator(out + bytes);
+    return out;
+}
+
 }  // namespace
 
 quint16 ReadWord(const void* address) {
@@ -72,25 +83,13 @@ Pidl GetItemIDAt(ConstPidl p, int n) {
     ConstPidl item = p;
     for (int i = 1; i < n; ++i)
         item = GetNextItemID(item);
-    const int cb = GetItemIDSize(item);
-    Pidl out = AllocShellMemory(cb + 2);
-    if (!out)
-        return nullptr;
-    std::memcpy(out, item, static_cast<size_t>(cb));
-    WriteTerminator(out + cb);
-    return out;
+    return CopyBytesAsList(item, GetItemIDSize(item));
 }
 
 Pidl CopyPidl(ConstPidl p) {
     if (!p)
         return nullptr;
-    const qsizetype bytes = ItemBytes(p);
-    Pidl out = AllocShellMemory(bytes + 2);
-    if (!out)
-        return nullptr;
-    std::memcpy(out, p, static_cast<size_t>(bytes));
-    WriteTerminator(out + bytes);
-    return out;
+    return CopyBytesAsList(p, ItemBytes(p));
 }
 
 void FreePidl(Pidl& p) {
@@ -112,12 +111,7 @@ Pidl GetParentPidl(ConstPidl p, bool allowDesktop) {
         bytes += GetItemIDSize(q);
         q = GetNextItemID(q);
     }
-    Pidl out = AllocShellMemory(bytes + 2);
-    if (!out)
-        return nullptr;
-    std::memcpy(out, p, static_cast<size_t>(bytes));
-    WriteTerminator(out + bytes);
-    return out;
+    return CopyBytesAsList(p, bytes);
 }
 
 Pidl GetParentPidl(Pidl& p, bool allowDesktop, bool freeSource) {
