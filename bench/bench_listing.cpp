@@ -5,6 +5,7 @@
 //   bench_listing peak FOLDER     lists FOLDER with sub-folders and prints
 //                                 "peak_mib listing-1m <ru_maxrss in MiB>"
 #include <fcntl.h>
+#include "common/FileNames.h"
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -184,7 +185,7 @@ struct Lister {
     }
     int List(const std::string& folder, const QString& filter, bool withSubFolders) {
         int count = 0;
-        SearchFolderTree(QFile::decodeName(folder.c_str()), filter, withSubFolders, count, queue,
+        SearchFolderTree(DecodeFileName(folder.c_str()), filter, withSubFolders, count, queue,
                          grid, ctx, !withSubFolders);
         return count;
     }

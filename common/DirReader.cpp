@@ -12,17 +12,6 @@
 
 namespace tandemo {
 
-QString DecodeFileName(const char* name, size_t length) {
-    unsigned char high = 0;
-    for (size_t i = 0; i < length; ++i) {
-        high |= static_cast<unsigned char>(name[i]);
-    }
-    if ((high & 0x80) == 0) {
-        return QString::fromLatin1(name, static_cast<qsizetype>(length));
-    }
-    return QFile::decodeName(QByteArray::fromRawData(name, static_cast<qsizetype>(length)));
-}
-
 void FillEntryInfo(EntryInfo& out, const struct stat& st, bool hiddenName,
                    const struct stat* target) {
     out.isLink = S_ISLNK(st.st_mode);

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "common/FileAttributes.h"
+#include "common/FileNames.h"
 
 namespace tandemo {
 
@@ -38,10 +39,6 @@ struct EntryInfo {
 // points to (nullptr when it points nowhere): see AttributesFromStat.
 void FillEntryInfo(EntryInfo& out, const struct stat& st, bool hiddenName,
                    const struct stat* target);
-
-// A file name's bytes as text, exactly as QFile::decodeName gives it, with a
-// fast path for the common all-ASCII name (no converter involved).
-QString DecodeFileName(const char* name, size_t length);
 
 // Reads the names of one folder in the file system's order, without sorting
 // and without allocating (getdents64 into a buffer of its own; 32 KiB, so

@@ -1,8 +1,14 @@
 #include "common/FileSystem.h"
+#include "common/FileNames.h"
 
-#include <sys/stat.h>
 #include <QFile>
 #include <QStorageInfo>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 namespace tandemo {
 
@@ -27,12 +33,12 @@ bool FolderExists(const QString& path) {
         return false;
     }
     struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(EncodeFileName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::vector<SubFolder> SubFolders(const QString& folder) {
     std::vector<SubFolder> folders;
-    DirReader reader(QFile::encodeName(folder));
+    DirReader reader(EncodeFileName(folder));
     FolderId id;
     while (reader.Next()) {
         if (reader.IsRealFolder(id)) {
@@ -46,7 +52,7 @@ bool StatPath(const QString& path, EntryInfo& out) {
     if (path.isEmpty()) {
         return false;
     }
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = EncodeFileName(path);
     struct stat st;
     if (::lstat(encoded.constData(), &st) != 0) {
         return false;
@@ -85,6 +91,25 @@ qint64 FreeSpace(const QString& path) {
     }
     const qint64 bytes = storage.bytesFree();
     return bytes > 0 ? bytes : 0;
+}
+
+int RenameNoReplace(const QString& from, const QString& to) {
+    const QByteArray source = EncodeFileName(from);
+    const QByteArray target = EncodeFileName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0) {
+        return 0;
+    }
+    const int err = errno;
+    if (err != EINVAL && err != ENOSYS) {
+        return err;
+    }
+    // The file system cannot rename without replacing: check first.
+    struct stat st;
+    if (::lstat(target.constData(), &st) == 0) {
+        return EEXIST;
+    }
+    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
 }  // namespace tandemo

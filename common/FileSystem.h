@@ -36,6 +36,12 @@ qint64 FileLength(const QString& path);
 // empty when it does not exist.
 QString ModifiedDateText(const QString& path);
 
+// Renames `from` to `to` and never replaces an item that stands at `to`,
+// also in a race (renameat2 with RENAME_NOREPLACE; on a file system without
+// it, a check then a rename). Returns 0, or the errno of the failure: EEXIST
+// when `to` exists, EXDEV when the two are on different file systems.
+int RenameNoReplace(const QString& from, const QString& to);
+
 // Free bytes of the volume that holds `path`; 0 when it cannot be read.
 qint64 FreeSpace(const QString& path);
 

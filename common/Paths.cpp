@@ -16,14 +16,14 @@ const QLatin1Char kSeparator('/');
 bool EntryExists(const QString& path) {
     struct stat st;
     // lstat: a dangling link still takes its name.
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return ::lstat(EncodeFileName(path).constData(), &st) == 0;
 }
 
 // The names of a folder, case-folded, to refuse a name that differs from an
 // existing one only by letter case.
 QSet<QString> FoldedNames(const QString& folder) {
     QSet<QString> names;
-    DirReader reader(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder));
+    DirReader reader(EncodeFileName(folder.isEmpty() ? QStringLiteral(".") : folder));
     while (reader.Next()) {
         names.insert(DecodeFileName(reader.Name(), reader.NameLength()).toCaseFolded());
     }

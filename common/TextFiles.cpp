@@ -1,4 +1,5 @@
 #include "common/TextFiles.h"
+#include "common/FileNames.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,7 +41,7 @@ bool IsSmallRegularFile(const struct stat& st) {
 }
 
 bool ReadBytes(const QString& path, QByteArray& bytes) {
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = EncodeFileName(path);
     // Looked at before it is opened: opening a fifo or a device is already an
     // action on it (a fifo's writer wakes up, some devices start working).
     struct stat st;
@@ -100,13 +101,13 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 QString WriteTarget(const QString& path, struct stat& old, bool& exists) {
     exists = false;
     struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+    if (::lstat(EncodeFileName(path).constData(), &st) != 0) {
         return errno == ENOENT ? path : QString();
     }
     QString target = path;
     if (S_ISLNK(st.st_mode)) {
         target = QFileInfo(path).canonicalFilePath();
-        if (target.isEmpty() || ::stat(QFile::encodeName(target).constData(), &st) != 0) {
+        if (target.isEmpty() || ::stat(EncodeFileName(target).constData(), &st) != 0) {
             return QString();
         }
     }
@@ -170,7 +171,7 @@ bool WriteTextFile(const QString& path, const QStringList& lines) {
         content += "\r\n";
     }
 
-    const QByteArray target = QFile::encodeName(targetPath);
+    const QByteArray target = EncodeFileName(targetPath);
     QString folder = SplitPath(targetPath).folder;
     if (folder.isEmpty()) {
         folder = QStringLiteral("./");
@@ -180,7 +181,7 @@ bool WriteTextFile(const QString& path, const QStringList& lines) {
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = QFile::encodeName(folder) + ".tandemo-tmp-" +
+        temp = EncodeFileName(folder) + ".tandemo-tmp-" +
                QByteArray::number(QRandomGenerator::global()->generate64(), 36);
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
@@ -203,7 +204,7 @@ bool WriteTextFile(const QString& path, const QStringList& lines) {
         ::unlink(temp.constData());
         return false;
     }
-    SyncFolder(QFile::encodeName(folder));
+    SyncFolder(EncodeFileName(folder));
     return true;
 }
 

@@ -115,7 +115,7 @@ bool FolderWalk::Walk() {
 void FolderWalk::ListFolder(const QString& folder, bool start) {
     // The start folder may be a link (the user asked for it); a sub-folder
     // that became a link since it was queued is not followed.
-    DirReader reader(QFile::encodeName(folder),
+    DirReader reader(EncodeFileName(folder),
                      start ? DirReader::LastLink::Follow : DirReader::LastLink::Refuse);
     FolderId id;
     if (!reader.IsOpen() || !reader.Identity(id)) {

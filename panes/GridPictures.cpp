@@ -1,4 +1,5 @@
 #include "panes/GridPictures.h"
+#include "common/FileNames.h"
 
 #include <sys/stat.h>
 
@@ -26,7 +27,7 @@ constexpr GridRgb kUnfocusedHeader = 0xCDCDCD;
 
 bool ItemExists(const QString& path) {
     struct stat st;
-    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return !path.isEmpty() && ::lstat(EncodeFileName(path).constData(), &st) == 0;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "shelltree/ComputerFolder.h"
+#include "common/FileNames.h"
 
 #include <QFile>
 
@@ -60,7 +61,7 @@ quint32 ComputerFolder::GetAttributesOf(ConstPidl rel, quint32 mask) {
 }
 
 QString ComputerFolder::GetDisplayNameOf(ConstPidl rel, quint32 /*flags*/) {
-    return QFile::decodeName(VolumePathOf(rel));
+    return DecodeFileName(VolumePathOf(rel));
 }
 
 int ComputerFolder::CompareIDs(int /*column*/, ConstPidl rel1, ConstPidl rel2) {

@@ -1,4 +1,5 @@
 #include "shelltree/DesktopFolder.h"
+#include "common/FileNames.h"
 
 #include <unistd.h>
 
@@ -31,7 +32,7 @@ int Rank(ItemKind kind) {
 }  // namespace
 
 DesktopFolder::DesktopFolder(ShellEnvironment env)
-    : m_env(std::move(env)), m_desktop(QFile::encodeName(m_env.desktopPath)) {}
+    : m_env(std::move(env)), m_desktop(EncodeFileName(m_env.desktopPath)) {}
 
 std::shared_ptr<const MountTable> DesktopFolder::Mounts() const {
     return std::make_shared<const MountTable>(MountTable::Load(m_env.mountInfoPath));
@@ -67,7 +68,7 @@ std::unique_ptr<EnumIDList> DesktopFolder::EnumObjects(quint32 flags) {
     std::vector<IdListEnumerator::Entry> entries;
     if (flags & SHCONTF_FOLDERS) {
         if (!m_env.homePath.isEmpty())
-            entries.push_back({ItemKind::Home, QFile::encodeName(m_env.homePath)});
+            entries.push_back({ItemKind::Home, EncodeFileName(m_env.homePath)});
         entries.push_back({ItemKind::Computer, QByteArray()});
         // A missing or unreadable desktop folder leaves the two virtual items.
         const int fd = m_desktop.isEmpty() ? -1 : OpenFolder(AT_FDCWD, m_desktop, true);
@@ -121,7 +122,7 @@ QString DesktopFolder::GetDisplayNameOf(ConstPidl rel, quint32 /*flags*/) {
         case ItemKind::Computer:
             return QStringLiteral("Ordinateur");
         case ItemKind::FileSystem:
-            return QFile::decodeName(ItemNameOf(rel));
+            return DecodeFileName(ItemNameOf(rel));
         case ItemKind::Volume:
             break;
     }

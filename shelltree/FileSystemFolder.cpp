@@ -1,4 +1,5 @@
 #include "shelltree/FileSystemFolder.h"
+#include "common/FileNames.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -94,7 +95,7 @@ quint32 FileSystemFolder::GetAttributesOf(ConstPidl rel, quint32 mask) {
 }
 
 QString FileSystemFolder::GetDisplayNameOf(ConstPidl rel, quint32 /*flags*/) {
-    return QFile::decodeName(EntryNameOf(rel));
+    return DecodeFileName(EntryNameOf(rel));
 }
 
 int FileSystemFolder::CompareIDs(int /*column*/, ConstPidl rel1, ConstPidl rel2) {
@@ -106,7 +107,7 @@ int FileSystemFolder::CompareIDs(int /*column*/, ConstPidl rel1, ConstPidl rel2)
 }
 
 QString FileSystemFolder::Path() const {
-    return QFile::decodeName(m_path);
+    return DecodeFileName(m_path);
 }
 
 }  // namespace tandemo

@@ -1,4 +1,5 @@
 #include "shelltree/NameOrder.h"
+#include "common/FileNames.h"
 
 #include <QFile>
 
@@ -11,7 +12,7 @@ int CompareNames(const QString& a, const QString& b) {
 }
 
 int CompareEntryNames(const QByteArray& a, const QByteArray& b) {
-    const int byText = CompareNames(QFile::decodeName(a), QFile::decodeName(b));
+    const int byText = CompareNames(DecodeFileName(a), DecodeFileName(b));
     if (byText != 0)
         return byText;
     const int byBytes = a.compare(b);

@@ -1,4 +1,5 @@
 #include "shelltree/ShellNamespace.h"
+#include "common/FileNames.h"
 
 #include <QFile>
 
@@ -78,7 +79,7 @@ QByteArray GetNativePathFromPidl(const QByteArray& desktopPath, ConstPidl abs) {
 }
 
 QString GetPathFromPidl(const ShellFolder& desktop, ConstPidl abs) {
-    return QFile::decodeName(GetNativePathFromPidl(QFile::encodeName(desktop.Path()), abs));
+    return DecodeFileName(GetNativePathFromPidl(EncodeFileName(desktop.Path()), abs));
 }
 
 QString GetPathFromPidl(ConstPidl abs) {

@@ -1,4 +1,5 @@
 #include "shelltree/SmallIconList.h"
+#include "common/FileNames.h"
 
 #include <sys/stat.h>
 
@@ -151,7 +152,7 @@ int SmallIconList::IndexForFileName(const QString& fileName) {
 
 int SmallIconList::GetIconIndex(const QString& path, quint32 flags) {
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+    if (::stat(EncodeFileName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
         return IndexForFolder((flags & SHGFI_OPENICON) != 0);
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return IndexForFileName(slash >= 0 ? path.mid(slash + 1) : path);

@@ -18,7 +18,7 @@ using namespace tandemo;
 namespace {
 
 QByteArray Enc(const QString& path) {
-    return QFile::encodeName(path);
+    return EncodeFileName(path);
 }
 
 bool MakeFile(const QString& path, const QByteArray& content = {}) {
@@ -57,6 +57,7 @@ private Q_SLOTS:
     void readerOfMissingFolder();
     void readerRefusesALastLink_data();
     void readerRefusesALastLink();
+    void renameNoReplaceNeverReplaces();
 
 private:
     QTemporaryDir m_dir;
@@ -109,7 +110,7 @@ void TestFileSystem::attributes() {
     QVERIFY(reader.IsOpen());
     bool found = false;
     while (reader.Next()) {
-        if (QFile::decodeName(reader.Name()) == name) {
+        if (DecodeFileName(reader.Name()) == name) {
             EntryInfo info;
             QVERIFY(reader.Stat(info));
             QCOMPARE(info.attributes, attributes);
@@ -251,7 +252,7 @@ void TestFileSystem::readerSkipsDotEntriesAndKeepsBytes() {
     DirReader reader(Enc(root));
     while (reader.Next()) {
         QCOMPARE(reader.NameLength(), strlen(reader.Name()));
-        seen << QFile::decodeName(reader.Name());
+        seen << DecodeFileName(reader.Name());
         QCOMPARE(reader.CurrentKind(), DirReader::Kind::Other);
     }
     seen.sort();
@@ -304,6 +305,26 @@ void TestFileSystem::readerRefusesALastLink() {
     const QByteArray full = Enc(m_root + path);
     QCOMPARE(DirReader(full, DirReader::LastLink::Refuse).IsOpen(), refusedOpens);
     QVERIFY(DirReader(full, DirReader::LastLink::Follow).IsOpen());
+}
+
+void TestFileSystem::renameNoReplaceNeverReplaces() {
+    const QString a = m_root + QStringLiteral("/rn-a");
+    const QString b = m_root + QStringLiteral("/rn-b");
+    const QString c = m_root + QStringLiteral("/rn-c");
+    for (const QString& p : {a, b}) {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(p.toUtf8());
+    }
+    QCOMPARE(RenameNoReplace(a, b), EEXIST);
+    QFile kept(b);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), b.toUtf8());
+    QVERIFY(QFile::exists(a));
+    QCOMPARE(RenameNoReplace(a, c), 0);
+    QVERIFY(!QFile::exists(a));
+    QVERIFY(QFile::exists(c));
+    QCOMPARE(RenameNoReplace(a, c), ENOENT);
 }
 
 QTEST_GUILESS_MAIN(TestFileSystem)

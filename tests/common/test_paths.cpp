@@ -1,4 +1,5 @@
 #include <unistd.h>
+#include "common/FileNames.h"
 #include <QDir>
 #include <QFile>
 #include <QStorageInfo>
@@ -162,7 +163,7 @@ void TestPaths::uniqueName() {
         if (entry.startsWith(QLatin1String("d:"))) {
             QVERIFY(QDir().mkdir(folder + entry.mid(2)));
         } else if (entry.startsWith(QLatin1String("l:"))) {
-            QVERIFY(::symlink("/nonexistent-target", QFile::encodeName(folder + entry.mid(2))) ==
+            QVERIFY(::symlink("/nonexistent-target", EncodeFileName(folder + entry.mid(2))) ==
                     0);
         } else {
             QFile file(folder + entry);

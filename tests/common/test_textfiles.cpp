@@ -1,4 +1,5 @@
 #include <sys/inotify.h>
+#include "common/FileNames.h"
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,7 +33,7 @@ QStringList Others(const QString& folder, const QStringList& known) {
 
 bool IsFifo(const QString& path) {
     struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+    return ::lstat(EncodeFileName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
 // The names of the entries of a folder opened since `watch` was set on it.
@@ -44,7 +45,7 @@ QStringList OpenedNames(int watch) {
         for (char* p = buffer; p < buffer + got;) {
             const auto* event = reinterpret_cast<const struct inotify_event*>(p);
             if (event->len > 0) {
-                names << QFile::decodeName(event->name);
+                names << DecodeFileName(event->name);
             }
             p += sizeof(struct inotify_event) + event->len;
         }
@@ -148,10 +149,10 @@ void TestTextFiles::overwriteKeepsPermissions() {
     QVERIFY(dir.isValid());
     const QString path = dir.path() + QStringLiteral("/f.txt");
     QVERIFY(WriteTextFile(path, {QStringLiteral("a")}));
-    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
+    QVERIFY(::chmod(EncodeFileName(path).constData(), 0640) == 0);
     QVERIFY(WriteTextFile(path, {QStringLiteral("b")}));
     struct stat st;
-    QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+    QVERIFY(::stat(EncodeFileName(path).constData(), &st) == 0);
     QCOMPARE(st.st_mode & 07777, mode_t(0640));
     QCOMPARE(ReadAll(path), QByteArray("b\r\n"));
 }
@@ -180,7 +181,7 @@ void TestTextFiles::refusesSpecialAndMissingFiles() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString fifo = dir.path() + QStringLiteral("/fifo");
-    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0644) == 0);
+    QVERIFY(::mkfifo(EncodeFileName(fifo).constData(), 0644) == 0);
     QString text = QStringLiteral("<unchanged>");
     // Would block for ever if the fifo were opened for a plain read.
     QVERIFY(!ReadTextFile(fifo, text));
@@ -193,15 +194,15 @@ void TestTextFiles::refusesSpecialAndMissingFiles() {
 void TestTextFiles::readNeverOpensAFifo() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(::mkfifo(QFile::encodeName(dir.path() + QStringLiteral("/fifo")).constData(), 0644) ==
+    QVERIFY(::mkfifo(EncodeFileName(dir.path() + QStringLiteral("/fifo")).constData(), 0644) ==
             0);
     QVERIFY(::symlink("fifo",
-                      QFile::encodeName(dir.path() + QStringLiteral("/link")).constData()) == 0);
+                      EncodeFileName(dir.path() + QStringLiteral("/link")).constData()) == 0);
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (watch < 0) {
         QSKIP("inotify is not available here");
     }
-    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_OPEN) >= 0);
+    QVERIFY(::inotify_add_watch(watch, EncodeFileName(dir.path()).constData(), IN_OPEN) >= 0);
     QString text;
     const bool read = ReadTextFile(dir.path() + QStringLiteral("/fifo"), text) ||
                       ReadFirstLine(dir.path() + QStringLiteral("/link"), text);
@@ -242,8 +243,8 @@ void TestTextFiles::writeRefusesWhatIsNoFile() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.path() + QStringLiteral("/target");
-    const QByteArray encoded = QFile::encodeName(path);
-    QVERIFY(::mkfifo(QFile::encodeName(dir.path() + QStringLiteral("/fifo")).constData(), 0644) ==
+    const QByteArray encoded = EncodeFileName(path);
+    QVERIFY(::mkfifo(EncodeFileName(dir.path() + QStringLiteral("/fifo")).constData(), 0644) ==
             0);
     if (kind == QLatin1String("fifo")) {
         QVERIFY(::mkfifo(encoded.constData(), 0644) == 0);
@@ -274,7 +275,7 @@ void TestTextFiles::writeGoesThroughALink() {
     const QString file = dir.path() + QStringLiteral("/real/list.txt");
     QVERIFY(WriteTextFile(file, {QStringLiteral("old")}));
     const QString link = dir.path() + QStringLiteral("/link.txt");
-    QVERIFY(::symlink("real/list.txt", QFile::encodeName(link).constData()) == 0);
+    QVERIFY(::symlink("real/list.txt", EncodeFileName(link).constData()) == 0);
 
     QVERIFY(WriteTextFile(link, {QStringLiteral("new")}));
     QCOMPARE(QFileInfo(link).symLinkTarget(), file);
@@ -292,7 +293,7 @@ void TestTextFiles::overwriteKeepsTheOwner() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.path() + QStringLiteral("/f.txt");
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = EncodeFileName(path);
     QVERIFY(WriteTextFile(path, {QStringLiteral("a")}));
     QVERIFY(::chown(encoded.constData(), 4321, 4322) == 0);
     QVERIFY(::chmod(encoded.constData(), 0604) == 0);

@@ -4,6 +4,7 @@
 // over it with fake seams, recording what the listing shows.
 
 #include <dirent.h>
+#include "common/FileNames.h"
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
@@ -19,7 +20,7 @@
 namespace tandemo::test {
 
 inline QByteArray Enc(const QString& path) {
-    return QFile::encodeName(path);
+    return EncodeFileName(path);
 }
 
 inline bool MakeFile(const QString& path, qint64 size = 0) {
@@ -46,7 +47,7 @@ inline QStringList ReaddirOrder(const QString& folder) {
         return names;
     }
     while (const dirent* entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
+        const QString name = DecodeFileName(entry->d_name);
         if (name != QLatin1String(".") && name != QLatin1String("..")) {
             names << name;
         }

@@ -1,4 +1,5 @@
 #include <sys/inotify.h>
+#include "common/FileNames.h"
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -254,7 +255,7 @@ void TestFolderWalk::specialFilesAreNeverOpened() {
         for (char* p = buffer; p < buffer + got;) {
             const auto* event = reinterpret_cast<const struct inotify_event*>(p);
             if (event->len > 0) {
-                opened << QFile::decodeName(event->name);
+                opened << DecodeFileName(event->name);
             }
             p += sizeof(struct inotify_event) + event->len;
         }

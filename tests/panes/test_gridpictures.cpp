@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include "common/FileNames.h"
 
 #include <QtTest>
 
@@ -213,7 +214,7 @@ private Q_SLOTS:
         MakeFile(dir.filePath(QStringLiteral("image.png")), "not really a picture");
         // A fifo would block anyone who opens it to sniff its content.
         QCOMPARE(
-            ::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("tube"))).constData(), 0600), 0);
+            ::mkfifo(EncodeFileName(dir.filePath(QStringLiteral("tube"))).constData(), 0600), 0);
         PaneFixture::List(p, dir.path());
         GridModel& g = p.Grid();
         QCOMPARE(g.RowData(0), 4);

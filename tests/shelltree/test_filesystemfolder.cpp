@@ -1,6 +1,7 @@
 // File-system folders: what is listed, the sub-folder test, binding, names
 // and their order, and paths that keep every character.
 #include <sys/stat.h>
+#include "common/FileNames.h"
 #include <unistd.h>
 
 #include <QtTest>
@@ -19,7 +20,7 @@ namespace {
 
 std::shared_ptr<FileSystemFolder> OpenAt(const QString& path,
                                          std::shared_ptr<const MountTable> mounts = nullptr) {
-    return FileSystemFolder::Open(QFile::encodeName(path), true, std::move(mounts));
+    return FileSystemFolder::Open(EncodeFileName(path), true, std::move(mounts));
 }
 
 // A mount table that puts the given folders on file systems of the given types.
@@ -27,7 +28,7 @@ std::shared_ptr<const MountTable> MountsOf(const QList<QPair<QString, QString>>&
     QByteArray text = "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n";
     int id = 2;
     for (const auto& [path, type] : mounts)
-        text += QByteArray::number(id++) + " 1 0:9 / " + QFile::encodeName(path) + " rw - " +
+        text += QByteArray::number(id++) + " 1 0:9 / " + EncodeFileName(path) + " rw - " +
                 type.toUtf8() + " server:/x rw\n";
     return std::make_shared<const MountTable>(MountTable::Parse(text));
 }
@@ -54,7 +55,7 @@ private Q_SLOTS:
         QVERIFY(WriteFile(m_root + "/file.txt"));
         QVERIFY(QFile::link(m_root + "/a", m_root + "/linktoa"));
         QVERIFY(QFile::link(m_root + "/nowhere", m_root + "/dangling"));
-        QCOMPARE(::mkfifo(QFile::encodeName(m_root + "/fifo").constData(), 0600), 0);
+        QCOMPARE(::mkfifo(EncodeFileName(m_root + "/fifo").constData(), 0600), 0);
     }
     void cleanup() {
         m_dir.reset();
@@ -196,7 +197,7 @@ private Q_SLOTS:
 
     void otherKindsAreNotItsItems() {
         auto folder = OpenAt(m_root);
-        Pidl home = MakeItemID(ItemKind::Home, QFile::encodeName(m_root + "/a"));
+        Pidl home = MakeItemID(ItemKind::Home, EncodeFileName(m_root + "/a"));
         QCOMPARE(folder->BindToObject(home), nullptr);
         QCOMPARE(folder->GetAttributesOf(home, SFGAO_HASSUBFOLDER), 0u);
         QCOMPARE(folder->GetDisplayNameOf(home, SHGDN_INFOLDER), QString());
@@ -224,7 +225,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(bool, followLink);
         const QString full = path.startsWith('/') ? m_root + path : path;
-        QCOMPARE(FileSystemFolder::Open(QFile::encodeName(full), followLink, nullptr), nullptr);
+        QCOMPARE(FileSystemFolder::Open(EncodeFileName(full), followLink, nullptr), nullptr);
     }
 
     void namesKeepEveryCharacter_data() {
@@ -242,7 +243,7 @@ private Q_SLOTS:
         auto folder = OpenAt(m_root);
         QStringList names = EnumeratedNames(*folder, SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN);
         QVERIFY(names.contains(name));
-        Pidl rel = MakeItemID(ItemKind::FileSystem, QFile::encodeName(name));
+        Pidl rel = MakeItemID(ItemKind::FileSystem, EncodeFileName(name));
         QCOMPARE(folder->GetDisplayNameOf(rel, SHGDN_INFOLDER), name);
         QCOMPARE(folder->GetAttributesOf(rel, SFGAO_HASSUBFOLDER), SFGAO_HASSUBFOLDER);
         std::shared_ptr<ShellFolder> child = folder->BindToObject(rel);
@@ -261,13 +262,13 @@ private Q_SLOTS:
         QVERIFY(MakePath(deep));
         QVERIFY(deep.size() > 500);
         auto folder = OpenAt(m_root);
-        Pidl rel = MakeItems({{ItemKind::FileSystem, QFile::encodeName(n1)},
-                              {ItemKind::FileSystem, QFile::encodeName(n2)},
-                              {ItemKind::FileSystem, QFile::encodeName(n3)}});
+        Pidl rel = MakeItems({{ItemKind::FileSystem, EncodeFileName(n1)},
+                              {ItemKind::FileSystem, EncodeFileName(n2)},
+                              {ItemKind::FileSystem, EncodeFileName(n3)}});
         std::shared_ptr<ShellFolder> bound = folder->BindToObject(rel);
         QVERIFY(bound);
         QCOMPARE(bound->Path(), deep);
-        QCOMPARE(GetNativePathFromPidl(QFile::encodeName(m_root), rel), QFile::encodeName(deep));
+        QCOMPARE(GetNativePathFromPidl(EncodeFileName(m_root), rel), EncodeFileName(deep));
         FreePidl(rel);
     }
 

@@ -1,6 +1,7 @@
 // The folder tree of a pane, offscreen: set-up and tear-down, lazy filling,
 // buttons, order, clicks, icons, records, and two independent trees.
 #include <QtTest>
+#include "common/FileNames.h"
 #include <set>
 
 #include "ShellTestSupport.h"
@@ -79,7 +80,7 @@ private Q_SLOTS:
         QVERIFY(WriteFile(m_env.mountInfoPath,
                           "20 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
                           "21 20 0:50 / " +
-                              QFile::encodeName(h + "/remote") + " rw - nfs4 srv:/x rw\n"));
+                              EncodeFileName(h + "/remote") + " rw - nfs4 srv:/x rw\n"));
         m_script = std::make_shared<FolderScript>();
         m_desktop = std::make_shared<ScriptedFolder>(MakeDesktopFolder(m_env), m_script);
     }

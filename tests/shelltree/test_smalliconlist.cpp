@@ -1,6 +1,7 @@
 // The program's small-icon list: stable indexes per key, icons of files from
 // their names only, folders, pictures and the shared overlay.
 #include <sys/stat.h>
+#include "common/FileNames.h"
 
 #include <QtTest>
 
@@ -118,7 +119,7 @@ private Q_SLOTS:
         const QString d = dir.path();
         QVERIFY(WriteFile(d + "/image.txt", kPngMagic));
         QVERIFY(WriteFile(d + "/brut", kPngMagic));
-        QCOMPARE(::mkfifo(QFile::encodeName(d + "/tube.txt").constData(), 0600), 0);
+        QCOMPARE(::mkfifo(EncodeFileName(d + "/tube.txt").constData(), 0600), 0);
         QVERIFY(QDir().mkpath(d + "/dossier.png"));
         QVERIFY(QFile::link(d + "/dossier.png", d + "/lien"));
         QVERIFY(QFile::link(d + "/absent", d + "/casse.txt"));

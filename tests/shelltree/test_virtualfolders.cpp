@@ -2,6 +2,7 @@
 // personnel"), paths of absolute lists, binding with its fallback, and the
 // mount table behind "Ordinateur".
 #include <QtTest>
+#include "common/FileNames.h"
 #include <algorithm>
 
 #include "ShellTestSupport.h"
@@ -54,8 +55,8 @@ private Q_SLOTS:
         QVERIFY(MakePath(m_dir.path() + "/config"));
         QVERIFY(WriteFile(m_dir.path() + "/config/user-dirs.dirs",
                           "XDG_DESKTOP_DIR=\"$HOME/Mon Bureau\"\n"));
-        qputenv("HOME", QFile::encodeName(m_sysHome));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + "/config"));
+        qputenv("HOME", EncodeFileName(m_sysHome));
+        qputenv("XDG_CONFIG_HOME", EncodeFileName(m_dir.path() + "/config"));
     }
 
     void init() {
@@ -158,7 +159,7 @@ private Q_SLOTS:
         QFETCH(Items, list);
         QFETCH(QString, expected);
         for (auto& [kind, name] : list)
-            name.replace("@H", QFile::encodeName(m_env.homePath));
+            name.replace("@H", EncodeFileName(m_env.homePath));
         expected.replace("@D", m_env.desktopPath).replace("@H", m_env.homePath);
         auto desktop = MakeDesktopFolder(m_env);
         Pidl abs = MakeItems(list);
@@ -192,7 +193,7 @@ private Q_SLOTS:
         QFETCH(bool, bound);
         QFETCH(QString, path);
         for (auto& [kind, name] : list)
-            name.replace("@H", QFile::encodeName(m_env.homePath));
+            name.replace("@H", EncodeFileName(m_env.homePath));
         path.replace("@D", m_env.desktopPath).replace("@H", m_env.homePath);
         auto desktop = MakeDesktopFolder(m_env);
         Pidl abs = MakeItems(list);
@@ -220,7 +221,7 @@ private Q_SLOTS:
 
     void parentFolder() {
         auto desktop = MakeDesktopFolder(m_env);
-        Pidl inHome = MakeItems({{ItemKind::Home, QFile::encodeName(m_env.homePath)},
+        Pidl inHome = MakeItems({{ItemKind::Home, EncodeFileName(m_env.homePath)},
                                  {ItemKind::FileSystem, "Documents"}});
         std::shared_ptr<ShellFolder> parent = GetParentShellFolder(inHome, false, desktop);
         QVERIFY(parent);
@@ -247,7 +248,7 @@ private Q_SLOTS:
         QFETCH(Items, item);
         QFETCH(bool, hasSubFolder);
         for (auto& [kind, name] : item)
-            name.replace("@H", QFile::encodeName(m_env.homePath));
+            name.replace("@H", EncodeFileName(m_env.homePath));
         auto desktop = MakeDesktopFolder(m_env);
         Pidl rel = MakeItems(item);
         QCOMPARE(desktop->GetAttributesOf(rel, SFGAO_HASSUBFOLDER | SFGAO_SHARE),
@@ -259,12 +260,12 @@ private Q_SLOTS:
         QVERIFY(WriteFile(m_env.mountInfoPath,
                           "20 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
                           "21 20 0:50 / " +
-                              QFile::encodeName(m_env.homePath) + " rw - nfs4 srv:/home rw\n"));
+                              EncodeFileName(m_env.homePath) + " rw - nfs4 srv:/home rw\n"));
         QVERIFY(QDir(m_env.homePath + "/Documents").removeRecursively());
         QVERIFY(QDir(m_env.homePath + "/vide").removeRecursively());
         QVERIFY(QDir(m_env.desktopPath).removeRecursively());
         auto desktop = MakeDesktopFolder(m_env);
-        Pidl home = MakeItemID(ItemKind::Home, QFile::encodeName(m_env.homePath));
+        Pidl home = MakeItemID(ItemKind::Home, EncodeFileName(m_env.homePath));
         QCOMPARE(desktop->GetAttributesOf(home, SFGAO_HASSUBFOLDER), SFGAO_HASSUBFOLDER);
         FreePidl(home);
     }
@@ -279,7 +280,7 @@ private Q_SLOTS:
         QVERIFY(WriteFile(real + "/local/f.txt"));
         QVERIFY(QDir(m_env.desktopPath).removeRecursively());
         QVERIFY(QFile::link(real, m_env.desktopPath));
-        const QByteArray canonical = QFile::encodeName(QFileInfo(real).canonicalFilePath());
+        const QByteArray canonical = EncodeFileName(QFileInfo(real).canonicalFilePath());
         QVERIFY(WriteFile(m_env.mountInfoPath,
                           "20 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
                           "21 20 0:50 / " +
@@ -302,8 +303,8 @@ private Q_SLOTS:
         const QString vol = m_case->path() + "/disque 2";
         QVERIFY(MakePath(vol + "/dossier"));
         QVERIFY(WriteFile(m_case->path() + "/hosts"));
-        const QByteArray v = QFile::encodeName(vol).replace(" ", "\\040");
-        const QByteArray hosts = QFile::encodeName(m_case->path() + "/hosts");
+        const QByteArray v = EncodeFileName(vol).replace(" ", "\\040");
+        const QByteArray hosts = EncodeFileName(m_case->path() + "/hosts");
         QVERIFY(WriteFile(m_env.mountInfoPath,
                           "22 1 0:21 / /proc rw - proc proc rw\n"
                           "23 1 0:22 / /sys rw - sysfs sysfs rw\n"
@@ -327,7 +328,7 @@ private Q_SLOTS:
                  (QStringList{"/", "/mnt/nas-absent", "/mnt/nas-absent/usb", vol}));
         QCOMPARE(computer.Path(), QString());
 
-        Pidl diskItem = MakeItemID(ItemKind::Volume, QFile::encodeName(vol));
+        Pidl diskItem = MakeItemID(ItemKind::Volume, EncodeFileName(vol));
         Pidl nasItem = MakeItemID(ItemKind::Volume, "/mnt/nas-absent");
         Pidl usbItem = MakeItemID(ItemKind::Volume, "/mnt/nas-absent/usb");
         QCOMPARE(computer.GetAttributesOf(diskItem, SFGAO_HASSUBFOLDER), SFGAO_HASSUBFOLDER);

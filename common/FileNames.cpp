@@ -1,0 +1,124 @@
+#include "common/FileNames.h"
+
+namespace tandemo {
+
+namespace {
+
+constexpr char16_t kEscapeBase = 0xDC00;
+
+bool IsEscape(char16_t c) {
+    return c >= 0xDC80 && c <= 0xDCFF;
+}
+
+// Length of the valid UTF-8 sequence at `p` (shortest form, no surrogates,
+// at most U+10FFFF), or 0 when the bytes there are not one.
+size_t ValidSequenceLength(const unsigned char* p, size_t left) {
+    const unsigned char b0 = p[0];
+    if (b0 < 0x80) {
+        return 1;
+    }
+    size_t length = 0;
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        if (b0 == 0xE0)
+            lo = 0xA0;
+        if (b0 == 0xED)
+            hi = 0x9F;  // U+D800..U+DFFF are not characters
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        if (b0 == 0xF0)
+            lo = 0x90;
+        if (b0 == 0xF4)
+            hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (left < length || p[1] < lo || p[1] > hi) {
+        return 0;
+    }
+    for (size_t i = 2; i < length; ++i) {
+        if (p[i] < 0x80 || p[i] > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+QString DecodeEscaping(const char* name, size_t length) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(name);
+    QString out;
+    out.reserve(static_cast<qsizetype>(length));
+    size_t i = 0;
+    while (i < length) {
+        const size_t n = ValidSequenceLength(bytes + i, length - i);
+        if (n == 0) {
+            out.append(QChar(static_cast<char16_t>(kEscapeBase + bytes[i])));
+            ++i;
+        } else {
+            out.append(QString::fromUtf8(name + i, static_cast<qsizetype>(n)));
+            i += n;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QString DecodeFileName(const char* name, size_t length) {
+    unsigned char high = 0;
+    for (size_t i = 0; i < length; ++i) {
+        high |= static_cast<unsigned char>(name[i]);
+    }
+    if ((high & 0x80) == 0) {
+        return QString::fromLatin1(name, static_cast<qsizetype>(length));
+    }
+    QString text = QString::fromUtf8(name, static_cast<qsizetype>(length));
+    // fromUtf8 writes U+FFFD for every invalid sequence; a name may also hold a
+    // real U+FFFD. Only then is the careful decoding needed.
+    if (text.contains(QChar::ReplacementCharacter)) {
+        return DecodeEscaping(name, length);
+    }
+    return text;
+}
+
+QString DecodeFileName(const QByteArray& name) {
+    return DecodeFileName(name.constData(), static_cast<size_t>(name.size()));
+}
+
+QByteArray EncodeFileName(const QString& name) {
+    if (!HasEscapedBytes(name)) {
+        return name.toUtf8();
+    }
+    QByteArray out;
+    out.reserve(name.size() * 3);
+    const qsizetype n = name.size();
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = name.at(i).unicode();
+        const bool pairedLow = i > 0 && QChar::isHighSurrogate(name.at(i - 1).unicode());
+        if (IsEscape(c) && !pairedLow) {
+            out.append(QStringView(name).mid(runStart, i - runStart).toUtf8());
+            out.append(static_cast<char>(c - kEscapeBase));
+            runStart = i + 1;
+        }
+    }
+    out.append(QStringView(name).mid(runStart).toUtf8());
+    return out;
+}
+
+bool HasEscapedBytes(const QString& name) {
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (IsEscape(c) && !(i > 0 && QChar::isHighSurrogate(name.at(i - 1).unicode()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace tandemo

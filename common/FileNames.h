@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+
+namespace tandemo {
+
+// A Linux file name is any bytes but "/" and NUL; the program shows and keeps
+// names and paths as QString. These two functions convert between the two
+// without loss: valid UTF-8 decodes as usual, and every byte that is not part
+// of a valid UTF-8 sequence becomes the lone low surrogate U+DC80..U+DCFF
+// (the "surrogate escape" that other systems use), which EncodeFileName turns
+// back into that very byte. So a path rebuilt from a row's texts names exactly
+// the item it was listed from; the display shows a replacement glyph there.
+//
+// Every path handed to a system call goes through EncodeFileName, never
+// QFile::encodeName or QString::toUtf8, which would replace an escaped byte.
+
+QString DecodeFileName(const char* name, size_t length);
+QString DecodeFileName(const QByteArray& name);
+QByteArray EncodeFileName(const QString& name);
+
+// True when the text holds an escaped byte (it cannot be shown exactly, nor
+// handed to a Qt file class, which would encode it differently).
+bool HasEscapedBytes(const QString& name);
+
+}  // namespace tandemo
