@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
 namespace tandemo {
 
@@ -18,6 +19,27 @@ public:
     // answers Cancel (or No where there is no Cancel button, Ok for Ok alone).
     virtual MsgAnswer MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                              const QString& title) = 0;
+};
+
+// Answers of the program's five-button box `myMsgBox`; the value is the index
+// of the button clicked. Closing the box answers answerCancel.
+enum MyMsgAnswer : int {
+    answerPending = -1,
+    answerYes = 0,       // "Oui"
+    answerNo = 1,        // "Non"
+    answerYesToAll = 2,  // "Oui pour Tout"
+    answerNoToAll = 3,   // "Non pour Tout"
+    answerCancel = 4,    // "Annuler", or the box closed
+};
+
+// The five-button question (`ShowMyMsgBox`): shows `message` titled `title`
+// and waits for one of the five answers. A non-empty caption k replaces the
+// caption of button k for this call and the later ones.
+class IMyMsgBox {
+public:
+    virtual ~IMyMsgBox() = default;
+    virtual int ShowMyMsgBox(const QString& message, const QString& title,
+                             const std::array<QString, 5>& captions = {}) = 0;
 };
 
 // The program's name, used as the title of its message boxes.

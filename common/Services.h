@@ -7,6 +7,7 @@ class IClock;
 class IYield;
 class IShellOpener;
 class IProcessLauncher;
+class IMyMsgBox;
 
 // The seams through which the program reaches the user and the desktop. The
 // program fills it with the real services, the tests with fakes.
@@ -16,6 +17,7 @@ struct Services {
     IYield* yield = nullptr;
     IShellOpener* opener = nullptr;
     IProcessLauncher* launcher = nullptr;
+    IMyMsgBox* myMsgBox = nullptr;  // the five-button question
 };
 
 }  // namespace tandemo

@@ -42,6 +42,32 @@ public:
     std::function<void()> onAsk;
 };
 
+// Records every five-button question and answers from a script (then
+// `defaultAnswer`).
+class FakeMyMsgBox final : public IMyMsgBox {
+public:
+    struct Asked {
+        QString message;
+        QString title;
+    };
+    int ShowMyMsgBox(const QString& message, const QString& title,
+                     const std::array<QString, 5>& captions) override {
+        asked.push_back({message, title});
+        if (onAsk)
+            onAsk();
+        if (!script.empty()) {
+            const int a = script.front();
+            script.pop_front();
+            return a;
+        }
+        return defaultAnswer;
+    }
+    std::vector<Asked> asked;
+    std::deque<int> script;
+    int defaultAnswer = answerYes;
+    std::function<void()> onAsk;
+};
+
 // A clock that moves only when told to.
 class FakeClock final : public IClock {
 public:
@@ -91,7 +117,10 @@ struct FakeServices {
     FakeYield yield;
     RecordingOpener opener;
     RecordingLauncher launcher;
-    Services services() { return Services{&questions, &clock, &yield, &opener, &launcher}; }
+    FakeMyMsgBox myMsgBox;
+    Services services() {
+        return Services{&questions, &clock, &yield, &opener, &launcher, &myMsgBox};
+    }
 };
 
 }  // namespace tandemo::test
