@@ -39,6 +39,9 @@ public:
     // Jobs that run inside a handler: the main window waits for them before it
     // closes (it asks them to stop).
     int JobsRunning() const { return m_jobsRunning; }
+    // A job runs (listing, sort, find, replace, compare, save): only Stop acts,
+    // and every command refuses to start.
+    bool Busy() const { return m_jobsRunning > 0; }
     void JobStarted() { ++m_jobsRunning; }
     void JobEnded();
     void RequestStop();
