@@ -7,6 +7,7 @@
 #include "panes/FilePane.h"
 #include "panes/PaneImages.h"
 #include "panes/PanePair.h"
+#include "panes/TransferRunner.h"
 #include "panes/Twips.h"
 
 namespace tandemo {
@@ -21,11 +22,13 @@ MDITandemo::MDITandemo(Services services, QString programDir, QWidget* parent)
     m_images = std::make_unique<PaneImages>();
     m_pair = new PanePair(m_services, this);
     m_pair->SetImages(m_images.get());
-    connect(m_pair, &PanePair::AllJobsEnded, this, [this] {
+    const auto closeIfPending = [this] {
         if (m_closePending) {
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         }
-    });
+    };
+    connect(m_pair, &PanePair::AllJobsEnded, this, closeIfPending);
+    connect(&m_pair->Transfers(), &TransferRunner::Ended, this, closeIfPending);
 }
 
 MDITandemo::~MDITandemo() = default;
@@ -79,6 +82,14 @@ void MDITandemo::LayoutContainers() {
 }
 
 void MDITandemo::closeEvent(QCloseEvent* event) {
+    if (m_pair->Transfers().Running()) {
+        // A transfer (or its question) runs below us: cancel it, and close
+        // when it has returned; the copy in progress leaves no partial file.
+        m_closePending = true;
+        m_pair->Transfers().CancelForClose();
+        event->ignore();
+        return;
+    }
     if (m_pair->JobsRunning() > 0) {
         // A job runs inside a handler below us: ask it to stop, and close when
         // it has returned, so that nothing is left half done.

@@ -158,10 +158,9 @@ void frmCopy::ShowPauseState() {
 }
 
 void frmCopy::cmdCancel_Click() {
+    // Also stops the file copy in progress at once.
     State.CancelRequested = true;
-    if (m_copyCancel) {
-        m_copyCancel();
-    }
+    State.CopyCancel = 1;
 }
 
 void frmCopy::cmdPause_Click() {

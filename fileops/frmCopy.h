@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
-#include <functional>
 
 #include "fileops/TransferProgress.h"
 
@@ -33,10 +32,6 @@ public:
 
     // The public progress state of the run.
     TransferProgress State;
-
-    // Called by "Annuler" besides the cancel request: stops a copy in
-    // progress at once (the transfer's copy cancel flag).
-    void SetCopyCancelHook(std::function<void()> hook) { m_copyCancel = std::move(hook); }
 
     // Start of a run: caption, folders, bars and the destination details from
     // `State`, then shows the window and starts the refresh.
@@ -86,7 +81,6 @@ private:
     void ShowPauseState();
 
     IClock* m_clock;
-    std::function<void()> m_copyCancel;
     std::array<QList<QPixmap>, 2> m_frames;
 };
 

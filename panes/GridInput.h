@@ -7,6 +7,7 @@ namespace tandemo {
 
 class FilePane;
 class IShellOpener;
+class PaneDragDrop;
 struct SortContext;
 
 // Commands of the grid's key table.
@@ -71,11 +72,15 @@ public:
     // forced repaint of this grid.
     SortContext MakeSortContext();
 
+    // The rows dragged from this grid and dropped on it.
+    PaneDragDrop& DragDrop() { return *m_dragDrop; }
+
 private:
     void HeaderClick(int column);
     void RunKeyCommand(GridKeyCommand command);
 
     FilePane& m_pane;
+    PaneDragDrop* m_dragDrop = nullptr;
 };
 
 }  // namespace tandemo

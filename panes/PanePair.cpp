@@ -3,10 +3,12 @@
 #include <QApplication>
 
 #include "fileops/FileOpsState.h"
+#include "fileops/PasteList.h"
 #include "panes/FilePane.h"
 #include "panes/GridView.h"
 #include "panes/PaneImages.h"
 #include "panes/ToolsFrame.h"
+#include "panes/TransferRunner.h"
 #include "shelltree/FolderTree.h"
 
 namespace tandemo {
@@ -16,6 +18,13 @@ PanePair::PanePair(Services services, QObject* parent) : QObject(parent), m_serv
 void PanePair::SetPanes(FilePane* top, FilePane* bottom) {
     m_top = top;
     m_bottom = bottom;
+}
+
+TransferRunner& PanePair::Transfers() {
+    if (!m_transfers) {
+        m_transfers = new TransferRunner(*this, PasteList::Instance());
+    }
+    return *m_transfers;
 }
 
 void PanePair::JobEnded() {

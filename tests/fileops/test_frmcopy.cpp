@@ -194,24 +194,20 @@ private Q_SLOTS:
     void cancelStopsTheCopyAtOnce() {
         FakeClock clock;
         frmCopy w(&clock);
-        int copyCancel = 0;
-        w.SetCopyCancelHook([&] { copyCancel = 1; });
         StartCopyRun(w, 1, 0);
         QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
         QVERIFY(w.State.CancelRequested);
-        QCOMPARE(copyCancel, 1);
+        QCOMPARE(w.State.CopyCancel, 1);
     }
 
     void closeKeepsTheWindowAndRequestsACancel() {
         FakeClock clock;
         frmCopy w(&clock);
-        int copyCancel = 0;
-        w.SetCopyCancelHook([&] { copyCancel = 1; });
         StartCopyRun(w, 1, 0);
         QVERIFY(!w.close());
         QVERIFY(w.isVisible());
         QVERIFY(w.State.CancelRequested);
-        QCOMPARE(copyCancel, 0);  // the copy in progress finishes
+        QCOMPARE(w.State.CopyCancel, 0);  // the copy in progress finishes
         // Outside a run a close only hides it.
         w.EndRun();
         w.State.CancelRequested = false;
