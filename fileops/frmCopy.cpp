@@ -32,6 +32,25 @@ QLabel* MakeLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
+// A folder too wide for its label goes on to a second line after the last
+// "/" that still fits on the first.
+QString WrapFolder(const QString& folder, const QLabel& label) {
+    const QFontMetrics fm(label.font());
+    const int width = label.width();
+    if (fm.horizontalAdvance(folder) <= width) {
+        return folder;
+    }
+    int cut = -1;
+    for (int i = folder.indexOf(QLatin1Char('/')); i >= 0;
+         i = folder.indexOf(QLatin1Char('/'), i + 1)) {
+        if (fm.horizontalAdvance(folder.left(i + 1)) > width) {
+            break;
+        }
+        cut = i;
+    }
+    return cut < 0 ? folder : folder.left(cut + 1) + QLatin1Char('\n') + folder.mid(cut + 1);
+}
+
 }  // namespace
 
 frmCopy::frmCopy(IClock* clock, QWidget* parent) : QWidget(parent, Qt::Window), m_clock(clock) {
@@ -70,9 +89,9 @@ frmCopy::frmCopy(IClock* clock, QWidget* parent) : QWidget(parent, Qt::Window), 
     cmdPause->setMinimumWidth(QFontMetrics(cmdPause->font()).horizontalAdvance(kResume) + 32);
 
     auto* folders = new QGridLayout;
-    folders->addWidget(Label1, 0, 0);
+    folders->addWidget(Label1, 0, 0, Qt::AlignTop);
     folders->addWidget(labRootSource, 0, 1);
-    folders->addWidget(Label2, 1, 0);
+    folders->addWidget(Label2, 1, 0, Qt::AlignTop);
     folders->addWidget(labRootDest, 1, 1);
     folders->setColumnStretch(1, 1);
     auto* head = new QHBoxLayout;
@@ -95,8 +114,14 @@ frmCopy::frmCopy(IClock* clock, QWidget* parent) : QWidget(parent, Qt::Window), 
     QSizePolicy keep = VokProgressBarFile->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     VokProgressBarFile->setSizePolicy(keep);
+    // The two folders take two lines each when they are long.
+    for (QLabel* root : {labRootSource, labRootDest}) {
+        root->setFixedHeight(fm.lineSpacing() * 2 + 2);
+        root->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     adjustSize();
     setFixedSize(size());
+    layout()->activate();
 
     connect(cmdCancel, &QPushButton::clicked, this, &frmCopy::cmdCancel_Click);
     connect(cmdPause, &QPushButton::clicked, this, &frmCopy::cmdPause_Click);
@@ -128,8 +153,11 @@ void frmCopy::BeginRun() {
     labOctets->setVisible(details);
     labTemps->setVisible(details);
     labFile->clear();
-    labRootDest->setText(State.RootDest);
-    labRootSource->setText(State.RootSource);
+    labRootDest->setText(WrapFolder(State.RootDest, *labRootDest));
+    labRootSource->setText(WrapFolder(State.RootSource, *labRootSource));
+    // Texts of the previous run do not show in this one.
+    labOctets->setText(QStringLiteral("Octets restants"));
+    labTemps->setText(QStringLiteral("Temps restant"));
     labRootSource->setToolTip(State.RootSource);
     labRootDest->setToolTip(State.RootDest);
     VokProgressBar1->setRange(0, std::max(0, State.ItemCount - 1));

@@ -119,6 +119,11 @@ private Q_SLOTS:
         QCOMPARE(w.labTemps->text(), SecondesToTime(10, true) + " restantes");
         QCOMPARE(w.AnimFrame, quint8(1));
         QVERIFY(!w.PictureAnim->pixmap().isNull());
+        // The next run does not start with this run's figures.
+        w.EndRun();
+        StartCopyRun(w, 1, 4000);
+        QCOMPARE(w.labOctets->text(), QStringLiteral("Octets restants"));
+        QCOMPARE(w.labTemps->text(), QStringLiteral("Temps restant"));
     }
 
     void animationWrapsAfterSixteenFrames() {
@@ -220,7 +225,23 @@ private Q_SLOTS:
     void textsFitTheWindow() {
         FakeClock clock;
         frmCopy w(&clock);
-        StartCopyRun(w, 1, 0);
+        w.State = TransferProgress{};
+        w.State.RootSource = QStringLiteral(
+            "/home/utilisateur/Mes Documents importants/Photos de Vacances en Bretagne 2019/"
+            "Saint-Malo et la Cote Emeraude/Sorties du week-end/");
+        w.State.RootDest = QStringLiteral("/media/Sauvegarde/Photos/");
+        w.BeginRun();
+        const QFontMetrics rootMetrics(w.labRootSource->font());
+        QCOMPARE(w.labRootSource->text().remove('\n'), w.State.RootSource);
+        QCOMPARE(w.labRootDest->text(), w.State.RootDest);
+        for (QLabel* root : {w.labRootSource, w.labRootDest}) {
+            const QStringList lines = root->text().split('\n');
+            QVERIFY(lines.size() <= 2);
+            QVERIFY(rootMetrics.lineSpacing() * lines.size() <= root->height());
+            for (const QString& line : lines) {
+                QVERIFY2(rootMetrics.horizontalAdvance(line) <= root->width(), qPrintable(line));
+            }
+        }
         // Two folder lines of 80 characters of ordinary text, and the name.
         const QString line = QStringLiteral("/Mes Documents/Photos de Vacances MMXIX/Bretagne/") +
                              QStringLiteral("Saint-Malo et Dinard WWW/");
