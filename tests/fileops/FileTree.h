@@ -51,3 +51,22 @@ inline bool MakeLink(const QString& target, const QString& link) {
 }
 
 }  // namespace tandemo::test
+
+#include <QStringList>
+
+#include "common/DirReader.h"
+
+namespace tandemo::test {
+
+// The names of a folder, exact bytes kept (QDir cannot name every file).
+inline QStringList ListNames(const QString& folder) {
+    QStringList names;
+    DirReader reader(EncodeFileName(folder));
+    while (reader.Next()) {
+        names << DecodeFileName(reader.Name(), reader.NameLength());
+    }
+    names.sort();
+    return names;
+}
+
+}  // namespace tandemo::test
