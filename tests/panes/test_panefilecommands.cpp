@@ -2,10 +2,12 @@
 
 #include "FileOpsFixture.h"
 #include "fileops/Trash.h"
+#include "fileops/frmCopy.h"
 #include "fileops/frmViewPaste.h"
 #include "panes/GridMenu.h"
 #include "panes/PaneFileCommands.h"
 #include "panes/PaneStatusBar.h"
+#include "panes/ToolsFrame.h"
 #include "panes/TransferRunner.h"
 
 using namespace tandemo;
@@ -92,7 +94,25 @@ private Q_SLOTS:
         FileOpsFixture::List(*f.bottom, f.dst);
         MakeFile(f.dst + "/new.txt");  // shows once the bottom pane is listed again
         f.ClickRow(*f.top, f.RowOf(f.top->Grid(), "gone.txt"));
+        // The progress window shows the delete without its destination details.
+        frmCopy& window = f.pair.Transfers().ProgressWindow();
+        bool seen = false;
+        f.fakes.yield.onYield = [&] {
+            if (seen || !PanesState::Instance().gTransferRunning)
+                return;
+            seen = true;
+            QVERIFY(window.isVisible());
+            QCOMPARE(window.windowTitle(), QStringLiteral("Suppression des Fichiers en cours..."));
+            QVERIFY(!window.labRootDest->isVisible());
+            QVERIFY(!window.VokProgressBarFile->isVisible());
+            QVERIFY(!window.labOctets->isVisible());
+            QVERIFY(!window.labTemps->isVisible());
+            QVERIFY(window.TimerGif->isActive());
+        };
         f.Key(*f.top, Qt::Key_Delete);
+        QVERIFY(seen);
+        QVERIFY(!window.isVisible());
+        QVERIFY(!window.TimerGif->isActive());
         QCOMPARE(f.Files(f.src), QStringList{"stays.txt"});
         QCOMPARE(f.Read(HomeTrashFolder() + "/files/gone.txt"), QByteArray("bye"));
         QCOMPARE(f.Names(f.top->Grid()), QStringList{"stays.txt"});
@@ -134,6 +154,28 @@ private Q_SLOTS:
         QCOMPARE(List().Item(plOperation), QStringLiteral("Cut"));
         menu.menuChkDel->trigger();
         QCOMPARE(f.Files(f.src), (QStringList{"a.txt", "sub"}));
+    }
+
+    // Unchecked "Cpy FullPath": the files of a listed folder land directly in
+    // the destination; the listed folder itself is still made there.
+    void copyFullPathUnchecked() {
+        FileOpsFixture f;
+        QDir(f.src).mkpath("sub/deeper");
+        MakeFile(f.src + "/sub/deeper/c.txt", "c");
+        FileOpsFixture::List(*f.top, f.src);
+        FileOpsFixture::List(*f.bottom, f.dst);
+        f.top->FrameReplace->chkCopyFullPath->setChecked(false);
+        f.ClickRow(*f.top, 1);
+        f.Key(*f.top, Qt::Key_C, Qt::ControlModifier);
+        f.Key(*f.bottom, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.Files(f.dst), (QStringList{"c.txt", "sub"}));
+        QCOMPARE(f.Files(f.dst + "/sub"), QStringList{});
+        // Checked again: the relative paths are kept.
+        f.top->FrameReplace->chkCopyFullPath->setChecked(true);
+        QDir(f.dst).mkdir("full");
+        FileOpsFixture::List(*f.bottom, f.dst + "/full");
+        f.Key(*f.bottom, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.Read(f.dst + "/full/sub/deeper/c.txt"), QByteArray("c"));
     }
 
     // Commands that write the list or start a transfer do nothing while the
