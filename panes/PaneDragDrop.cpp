@@ -65,9 +65,9 @@ PaneDragDrop::~PaneDragDrop() {
     EndDrag();
 }
 
-PaneDragDrop& PaneDragDrop::Other() const {
+PaneDragDrop* PaneDragDrop::Other() const {
     FilePane* other = m_pane.Pair().Pane(m_pane.IsTop() ? kBottomPane : kTopPane);
-    return other ? other->Input().DragDrop() : const_cast<PaneDragDrop&>(*this);
+    return other ? &other->Input().DragDrop() : nullptr;
 }
 
 bool PaneDragDrop::CtrlHeld() {
@@ -156,18 +156,18 @@ bool PaneDragDrop::eventFilter(QObject* watched, QEvent* event) {
 
 void PaneDragDrop::Released(QPoint globalPos) {
     EndDrag();
-    // The grid under the release receives the drop, once the release is
-    // handled; released elsewhere, nothing is transferred and the dragged
-    // rows stay in the paste list.
+    // The grid under the release receives the drop (on the row last
+    // tracked), once the release is handled; released elsewhere, nothing is
+    // transferred and the dragged rows stay in the paste list.
     PanePair& pair = m_pane.Pair();
     FilePane* target = nullptr;
     for (FilePane* pane : {pair.frmTop(), pair.frmBottom2()}) {
         if (!pane) {
             continue;
         }
-        QWidget* port = pane->MSHFlexGrid->viewport();
-        if (pane->MSHFlexGrid->isVisible() &&
-            port->rect().contains(port->mapFromGlobal(globalPos))) {
+        // Anywhere on the grid: its cells, its header or its scroll bars.
+        GridView* view = pane->MSHFlexGrid;
+        if (view->isVisible() && view->rect().contains(view->mapFromGlobal(globalPos))) {
             target = pane;
         }
     }
@@ -218,7 +218,9 @@ void PaneDragDrop::TrackDragMove() {
     if (ops.gDragIconMode != 1) {
         ops.gDragIconMode = 1;
         SetGridDragIcon(1);
-        Other().SetGridDragIcon(1);
+        if (PaneDragDrop* other = Other()) {
+            other->SetGridDragIcon(1);
+        }
     }
     dropRow = {kNoDropRow, kNoDropRow};
 }

@@ -68,7 +68,7 @@ private:
     // Either Ctrl key is down: as the last event of the drag said, or as the
     // window system says now.
     static bool CtrlHeld();
-    PaneDragDrop& Other() const;
+    PaneDragDrop* Other() const;  // the other pane's, if there is one
 
     FilePane& m_pane;
     bool m_dragging = false;
