@@ -1,3 +1,4 @@
+#include <QHeaderView>
 #include <QtTest>
 
 #include "FileOpsFixture.h"
@@ -172,6 +173,24 @@ private Q_SLOTS:
         QCOMPARE(DropRow(), (std::array<int, 2>{-1, -1}));
         ReleaseAt(*f.top, CellGlobal(*f.bottom, 1, colState));
         QCOMPARE(f.Files(f.dst), QStringList{name});  // dropped on no row: nothing
+    }
+
+    // Released on the grid's header after the row was tracked: the drop
+    // goes to the tracked row, as for any release over the grid.
+    void releaseOnTheHeaderDropsOnTheTrackedRow() {
+        FileOpsFixture f;
+        MakeFile(f.src + "/a.txt", "alpha");
+        FileOpsFixture::List(*f.top, f.src);
+        FileOpsFixture::List(*f.bottom, f.dst);
+        f.ClickRow(*f.top, 1);
+        QVERIFY(HoldOn(*f.top, 1));
+        MoveTo(*f.top, CellGlobal(*f.bottom, 1));
+        Tracked(*f.top);
+        QHeaderView* header = f.bottom->MSHFlexGrid->horizontalHeader();
+        const QPoint onHeader = header->mapToGlobal(QPoint(60, header->height() / 2));
+        MoveTo(*f.top, onHeader);
+        ReleaseAt(*f.top, onHeader);
+        QCOMPARE(f.Files(f.dst), QStringList{"a.txt"});
     }
 
     void dropOnAFolderRowGoesIntoIt() {
