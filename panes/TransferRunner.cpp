@@ -62,6 +62,7 @@ void TransferRunner::CancelForClose() {
     window.State.CancelRequested = true;
     window.State.CopyCancel = 1;
     window.State.Paused = false;
+    m_pair.RequestStop();  // a folder walk under way stops early too
     if (auto* box = dynamic_cast<myMsgBox*>(m_pair.services().myMsgBox)) {
         box->Abort();
     }

@@ -6,13 +6,16 @@
 #include "app/MDITandemo.h"
 #include "fileops/FileOpsState.h"
 #include "fileops/PasteList.h"
+#include "fileops/frmCopy.h"
 #include "fileops/myMsgBox.h"
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
 #include "panes/GridModel.h"
 #include "panes/GridView.h"
+#include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/PanesState.h"
+#include "panes/TransferRunner.h"
 #include "support/Fakes.h"
 
 using namespace tandemo;
@@ -158,6 +161,33 @@ private Q_SLOTS:
         QCOMPARE(Read(w.src + "/big.bin").size(), big.size());
         QTRY_VERIFY(!w.window->isVisible());
         QVERIFY(!PanesState::Instance().gTransferRunning);
+    }
+
+    void closingDuringAFolderWalkStopsItAndClosesAfterwards() {
+        FakeServices fakes;
+        Window w(fakes.services());
+        QDir(w.src).mkdir("many");
+        for (int i = 0; i < 300; ++i)
+            MakeFile(w.src + QStringLiteral("/many/f%1.txt").arg(i), "x");
+        TypeFolder(w.top(), w.src);
+        TypeFolder(w.bottom(), w.dst);
+        GridView* view = w.top()->MSHFlexGrid;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellCenter(view, 1));
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        frmCopy& progress = w.window->Pair().Transfers().ProgressWindow();
+        int walkYields = 0;
+        fakes.yield.onYield = [&] {
+            if (!progress.labFile->text().startsWith("Recherche des fichiers dans le dossier :"))
+                return;
+            if (++walkYields == 10)
+                QVERIFY(!w.window->close());
+        };
+        QTest::keyClick(w.bottom()->MSHFlexGrid, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(walkYields >= 10);
+        QVERIFY(walkYields < 300);  // the walk stopped early
+        QCOMPARE(w.bottom()->StatusBar1->Panel(4), QStringLiteral("Action Annulée"));
+        QCOMPARE(Files(w.dst + "/many"), QStringList{});
+        QTRY_VERIFY(!w.window->isVisible());
     }
 
     void closingDuringAQuestionAnswersAnnulerAndClosesAfterwards() {
