@@ -175,6 +175,7 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
         bool replace = false;
         if (sourcePath == destinationPath) {
             m_moveFlag = false;  // the file is its own destination: never delete it
+            replace = true;      // so the copy finds it there and refuses at once
         } else if (FileExistsAt(destinationPath)) {
             if (!MayOverwrite(name, sourcePath, destinationPath, *attributes)) {
                 return p.CancelRequested ? Outcome::Stop : Outcome::Next;
