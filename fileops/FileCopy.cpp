@@ -47,6 +47,16 @@ void SplitEncoded(const QByteArray& path, QByteArray& folder, QByteArray& name) 
     }
 }
 
+// The file-mode creation mask of the process, read once.
+mode_t ProcessUmask() {
+    static const mode_t mask = [] {
+        const mode_t current = ::umask(022);
+        ::umask(current);
+        return current;
+    }();
+    return mask;
+}
+
 // A name free in `folder` for a temporary item, hidden, unique to this
 // process; the caller creates it exclusively and tries again on EEXIST.
 QByteArray TemporaryPath(const QByteArray& folder) {
@@ -197,6 +207,39 @@ bool CopyData(int in, int out, qint64 size, const CopyProgressFn& progress, cons
     return true;
 }
 
+// Gives the unnamed file `fd` its name: `target` itself when nothing stands
+// there (never replacing an item that appeared meanwhile); else a temporary
+// name, returned in `temporary`, for PutInPlace to rename over the target.
+int LinkUnnamed(int fd, const QByteArray& folder, const QByteArray& target, bool replace,
+                QByteArray& temporary) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    auto link = [&](const QByteArray& path) {
+        if (::linkat(fd, "", AT_FDCWD, path.constData(), AT_EMPTY_PATH) == 0) {
+            return 0;
+        }
+        if (errno != ENOENT && errno != EPERM) {
+            return errno;
+        }
+        return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(),
+                        AT_SYMLINK_FOLLOW) == 0
+                   ? 0
+                   : errno;
+    };
+    if (!replace) {
+        return link(target);
+    }
+    for (int attempt = 0;; ++attempt) {
+        temporary = TemporaryPath(folder);
+        const int err = link(temporary);
+        if (err != EEXIST || attempt > 100) {
+            if (err != 0) {
+                temporary.clear();
+            }
+            return err;
+        }
+    }
+}
+
 CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
                        const QByteArray& target, bool exists, const CopyProgressFn& progress,
                        const int* cancel, const CopyOptions& options) {
@@ -213,8 +256,14 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
     }
     QByteArray folder, name;
     SplitEncoded(target, folder, name);
+    // An unnamed file of the destination folder, given its name only once
+    // complete (nothing is left behind even by a crash); a named temporary
+    // file where the file system has no unnamed ones.
     QByteArray temporary;
-    int out = -1;
+    const mode_t mode = opened.st_mode & 01777;
+    const bool modeAsCreated = (mode & ~ProcessUmask()) == mode;
+    int out =
+        ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, modeAsCreated ? mode : 0600);
     for (int attempt = 0; out < 0; ++attempt) {
         temporary = TemporaryPath(folder);
         out = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -229,20 +278,26 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
     ::close(in);
     if (ok) {
         const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
-        ok = ::fchmod(out, opened.st_mode & 01777) == 0 && ::futimens(out, times) == 0 &&
-             ((!options.durable && !exists) || ::fsync(out) == 0);
+        ok = (modeAsCreated && temporary.isEmpty() ? true : ::fchmod(out, mode) == 0) &&
+             ::futimens(out, times) == 0 && ((!options.durable && !exists) || ::fsync(out) == 0);
         err = ok ? 0 : errno;
+    }
+    if (ok && temporary.isEmpty()) {
+        err = LinkUnnamed(out, folder, target, exists, temporary);
+        ok = err == 0;
     }
     if (::close(out) != 0 && ok) {
         ok = false;
         err = errno;
     }
-    if (ok) {
+    if (ok && !temporary.isEmpty()) {
         err = PutInPlace(temporary, target, exists);
         ok = err == 0;
     }
     if (!ok) {
-        ::unlink(temporary.constData());
+        if (!temporary.isEmpty()) {
+            ::unlink(temporary.constData());
+        }
         return Fail(err == ECANCELED ? CopyStatus::Cancelled : CopyStatus::Failed, err);
     }
     if (options.durable || exists) {
@@ -275,12 +330,11 @@ CopyResult CopyFileWithProgress(const QString& from, const QString& to,
     if (!S_ISREG(srcStat.st_mode) && !S_ISLNK(srcStat.st_mode)) {
         return Fail(CopyStatus::SpecialFile, EINVAL);
     }
+    // Without `replace` nothing may stand at the destination: the final step
+    // never replaces, so an item found there fails the copy at its end.
     struct stat dstStat;
-    const bool exists = ::lstat(target.constData(), &dstStat) == 0;
+    const bool exists = options.replace && ::lstat(target.constData(), &dstStat) == 0;
     if (exists) {
-        if (!options.replace) {
-            return Fail(CopyStatus::Failed, EEXIST);
-        }
         const CopyResult check = CheckDestination(from, to, dstStat);
         if (!check.ok()) {
             return check;
@@ -343,11 +397,14 @@ bool SameFile(const QString& a, const QString& b) {
            (aResolved && bResolved && SameId(sa, sb));
 }
 
-std::optional<quint32> ItemAttributes(const QString& path) {
+std::optional<quint32> ItemAttributes(const QString& path, qint64* size) {
     const QByteArray encoded = EncodeFileName(path);
     struct stat st;
     if (::lstat(encoded.constData(), &st) != 0) {
         return std::nullopt;
+    }
+    if (size != nullptr) {
+        *size = S_ISREG(st.st_mode) ? st.st_size : 0;
     }
     struct stat target;
     const bool link = S_ISLNK(st.st_mode);

@@ -31,15 +31,6 @@ namespace {
 
 const QString kSearchLabel = QStringLiteral("Recherche des fichiers dans le dossier :");
 
-// Size of the item itself as the copy writes it: a link copies no data.
-double ItemSize(const QString& path) {
-    struct stat st;
-    if (::lstat(EncodeFileName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return 0;
-    }
-    return static_cast<double>(st.st_size);
-}
-
 // A file stands at `path`: anything but a folder (a link to one counts as one).
 bool FileExistsAt(const QString& path) {
     const QByteArray encoded = EncodeFileName(path);
@@ -147,7 +138,8 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
     const QString sourcePath = m_source + entry;
     const QString destinationPath =
         m_destination + (c.host.CopyFullPath() ? entry : SplitPath(entry).name);
-    const std::optional<quint32> attributes = ItemAttributes(sourcePath);
+    qint64 size = 0;
+    const std::optional<quint32> attributes = ItemAttributes(sourcePath, &size);
     if (!attributes) {
         return Outcome::Next;  // gone since it was listed
     }
@@ -183,6 +175,7 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
         bool replace = false;
         if (sourcePath == destinationPath) {
             m_moveFlag = false;  // the file is its own destination: never delete it
+            replace = true;      // so the copy finds it there and refuses at once
         } else if (FileExistsAt(destinationPath)) {
             if (!MayOverwrite(name, sourcePath, destinationPath, *attributes)) {
                 return p.CancelRequested ? Outcome::Stop : Outcome::Next;
@@ -190,7 +183,7 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
             replace = true;
         }
         const Outcome moved = m_renameFlag ? Rename(sourcePath, destinationPath, replace)
-                                           : Copy(sourcePath, destinationPath, replace);
+                                           : Copy(sourcePath, destinationPath, size, replace);
         if (moved != Outcome::Next || m_renameFlag) {
             return moved;
         }
@@ -289,9 +282,9 @@ TransferRun::Outcome TransferRun::Rename(const QString& sourcePath, const QStrin
 }
 
 TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString& destinationPath,
-                                       bool replace) {
+                                       qint64 size, bool replace) {
     TransferProgress& p = c.progress;
-    p.CurrentFileSize = ItemSize(sourcePath);
+    p.CurrentFileSize = static_cast<double>(size);
     p.CopyCancel = 0;
     m_lastProgressTick = c.clock.Seconds() * 1000.0;
     m_fileBarVisible = false;

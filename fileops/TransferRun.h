@@ -32,7 +32,8 @@ private:
     bool MayOverwrite(const QString& name, const QString& sourcePath,
                       const QString& destinationPath, quint32 attributes);
     Outcome Rename(const QString& sourcePath, const QString& destinationPath, bool replace);
-    Outcome Copy(const QString& sourcePath, const QString& destinationPath, bool replace);
+    Outcome Copy(const QString& sourcePath, const QString& destinationPath, qint64 size,
+                 bool replace);
     Outcome RemoveSource(const QString& sourcePath, const QString& destinationPath);
     // A failure the run does not handle itself: the 2-second question, then
     // the "Oups..." message that ends the run.

@@ -110,6 +110,30 @@ private Q_SLOTS:
         QVERIFY(!Exists(f.Dst("folder/ro.txt")));
     }
 
+    // The entry question and the question after the overwrite question keep
+    // their own memories: "Oui pour Tout" at one does not answer the other.
+    void twoQuestionSitesRememberApart() {
+        for (const char* name : {"1", "2"}) {
+            QVERIFY(WriteBytes(f.Src(name), QByteArray("new") + name));
+            QVERIFY(::chmod(EncodeFileName(f.Src(name)).constData(), 0444) == 0);
+            QVERIFY(WriteBytes(f.Dst(name), "old"));
+        }
+        f.Fill(paCut, {"1", "2"});
+        // 1: entry (read-only) yes to all, overwrite yes, after-overwrite yes;
+        // 2: overwrite yes, after-overwrite no.
+        f.fakes.myMsgBox.script = {answerYesToAll, answerYes, answerYes, answerYes, answerNo};
+        f.fakes.myMsgBox.defaultAnswer = answerCancel;
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Déplacés")));
+        QCOMPARE(f.fakes.myMsgBox.asked.size(), size_t(5));
+        QCOMPARE(f.fakes.myMsgBox.asked[2].title, QStringLiteral("Déplacer des Fichiers"));
+        QCOMPARE(f.fakes.myMsgBox.asked[3].title,
+                 QStringLiteral("Confirmer l'écrasement d'un fichier"));
+        QCOMPARE(ReadBytes(f.Dst("1")), QByteArray("new1"));
+        QVERIFY(!Exists(f.Src("1")));
+        QCOMPARE(ReadBytes(f.Dst("2")), QByteArray("old"));
+        QCOMPARE(ReadBytes(f.Src("2")), QByteArray("new2"));
+    }
+
     // The same file under another name (a linked folder, a hard link) is
     // never truncated nor deleted, whatever the answers, by copy or by move.
     void sameFileNeverHarmed_data() {
