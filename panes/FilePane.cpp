@@ -287,6 +287,10 @@ void FilePane::Rechercher() {
     FilePane* top = m_pair.frmTop();
     FilePane* bottom = m_pair.frmBottom2();
     PanesState& state = PanesState::Instance();
+    // One job at a time: a listing never starts inside another job.
+    if (m_pair.Busy()) {
+        return;
+    }
     m_pair.JobStarted();
 
     cmdHisto->setVisible(cmbHisto->count() >= 1);

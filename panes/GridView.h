@@ -71,6 +71,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -82,6 +83,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Whether `event` is input from the user (mouse, wheel, keys, menus)
+    // that a disabled grid must not act on.
+    static bool IsUserInput(const QEvent* event);
     void ApplyColWidth(int col);
     void ApplyAllColWidths();
     void OnSectionResized(int col, int oldSize, int newSize);

@@ -6,6 +6,7 @@
 #include "panes/FilePane.h"
 #include "panes/GridView.h"
 #include "panes/PaneImages.h"
+#include "panes/PanesState.h"
 #include "panes/ToolsFrame.h"
 #include "shelltree/FolderTree.h"
 
@@ -22,6 +23,13 @@ void PanePair::JobEnded() {
     if (m_jobsRunning > 0 && --m_jobsRunning == 0) {
         Q_EMIT AllJobsEnded();
     }
+}
+
+bool PanePair::MayStart(Command command) const {
+    if (Busy()) {
+        return false;
+    }
+    return command == Command::Any || !PanesState::Instance().gTransferRunning;
 }
 
 void PanePair::RequestStop() {

@@ -44,6 +44,16 @@ public:
     bool Busy() const { return m_jobsRunning > 0; }
     void JobStarted() { ++m_jobsRunning; }
     void JobEnded();
+
+    // What a command is, for the guard below.
+    enum class Command {
+        Any,        // refused only while a job runs (check marks, opening a file row)
+        JobOrRows,  // starts a job or changes rows: also refused while a transfer runs
+    };
+    // The one guard every command of the panes asks before it starts: while a
+    // job runs only Stop acts, and while a transfer runs nothing starts a job
+    // or changes rows.
+    bool MayStart(Command command) const;
     void RequestStop();
 
     // Hidden work lists held by the top pane for both panes.
