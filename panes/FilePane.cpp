@@ -151,6 +151,9 @@ void FilePane::CreateStatusAndTimers(int H) {
 
     if (!IsTop()) {
         cmdStop = new QPushButton(QStringLiteral("stop"), this);
+        // Only a click stops: the button never takes the focus, so a key
+        // meant for another control (Space) never presses it.
+        cmdStop->setFocusPolicy(Qt::NoFocus);
         QPalette p = cmdStop->palette();
         p.setColor(QPalette::Button, QColor(255, 128, 128));
         cmdStop->setPalette(p);

@@ -54,6 +54,12 @@ void PanePair::SetPanesEnabled(bool enable, int progressBar) {
     if (!m_top || !m_bottom) {
         return;
     }
+    if (!enable && !m_panesBusy) {
+        QWidget* focus = QApplication::focusWidget();
+        const bool inPanes = focus && (m_top->isAncestorOf(focus) || m_bottom->isAncestorOf(focus));
+        m_focusBeforeBusy = inPanes ? focus : nullptr;
+    }
+    m_panesBusy = !enable;
     const bool renaming = FileOpsState::Instance().gRenaming;
     ToolsFrame* tools = m_top->FrameReplace;
     tools->PictureParcourir->setVisible(!enable);
@@ -81,6 +87,17 @@ void PanePair::SetPanesEnabled(bool enable, int progressBar) {
     EnablePathBar(m_bottom, enable);
     if (progressBar == 2)
         m_bottom->VokProgressBar1->setVisible(!enable);
+    if (enable) {
+        RestoreFocus();
+    }
+}
+
+void PanePair::RestoreFocus() {
+    QWidget* focus = m_focusBeforeBusy;
+    m_focusBeforeBusy = nullptr;
+    if (focus && focus->isEnabled() && focus->isVisible()) {
+        focus->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void PanePair::TimerParcourir_Timer() {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include "common/Services.h"
 
 class QTimer;
+class QWidget;
 
 namespace tandemo {
 
@@ -31,7 +33,8 @@ public:
 
     // The busy switch of both panes: `enable` false makes both busy, true
     // ready; `progressBar` 1 shows the top pane's bar while busy, 2 the
-    // bottom pane's, 0 touches none.
+    // bottom pane's, 0 touches none. Disabling the panes takes the focus away
+    // from them: becoming ready puts it back where it was.
     void SetPanesEnabled(bool enable, int progressBar);
     // One step of the busy animation (the top pane's timer, every 300 ms).
     void TimerParcourir_Timer();
@@ -65,11 +68,15 @@ Q_SIGNALS:
     void AllJobsEnded();
 
 private:
+    void RestoreFocus();
+
     Services m_services;
     FilePane* m_top = nullptr;
     FilePane* m_bottom = nullptr;
     PaneImages* m_images = nullptr;
     int m_jobsRunning = 0;
+    QPointer<QWidget> m_focusBeforeBusy;  // the focused control of a pane when it became busy
+    bool m_panesBusy = false;
 };
 
 }  // namespace tandemo
