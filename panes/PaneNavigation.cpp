@@ -96,6 +96,10 @@ void PaneNavigation::cmdHisto_Click() {
     const bool open = button->toolTip() == kHistoryClosedTip;
     button->setToolTip(open ? kHistoryOpenTip : kHistoryClosedTip);
     m_pane.cmbHisto->setVisible(open);
+    if (open) {
+        // The list overlaps the tree and the grid, which were made after it.
+        m_pane.cmbHisto->raise();
+    }
     if (images) {
         button->setIcon(images->Picture(PaneImages::imgListHisto, open ? 2 : 1));
     }
