@@ -2,10 +2,10 @@
 #include <QtTest>
 
 #include "PaneFixture.h"
-#include "panes/GridView.h"
 #include "common/TextFormat.h"
 #include "panes/GridMenu.h"
 #include "panes/GridModel.h"
+#include "panes/GridView.h"
 #include "panes/PaneNavigation.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/ToolsFrame.h"
@@ -135,8 +135,8 @@ private Q_SLOTS:
         const QRect list = p.cmbHisto->geometry();
         QVERIFY(list.intersects(p.MSHFlexGrid->geometry()));
         p.Navigation().cmdHisto_Click();
-        for (const QPoint at : {list.center(), list.topLeft() + QPoint(3, 3),
-                                list.bottomRight() - QPoint(3, 3)}) {
+        for (const QPoint at :
+             {list.center(), list.topLeft() + QPoint(3, 3), list.bottomRight() - QPoint(3, 3)}) {
             QWidget* hit = p.childAt(at);
             QVERIFY(hit);
             QVERIFY2(hit == p.cmbHisto || p.cmbHisto->isAncestorOf(hit),
