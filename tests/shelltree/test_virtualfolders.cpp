@@ -2,8 +2,8 @@
 // personnel"), paths of absolute lists, binding with its fallback, and the
 // mount table behind "Ordinateur".
 #include <QtTest>
-#include "common/FileNames.h"
 #include <algorithm>
+#include "common/FileNames.h"
 
 #include "ShellTestSupport.h"
 #include "shelltree/ComputerFolder.h"
@@ -92,6 +92,35 @@ private Q_SLOTS:
         QCOMPARE(GetPathFromPidl(projets), expected + "/Projets");
         FreePidl(projets);
         FreePidl(desktop);
+    }
+
+    // A desktop folder that does not exist is the home folder: "Bureau" then
+    // opens the home folder instead of a missing one.
+    void missingDesktopFolderIsTheHomeFolder_data() {
+        QTest::addColumn<QByteArray>("userDirs");
+        QTest::addColumn<bool>("makeIt");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("named, missing")
+            << QByteArray("XDG_DESKTOP_DIR=\"$HOME/Absent\"\n") << false << QString();
+        QTest::newRow("named, present") << QByteArray("XDG_DESKTOP_DIR=\"$HOME/Absent\"\n") << true
+                                        << QStringLiteral("/Absent");
+        QTest::newRow("not named, no Desktop folder") << QByteArray() << false << QString();
+    }
+    void missingDesktopFolderIsTheHomeFolder() {
+        QFETCH(QByteArray, userDirs);
+        QFETCH(bool, makeIt);
+        QFETCH(QString, expected);
+        const QString config = m_dir.path() + "/config/user-dirs.dirs";
+        QVERIFY(QFile::remove(config));
+        if (!userDirs.isEmpty())
+            QVERIFY(WriteFile(config, userDirs));
+        if (makeIt)
+            QVERIFY(MakePath(m_sysHome + "/Absent"));
+        const QString desktop = ShellEnvironment::FromSystem().desktopPath;
+        QDir(m_sysHome + "/Absent").removeRecursively();
+        QVERIFY(WriteFile(config, "XDG_DESKTOP_DIR=\"$HOME/Mon Bureau\"\n"));
+        QCOMPARE(desktop, m_sysHome + expected);
+        QCOMPARE(ShellEnvironment::DesktopOrHome(QString(), "/h"), QStringLiteral("/h"));
     }
 
     void desktopItemsInOrder() {
