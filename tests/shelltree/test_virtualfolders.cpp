@@ -126,9 +126,10 @@ private Q_SLOTS:
     void desktopItemsInOrder() {
         auto desktop = MakeDesktopFolder(m_env);
         // Home and computer first, then the desktop folder's own sub-folders
-        // (hidden ones too; no file, no link) in French order, ignoring case.
+        // (hidden ones too, links to folders too; no file) in French order,
+        // ignoring case.
         QCOMPARE(SortedNames(*desktop), (QStringList{"Dossier personnel", "Ordinateur", ".cachée",
-                                                     "Alpha", "beta", "été", "Zèbre"}));
+                                                     "Alpha", "beta", "été", "lien", "Zèbre"}));
     }
 
     void desktopWithoutItsFolder() {
@@ -207,7 +208,8 @@ private Q_SLOTS:
                                           {ItemKind::FileSystem, "Lettres"}}
                                  << true << "@H/Documents/Lettres";
         QTest::newRow("desktop folder") << Items{{ItemKind::FileSystem, "été"}} << true << "@D/été";
-        QTest::newRow("desktop link") << Items{{ItemKind::FileSystem, "lien"}} << false << "";
+        QTest::newRow("desktop link to a folder")
+            << Items{{ItemKind::FileSystem, "lien"}} << true << "@D/lien";
         QTest::newRow("desktop file") << Items{{ItemKind::FileSystem, "note.txt"}} << false << "";
         QTest::newRow("vanished") << Items{{ItemKind::Home, "@H"}, {ItemKind::FileSystem, "parti"}}
                                   << false << "";
@@ -271,7 +273,7 @@ private Q_SLOTS:
         QTest::newRow("desktop folder with a sub-folder")
             << Items{{ItemKind::FileSystem, "Alpha"}} << true;
         QTest::newRow("empty desktop folder") << Items{{ItemKind::FileSystem, "beta"}} << false;
-        QTest::newRow("desktop link") << Items{{ItemKind::FileSystem, "lien"}} << false;
+        QTest::newRow("desktop link to a folder") << Items{{ItemKind::FileSystem, "lien"}} << true;
     }
     void subFolderButtons() {
         QFETCH(Items, item);
