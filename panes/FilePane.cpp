@@ -104,7 +104,12 @@ void FilePane::CreatePathBar(int W) {
     PlaceTwips(cmdSearch, W - 4630, 60, 1095, 255);
     cmdSearch->hide();
 
+    // The caption ends at the filter box it points at (the label's last 15
+    // twips lie under the box); in sub-folder mode the search button stands
+    // over the label's left part.
     Label1 = new QLabel(QStringLiteral("filtre ->"), this);
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label1->setContentsMargins(0, 0, TwipsToPx(15), 0);
     PlaceTwips(Label1, W - 3750, 90, 735, 255);
     txtfiltre = new QLineEdit(QStringLiteral("*.*"), this);
     txtfiltre->setToolTip(

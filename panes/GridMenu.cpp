@@ -1,6 +1,7 @@
 #include "panes/GridMenu.h"
 
 #include <QAction>
+#include <QHash>
 #include <QKeySequence>
 #include <QMenu>
 
@@ -12,9 +13,39 @@ namespace tandemo {
 
 namespace {
 
-// The key shown beside a caption, as the desktop writes it ("Ctrl+V", "F2").
+// The key shown beside a caption, as a French desktop writes it ("Ctrl+V",
+// "F2", "Suppr"), whatever translations of Qt are installed.
 QString KeyText(const QKeySequence& keys) {
-    return keys.toString(QKeySequence::NativeText);
+    static const QHash<QString, QString> kFrenchNames = {
+        {QStringLiteral("Del"), QStringLiteral("Suppr")},
+        {QStringLiteral("Return"), QStringLiteral("Entrée")},
+        {QStringLiteral("Enter"), QStringLiteral("Entrée")},
+        {QStringLiteral("Ins"), QStringLiteral("Inser")},
+        {QStringLiteral("Esc"), QStringLiteral("Échap")},
+        {QStringLiteral("Backspace"), QStringLiteral("Retour arrière")},
+        {QStringLiteral("Space"), QStringLiteral("Espace")},
+        {QStringLiteral("Home"), QStringLiteral("Début")},
+        {QStringLiteral("End"), QStringLiteral("Fin")},
+        {QStringLiteral("PgUp"), QStringLiteral("Pg préc")},
+        {QStringLiteral("PgDown"), QStringLiteral("Pg suiv")},
+        {QStringLiteral("Shift"), QStringLiteral("Maj")},
+    };
+    QStringList texts;
+    for (int i = 0; i < keys.count(); ++i) {
+        const QKeyCombination combination = keys[i];
+        QString text;
+        const Qt::KeyboardModifiers mods = combination.keyboardModifiers();
+        if (mods & Qt::ControlModifier)
+            text += QStringLiteral("Ctrl+");
+        if (mods & Qt::AltModifier)
+            text += QStringLiteral("Alt+");
+        if (mods & Qt::ShiftModifier)
+            text += QStringLiteral("Maj+");
+        const QString name = QKeySequence(combination.key()).toString(QKeySequence::PortableText);
+        text += kFrenchNames.value(name, name);
+        texts << text;
+    }
+    return texts.join(QStringLiteral(", "));
 }
 
 // An entry with its name and caption. The key goes after a tab: the menu shows
