@@ -58,6 +58,12 @@ void MDITandemo::CheckForUpdate() {
 
 void MDITandemo::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // The minimum size is only a hint to the window manager, which may ignore
+    // it: a window made smaller all the same goes back to the minimum.
+    const QSize minimum(TwipsToPx(kMinWidthTwips), TwipsToPx(kMinHeightTwips));
+    if (width() < minimum.width() || height() < minimum.height()) {
+        resize(size().expandedTo(minimum));
+    }
     LayoutContainers();
 }
 

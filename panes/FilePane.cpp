@@ -19,6 +19,7 @@
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/StatePicture.h"
+#include "panes/StatusIndicator.h"
 #include "panes/ToolsFrame.h"
 #include "panes/Twips.h"
 #include "shelltree/FolderTree.h"
@@ -67,7 +68,20 @@ void FilePane::SetButtonPictures() {
     }
 }
 
-FilePane::~FilePane() = default;
+FilePane::~FilePane() {
+    // The controls go with the pane, after it stopped being a FilePane: no
+    // signal they send while they go (a focus change, a scroll) may reach the
+    // pane's handlers, and the pair forgets it.
+    const QList<QObject*> handlers{this,       m_navigation, m_gridPictures,
+                                   m_gridMenu, m_gridInput,  m_indicator};
+    for (QObject* child : findChildren<QObject*>()) {
+        for (QObject* handler : handlers) {
+            if (handler && handler != child)
+                QObject::disconnect(child, nullptr, handler, nullptr);
+        }
+    }
+    m_pair.ForgetPane(this);
+}
 
 void FilePane::CreatePathBar(int W) {
     Label2_0 = new QLabel(QStringLiteral("Chemin ->"), this);
@@ -145,9 +159,9 @@ void FilePane::CreateStatusAndTimers(int H) {
     StatusBar1 = new PaneStatusBar(this);
     StatusBar1->setGeometry(0, height() - TwipsToPx(300), width(), TwipsToPx(300));
     StatusBar1->SetPanel(4, QStringLiteral("0 fichiers cochés"));
-    if (!IsTop()) {
-        StatusBar1->SetPanel(1, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
-    }
+    m_indicator = new StatusIndicator(
+        *StatusBar1, IsTop() ? StatusIndicator::Shows::CapsLock : StatusIndicator::Shows::Date,
+        m_pair.services().clock, this);
 
     VokProgressBar1 = new QProgressBar(this);
     VokProgressBar1->setTextVisible(false);

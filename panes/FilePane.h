@@ -25,6 +25,7 @@ class PaneGridPictures;
 class PaneNavigation;
 class PanePair;
 class PaneStatusBar;
+class StatusIndicator;
 class ToolsFrame;
 
 // One file pane, used twice: the top pane `frmTop` (index 0, with the tools
@@ -50,6 +51,8 @@ public:
     PaneGridPictures* GridPictures() const { return m_gridPictures; }
     GridMenu& Menu() { return *m_gridMenu; }     // the grid menu "Grille"
     GridInput& Input() { return *m_gridInput; }  // mouse and keys of the grid
+    // Panel 1 of the status bar: Caps Lock (top pane) or the date (bottom pane).
+    StatusIndicator& Indicator() { return *m_indicator; }
 
     void Form_Load();
     void Form_Unload();
@@ -126,6 +129,7 @@ private:
     PaneGridPictures* m_gridPictures = nullptr;
     GridMenu* m_gridMenu = nullptr;
     GridInput* m_gridInput = nullptr;
+    StatusIndicator* m_indicator = nullptr;
 };
 
 }  // namespace tandemo

@@ -19,6 +19,13 @@ void PanePair::SetPanes(FilePane* top, FilePane* bottom) {
     m_bottom = bottom;
 }
 
+void PanePair::ForgetPane(const FilePane* pane) {
+    if (m_top == pane)
+        m_top = nullptr;
+    if (m_bottom == pane)
+        m_bottom = nullptr;
+}
+
 void PanePair::JobEnded() {
     if (m_jobsRunning > 0 && --m_jobsRunning == 0) {
         Q_EMIT AllJobsEnded();

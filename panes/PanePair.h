@@ -23,6 +23,8 @@ public:
     explicit PanePair(Services services, QObject* parent = nullptr);
 
     void SetPanes(FilePane* top, FilePane* bottom);
+    // A pane that goes away: the pair no longer reaches it.
+    void ForgetPane(const FilePane* pane);
     FilePane* frmTop() const { return m_top; }
     FilePane* frmBottom2() const { return m_bottom; }
     FilePane* Pane(int paneIndex) const { return paneIndex == 0 ? m_top : m_bottom; }
