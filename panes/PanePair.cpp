@@ -62,9 +62,17 @@ void PanePair::SetPanesEnabled(bool enable, int progressBar) {
         return;
     }
     if (!enable && !m_panesBusy) {
+        // The focused control of the panes; while the window is not active
+        // (a question box just closed), the one it gets back when it is.
+        const auto inPanes = [this](QWidget* w) {
+            return w && (m_top->isAncestorOf(w) || m_bottom->isAncestorOf(w));
+        };
         QWidget* focus = QApplication::focusWidget();
-        const bool inPanes = focus && (m_top->isAncestorOf(focus) || m_bottom->isAncestorOf(focus));
-        m_focusBeforeBusy = inPanes ? focus : nullptr;
+        if (!inPanes(focus))
+            focus = m_top->window()->focusWidget();
+        if (!inPanes(focus))
+            focus = m_bottom->window()->focusWidget();
+        m_focusBeforeBusy = inPanes(focus) ? focus : nullptr;
     }
     m_panesBusy = !enable;
     const bool renaming = FileOpsState::Instance().gRenaming;

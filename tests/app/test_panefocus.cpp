@@ -22,7 +22,14 @@ using tandemo::test::FakeServices;
 
 namespace {
 
-enum class Action { EnterInPathBox, F5InGrid, HeaderSort, DoubleClickFolder, EnterOnFolder };
+enum class Action {
+    EnterInPathBox,
+    F5InGrid,
+    HeaderSort,
+    HeaderSortAfterItsNotice,
+    DoubleClickFolder,
+    EnterOnFolder
+};
 
 QPoint CellCenter(GridView* v, int row, int col) {
     return QPoint(v->columnViewportPosition(col) + v->columnWidth(col) / 2,
@@ -75,6 +82,8 @@ private Q_SLOTS:
             QTest::addRow("%s, Enter in the path box", name) << pane << Action::EnterInPathBox;
             QTest::addRow("%s, F5 in the grid", name) << pane << Action::F5InGrid;
             QTest::addRow("%s, header sort", name) << pane << Action::HeaderSort;
+            QTest::addRow("%s, header sort after its notice", name)
+                << pane << Action::HeaderSortAfterItsNotice;
             QTest::addRow("%s, double click on a folder", name)
                 << pane << Action::DoubleClickFolder;
             QTest::addRow("%s, Enter on a folder", name) << pane << Action::EnterOnFolder;
@@ -109,6 +118,20 @@ private Q_SLOTS:
                                   HeaderCenter(grid, colSize));
                 QCOMPARE(p.Grid().CellPicture(0, colSize) > 0, true);
                 break;
+            case Action::HeaderSortAfterItsNotice:
+                // The sort's notice box takes the window's activation with it;
+                // the window gets it back only once the panes are busy.
+                w.fakes.questions.onAsk = [] { QApplication::setActiveWindow(nullptr); };
+                w.fakes.yield.onYield = [&w] {
+                    if (!QApplication::activeWindow())
+                        QApplication::setActiveWindow(&w.window);
+                };
+                QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                                  HeaderCenter(grid, colSize));
+                QVERIFY(!w.fakes.questions.asked.empty());
+                QCOMPARE(p.Grid().CellPicture(0, colSize) > 0, true);
+                QApplication::setActiveWindow(&w.window);
+                break;
             case Action::DoubleClickFolder: {
                 const QPoint at = CellCenter(grid, 1, colName);
                 QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
@@ -128,6 +151,8 @@ private Q_SLOTS:
         QVERIFY(grid->isEnabled());
         QCOMPARE(QApplication::focusWidget(), expected);
         QVERIFY(!bottom->cmdStop->hasFocus());
+        // A focused grid shows it in its header colour.
+        QCOMPARE(p.Grid().GridColors().headerBack == 0x00FFFFu, expected == grid);
 
         // Space goes to the focused control, never to the hidden Stop button:
         // the next listing lists the folder in full.
