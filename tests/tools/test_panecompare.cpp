@@ -6,6 +6,7 @@
 #include "common/FileNames.h"
 #include "panes/GridView.h"
 #include "panes/PaneFixture.h"
+#include "panes/PaneGridPictures.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/StatePicture.h"
 #include "panes/ToolsFrame.h"
@@ -67,6 +68,10 @@ private Q_SLOTS:
         QCOMPARE(int(f.fakes.questions.asked.size()), 2);
         QVERIFY(Ready(f));
         QVERIFY(!f.bottom->StopRequested);
+        // The counts match the rows: unchecking all rows leaves 0, never less.
+        f.top->GridPictures()->menuUnChkAll_Click();
+        QCOMPARE(f.top->CheckedCount, 0);
+        QVERIFY(Marked(f.top->Grid()).isEmpty());
     }
 
     // Both path boxes hold the same text: the warning, answered both ways.
