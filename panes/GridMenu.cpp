@@ -183,9 +183,9 @@ void GridMenu::CreateOptionsMenu() {
                                QStringLiteral("Largeur des colonnes par défaut"));
     (top ? menuInitLargCol : menuInitLargGrille) = widths;
     if (top) {
+        // The list saving of the tools connects itself to this entry.
         menuSaveList =
             AddEntry(menuOpt, "menuSaveList", QStringLiteral("Enregistrer la liste (.txt)"));
-        connect(menuSaveList, &QAction::triggered, this, &GridMenu::menuSaveList_Click);
     }
     menuViewPaste = AddEntry(menuOpt, "menuViewPaste",
                              top ? QStringLiteral("Voir la liste des fichiers à copier")
@@ -252,7 +252,6 @@ void GridMenu::menuSupprAccentsFileName_Click() {}
 void GridMenu::menuChkCopy_Click() {}
 void GridMenu::menuChkCut_Click() {}
 void GridMenu::menuChkDel_Click() {}
-void GridMenu::menuSaveList_Click() {}
 void GridMenu::menuViewPaste_Click() {}
 
 }  // namespace tandemo
