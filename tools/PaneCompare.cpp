@@ -10,7 +10,6 @@
 #include "panes/PaneGridPictures.h"
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
-#include "panes/PanesState.h"
 #include "panes/ToolsFrame.h"
 #include "tools/CompareLists.h"
 
@@ -34,7 +33,7 @@ PaneCompare::PaneCompare(FilePane& top) : QObject(&top), m_top(top) {
 
 bool PaneCompare::MayStart() const {
     const PanePair& pair = m_top.Pair();
-    return !PanesState::Instance().gTransferRunning && !pair.Busy() && pair.frmBottom2();
+    return pair.MayStart(PanePair::Command::JobOrRows) && pair.frmBottom2();
 }
 
 void PaneCompare::cmdCmp_Click() {

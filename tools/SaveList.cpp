@@ -11,7 +11,6 @@
 #include "panes/GridMenu.h"
 #include "panes/GridModel.h"
 #include "panes/PanePair.h"
-#include "panes/PanesState.h"
 #include "panes/RowChecks.h"
 #include "tools/ListFileWriter.h"
 #include "tools/SaveFileDialog.h"
@@ -39,7 +38,7 @@ SaveList::SaveList(FilePane& top, ISaveFileDialog& dialog)
 SaveList::~SaveList() = default;
 
 bool SaveList::MayStart() const {
-    return !PanesState::Instance().gTransferRunning && !m_top.Pair().Busy();
+    return m_top.Pair().MayStart(PanePair::Command::JobOrRows);
 }
 
 void SaveList::menuSaveList_Click() {
