@@ -10,6 +10,7 @@
 #include "panes/GridHeaderView.h"
 #include "panes/GridModel.h"
 #include "panes/Twips.h"
+#include "panes/UserInput.h"
 
 namespace tandemo {
 
@@ -339,32 +340,10 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
 
-bool GridView::IsUserInput(const QEvent* event) {
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-        case QEvent::TabletMove:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool GridView::viewportEvent(QEvent* event) {
     // A busy grid takes no input: the rows, the header and the scroll bars
     // stay as the running job leaves them.
-    if (!isEnabled() && IsUserInput(event)) {
+    if (!isEnabled() && IsUserInputEvent(event)) {
         event->accept();
         return true;
     }
@@ -374,7 +353,7 @@ bool GridView::viewportEvent(QEvent* event) {
 bool GridView::eventFilter(QObject* watched, QEvent* event) {
     const bool onHeader = watched == m_header->viewport();
     const bool onScrollBar = watched == verticalScrollBar() || watched == horizontalScrollBar();
-    if ((onHeader || onScrollBar) && !isEnabled() && IsUserInput(event)) {
+    if ((onHeader || onScrollBar) && !isEnabled() && IsUserInputEvent(event)) {
         event->accept();
         return true;  // swallowed: a busy grid takes no input
     }

@@ -83,9 +83,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    // Whether `event` is input from the user (mouse, wheel, keys, menus)
-    // that a disabled grid must not act on.
-    static bool IsUserInput(const QEvent* event);
     void ApplyColWidth(int col);
     void ApplyAllColWidths();
     void OnSectionResized(int col, int oldSize, int newSize);
