@@ -22,6 +22,7 @@ class GridMenu;
 class GridModel;
 class GridView;
 class PaneGridPictures;
+class PaneEdits;
 class PaneNavigation;
 class PanePair;
 class PaneStatusBar;
@@ -50,6 +51,7 @@ public:
     PaneGridPictures* GridPictures() const { return m_gridPictures; }
     GridMenu& Menu() { return *m_gridMenu; }     // the grid menu "Grille"
     GridInput& Input() { return *m_gridInput; }  // mouse and keys of the grid
+    PaneEdits& Edits() { return *m_edits; }      // rename, new items, attributes, accents
 
     void Form_Load();
     void Form_Unload();
@@ -126,6 +128,7 @@ private:
     PaneGridPictures* m_gridPictures = nullptr;
     GridMenu* m_gridMenu = nullptr;
     GridInput* m_gridInput = nullptr;
+    PaneEdits* m_edits = nullptr;
 };
 
 }  // namespace tandemo
