@@ -228,19 +228,25 @@ private Q_SLOTS:
     void unterminatedPathIsRefused() {
         ShellLink link;
         link.target = QStringLiteral("/a");
-        QByteArray bytes = *WriteShellLink(link);
+        const QByteArray bytes = *WriteShellLink(link);
         const int info = 0x4C;
         const quint32 infoSize = quint32(uchar(bytes[info])) | quint32(uchar(bytes[info + 1])) << 8;
         QByteArray block = bytes.mid(info, int(infoSize));
-        // Cut the block right after the ANSI path's characters and point the
-        // Unicode offsets at nothing: no NUL remains within the block.
+        // Keep the block up to the end of the 8-bit path, without the Unicode
+        // offsets (a header of 0x1C bytes) and without the path suffix.
         const int pathAt = block.indexOf("/a");
         block.truncate(pathAt + 2);
-        SetU32(block, 0, quint32(block.size()));
         SetU32(block, 4, 0x1C);
-        QVERIFY(
-            !ReadShellLink(reinterpret_cast<const uchar*>((bytes.left(info) + block).constData()),
-                           size_t(info + block.size())));
+        SetU32(block, 24, 0);
+        const auto withBlock = [&](QByteArray b) {
+            SetU32(b, 0, quint32(b.size()));
+            return bytes.left(info) + b;
+        };
+        // With its terminator the path reads; without it, the link is refused.
+        const std::optional<ShellLink> terminated = Read(withBlock(block + '\0'));
+        QVERIFY(terminated);
+        QCOMPARE(terminated->target, QStringLiteral("/a"));
+        QVERIFY(!Read(withBlock(block)));
     }
 
     // Bytes that are no shortcut at all.
