@@ -132,6 +132,11 @@ bool RenameBox::eventFilter(QObject* watched, QEvent* event) {
     }
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == m_pane.MSHFlexGrid) {
+        // A new key pressed on the grid owns the next release (the repeats of
+        // the key held since the box closed do not).
+        if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
+            m_swallowRelease = false;
+        }
         if (type == QEvent::KeyRelease && m_swallowRelease && !key->isAutoRepeat()) {
             m_swallowRelease = false;
             return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||

@@ -141,6 +141,18 @@ private Q_SLOTS:
         QCOMPARE(f->fakes.opener.opened, QStringList{m_dir + "Été b.txt"});
     }
 
+    // When the release of the closing key went elsewhere (a message box), the
+    // next Enter pressed on the grid is the grid's own.
+    void enterPressedLaterOnTheGridOpens() {
+        FilePane& p = *f->bottom;
+        SelectRow(p, RowOf(p.Grid(), "a.txt"));
+        F2(p);
+        Press(p.txtSaisie, Qt::Key_Escape);
+        QVERIFY(!p.txtSaisie->isVisible());
+        QTest::keyClick(p.MSHFlexGrid, Qt::Key_Return);
+        QCOMPARE(f->fakes.opener.opened, QStringList{m_dir + "a.txt"});
+    }
+
     void enterOnAFolderRow() {
         FilePane& p = *f->bottom;
         SelectRow(p, RowOf(p.Grid(), "Docs"));
