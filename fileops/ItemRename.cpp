@@ -63,7 +63,10 @@ QString RenameFailureText(const QString& oldPath) {
 
 int RenameToFreeName(const QString& folder, const QString& oldName, const QString& newName,
                      QString& newPath) {
-    if (NameInvalid(newName) || NameInvalid(oldName)) {
+    // Only a row's own folder, absolute and ending with "/", is renamed in: a
+    // relative one would reach into this program's current folder.
+    if (NameInvalid(newName) || NameInvalid(oldName) || !folder.startsWith(QLatin1Char('/')) ||
+        !folder.endsWith(QLatin1Char('/'))) {
         return EINVAL;
     }
     const QString candidate = UniqueName(folder + RemoveExtension(newName), GetExtension(newName));

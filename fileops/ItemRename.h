@@ -26,7 +26,7 @@ QString ExtensionQuestionText(const QString& oldExtension, const QString& newExt
 // The message of a rename that failed (the rename box and the accent removal).
 QString RenameFailureText(const QString& oldPath);
 
-// Renames `folder` + `oldName` (the folder ending with "/") to the first free
+// Renames `folder` + `oldName` (the folder absolute, ending with "/") to the first free
 // name made from `newName`: the name itself, or its part before the extension
 // followed by "(2)", "(3)" ... and the extension, where a name is free when no
 // entry equals it, not even ignoring letter case. The free name is sought in

@@ -180,6 +180,14 @@ private Q_SLOTS:
         QCOMPARE(Contents(dir + "b.txt"), QByteArray("appeared"));
     }
 
+    void folderMustBeAbsolute() {
+        QString newPath;
+        QCOMPARE(RenameToFreeName(QString(), "a.txt", "b.txt", newPath), EINVAL);
+        QCOMPARE(RenameToFreeName("relative/", "a.txt", "b.txt", newPath), EINVAL);
+        QCOMPARE(RenameToFreeName("/tmp", "a.txt", "b.txt", newPath), EINVAL);
+        QVERIFY(newPath.isEmpty());
+    }
+
     void bytesThatAreNotUtf8() {
         QTemporaryDir tmp;
         const QString dir = tmp.path() + "/";
