@@ -13,6 +13,7 @@
 #include "panes/GridMenu.h"
 #include "panes/GridModel.h"
 #include "panes/GridView.h"
+#include "panes/PaneEdits.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PaneImages.h"
 #include "panes/PaneNavigation.h"
@@ -52,6 +53,7 @@ FilePane::FilePane(PaneIndex index, PanePair& pair, QWidget* parent)
     m_navigation = new PaneNavigation(*this);
     m_gridPictures = new PaneGridPictures(*this);
     m_gridInput = new GridInput(*this);
+    m_edits = new PaneEdits(*this);
 }
 
 void FilePane::SetButtonPictures() {

@@ -22,6 +22,7 @@ class GridMenu;
 class GridModel;
 class GridView;
 class PaneGridPictures;
+class PaneEdits;
 class PaneNavigation;
 class PanePair;
 class PaneStatusBar;
@@ -53,6 +54,7 @@ public:
     GridInput& Input() { return *m_gridInput; }  // mouse and keys of the grid
     // Panel 1 of the status bar: Caps Lock (top pane) or the date (bottom pane).
     StatusIndicator& Indicator() { return *m_indicator; }
+    PaneEdits& Edits() { return *m_edits; }  // rename, new items, attributes, accents
 
     void Form_Load();
     void Form_Unload();
@@ -130,6 +132,7 @@ private:
     GridMenu* m_gridMenu = nullptr;
     GridInput* m_gridInput = nullptr;
     StatusIndicator* m_indicator = nullptr;
+    PaneEdits* m_edits = nullptr;
 };
 
 }  // namespace tandemo

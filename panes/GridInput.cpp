@@ -7,7 +7,9 @@
 #include <algorithm>
 
 #include "common/Launcher.h"
+#include "common/Questions.h"
 #include "common/Services.h"
+#include "fileops/ShellLinkFile.h"
 #include "panes/ColumnSort.h"
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
@@ -51,9 +53,23 @@ GridKeyCommand KeyTableCommand(int key, bool ctrl) {
     }
 }
 
-void ShellOpenFile(const QString& path, IShellOpener* opener) {
+void ShellOpenFile(const QString& path, IShellOpener* opener, IQuestions* questions) {
+    if (!IsShellLinkName(path)) {
+        if (opener) {
+            opener->Open(path);
+        }
+        return;
+    }
+    const OpenTarget target = ResolveOpenTarget(path);
+    if (!target.ok) {
+        if (questions) {
+            questions->MsgBox(LinkOpenFailureText(path), MsgButtons::Ok, MsgIcon::Exclamation,
+                              kAppTitle);
+        }
+        return;
+    }
     if (opener) {
-        opener->Open(path);
+        opener->Open(target.path);
     }
 }
 
@@ -220,7 +236,7 @@ void GridInput::OpenCurrentRow() {
         m_pane.Rechercher();
         return;
     }
-    ShellOpenFile(path, pair.services().opener);
+    ShellOpenFile(path, pair.services().opener, pair.services().questions);
 }
 
 // --- Keys ---

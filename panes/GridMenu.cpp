@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "panes/FilePane.h"
+#include "panes/PaneEdits.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PaneNavigation.h"
 
@@ -234,21 +235,35 @@ void GridMenu::SetContentMenusEnabled(bool filled) {
 // rename, new items, attributes, accents) and to the tools of the top pane;
 // each one is filled in with its command.
 void GridMenu::menuPaste_Click() {}
-void GridMenu::menuRename_Click() {}
-void GridMenu::menuNewDir_Click() {}
-void GridMenu::menuNewLink_Click() {}
-void GridMenu::menuNewFile_Click() {}
+void GridMenu::menuRename_Click() {
+    m_pane.Edits().menuRename_Click();
+}
+void GridMenu::menuNewDir_Click() {
+    m_pane.Edits().menuNewDir_Click();
+}
+void GridMenu::menuNewLink_Click() {
+    m_pane.Edits().menuNewLink_Click();
+}
+void GridMenu::menuNewFile_Click() {
+    m_pane.Edits().menuNewFile_Click();
+}
 void GridMenu::menuSelCopy_Click() {}
 void GridMenu::menuSelCut_Click() {}
 void GridMenu::menuSelDel_Click() {}
 void GridMenu::menuAllCopy_Click() {}
 void GridMenu::menuAllCut_Click() {}
 void GridMenu::menuAllDel_Click() {}
-void GridMenu::menuAttrReadOnly_Click() {}
-void GridMenu::menuAttrNormal_Click() {}
+void GridMenu::menuAttrReadOnly_Click() {
+    m_pane.Edits().menuAttrReadOnly_Click();
+}
+void GridMenu::menuAttrNormal_Click() {
+    m_pane.Edits().menuAttrNormal_Click();
+}
 void GridMenu::menuViewReplace_Click() {}
 void GridMenu::menuReplaceInFile_Click() {}
-void GridMenu::menuSupprAccentsFileName_Click() {}
+void GridMenu::menuSupprAccentsFileName_Click() {
+    m_pane.Edits().menuSupprAccentsFileName_Click();
+}
 void GridMenu::menuChkCopy_Click() {}
 void GridMenu::menuChkCut_Click() {}
 void GridMenu::menuChkDel_Click() {}
