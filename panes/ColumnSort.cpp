@@ -67,37 +67,26 @@ struct SortItem {
     int entry = 0;
 };
 
-// The work list of one sort: per entry its key text and its row, the items to
-// order and, built only for the pairs that prefixes and first-level ranks leave
-// open, the full collation keys. Dates whose keys all have the usual form are
-// ordered by their exact numbers.
+// The work list of one sort: per entry its key text (with its prefix and,
+// when a comparison needs it, its collation key) and its row, and the items to
+// order. Dates whose keys all have the usual form are ordered by their exact
+// numbers.
 struct SortWorkList {
     bool exact = false;
-    std::vector<QString> texts;
+    CollatedTexts texts;
     std::vector<int> rows;
     std::vector<SortItem> items;
-    std::vector<std::optional<QCollatorSortKey>> keys;
     std::vector<char> reshowDate;  // per entry, when a date cell must be shown again
     int count = 0;                 // entries in the list
 
     int Compare(const SortItem& a, const SortItem& b) {
+        // The prefixes travel with the items: most pairs are decided without
+        // reaching into the texts.
         const int byPrefix = ComparePrefixes(a.prefix, b.prefix);
         if (byPrefix != 0 || exact) {
             return byPrefix;
         }
-        if (a.prefix.valid == 16 && b.prefix.valid == 16) {
-            const int byRanks = CompareFirstLevel(texts[a.entry], texts[b.entry]);
-            if (byRanks != 0) {
-                return byRanks;
-            }
-        }
-        return Key(a.entry).compare(Key(b.entry));
-    }
-    const QCollatorSortKey& Key(int entry) {
-        if (!keys[entry]) {
-            keys[entry].emplace(FrenchCollator().sortKey(texts[entry]));
-        }
-        return *keys[entry];
+        return CompareCollated(texts, a.entry, texts, b.entry);
     }
 };
 
@@ -110,9 +99,8 @@ void remplirDonnees(SortWorkList& list, const QString& keyText, int row) {
         DateKeyNumber(keyText, &number);
         item.prefix = CollationPrefix::Exact(number);
     } else {
-        item.prefix = CollationPrefix::Of(keyText);
-        list.texts.push_back(keyText);
-        list.keys.emplace_back();
+        list.texts.Append(keyText);
+        item.prefix = list.texts.Prefix(item.entry);
     }
     list.items.push_back(item);
     list.rows.push_back(row);
@@ -203,8 +191,7 @@ bool FillWorkList(const GridModel& grid, int column, int rows, SortWorkList& lis
     list.rows.reserve(rows);
     list.items.reserve(rows);
     if (column != colDate) {
-        list.texts.reserve(rows);
-        list.keys.reserve(rows);
+        list.texts.Reserve(rows);
         for (int r = 1; r <= rows; ++r) {
             if (progress.Step()) {
                 return false;

@@ -7,7 +7,9 @@
 #include <algorithm>
 
 #include "common/Launcher.h"
+#include "common/Questions.h"
 #include "common/Services.h"
+#include "fileops/ShellLinkFile.h"
 #include "panes/ColumnSort.h"
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
@@ -52,17 +54,27 @@ GridKeyCommand KeyTableCommand(int key, bool ctrl) {
     }
 }
 
-void ShellOpenFile(const QString& path, IShellOpener* opener) {
+void ShellOpenFile(const QString& path, IShellOpener* opener, IQuestions* questions) {
+    if (!IsShellLinkName(path)) {
+        if (opener) {
+            opener->Open(path);
+        }
+        return;
+    }
+    const OpenTarget target = ResolveOpenTarget(path);
+    if (!target.ok) {
+        if (questions) {
+            questions->MsgBox(LinkOpenFailureText(path), MsgButtons::Ok, MsgIcon::Exclamation,
+                              kAppTitle);
+        }
+        return;
+    }
     if (opener) {
-        opener->Open(path);
+        opener->Open(target.path);
     }
 }
 
 namespace {
-
-bool TransferRunning() {
-    return PanesState::Instance().gTransferRunning;
-}
 
 // Entry rows of the grid: RowCount, kept in row 0's value.
 int RowCount(const GridModel& grid) {
@@ -84,6 +96,10 @@ GridInput::GridInput(FilePane& pane)
 // --- Mouse ---
 
 void GridInput::MSHFlexGrid_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+    // A busy pane opens no menu and starts no drag.
+    if (!m_pane.Pair().MayStart(PanePair::Command::Any)) {
+        return;
+    }
     const bool filled = !GridListIsEmpty(m_pane.Grid());
     m_pane.Menu().SetContentMenusEnabled(filled);
     if (button == Qt::RightButton) {
@@ -108,6 +124,9 @@ void GridInput::MSHFlexGrid_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int,
 }
 
 void GridInput::MSHFlexGrid_Click() {
+    if (!m_pane.Pair().MayStart(PanePair::Command::Any)) {
+        return;
+    }
     GridView* view = m_pane.MSHFlexGrid;
     if (view->MouseRow() == 0) {
         HeaderClick(view->MouseCol());
@@ -130,10 +149,10 @@ void GridInput::MSHFlexGrid_Click() {
 }
 
 void GridInput::HeaderClick(int column) {
-    if (TransferRunning()) {
+    PanePair& pair = m_pane.Pair();
+    if (!pair.MayStart(PanePair::Command::JobOrRows)) {
         return;
     }
-    PanePair& pair = m_pane.Pair();
     FilePane* bottom = pair.frmBottom2();
     GridModel& grid = m_pane.Grid();
     // The main window waits for a sort before it closes (it asks it to stop).
@@ -199,6 +218,10 @@ void GridInput::MSHFlexGrid_DblClick() {
 }
 
 void GridInput::OpenCurrentRow() {
+    PanePair& pair = m_pane.Pair();
+    if (!pair.MayStart(PanePair::Command::Any)) {
+        return;
+    }
     const GridModel& grid = m_pane.Grid();
     const int r = grid.Row();
     // The header and the trailing empty row name no item.
@@ -207,7 +230,7 @@ void GridInput::OpenCurrentRow() {
     }
     const QString path = grid.TextMatrix(r, colFolder) + grid.TextMatrix(r, colName);
     if (grid.TextMatrix(r, colAttr).startsWith(QLatin1Char('D'))) {
-        if (TransferRunning()) {
+        if (!pair.MayStart(PanePair::Command::JobOrRows)) {
             return;
         }
         m_pane.TxtPath->setText(path);
@@ -215,7 +238,7 @@ void GridInput::OpenCurrentRow() {
         m_pane.Rechercher();
         return;
     }
-    ShellOpenFile(path, m_pane.Pair().services().opener);
+    ShellOpenFile(path, pair.services().opener, pair.services().questions);
 }
 
 // --- Keys ---
@@ -225,6 +248,9 @@ void GridInput::MSHFlexGrid_KeyUp(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void GridInput::RunKeyCommand(GridKeyCommand command) {
+    if (!m_pane.Pair().MayStart(PanePair::Command::Any)) {
+        return;
+    }
     GridMenu& menu = m_pane.Menu();
     PaneGridPictures* pictures = m_pane.GridPictures();
     switch (command) {
@@ -265,7 +291,7 @@ void GridInput::RunKeyCommand(GridKeyCommand command) {
             menu.menuRename_Click();
             break;
         case GridKeyCommand::Refresh:
-            if (!TransferRunning()) {
+            if (m_pane.Pair().MayStart(PanePair::Command::JobOrRows)) {
                 m_pane.Rechercher();
             }
             break;

@@ -78,7 +78,7 @@ bool PaneDragDrop::CtrlHeld() {
 
 void PaneDragDrop::TimerDrag_Timer() {
     PanePair& pair = m_pane.Pair();
-    if (PanesState::Instance().gTransferRunning || pair.Busy() || m_pane.SavedRow == 0 ||
+    if (!pair.MayStart(PanePair::Command::JobOrRows) || m_pane.SavedRow == 0 ||
         m_pane.SavedRowSel == 0) {
         m_pane.TimerDrag->stop();
         return;
@@ -276,8 +276,8 @@ void PaneDragDrop::MshDrop(PanePair& pair) {
     ClearDropHighlight(pair);
     const auto dropRow = FileOpsState::Instance().gDropRow;
     PanesState& state = PanesState::Instance();
-    if ((dropRow[kTopPane] < 0 && dropRow[kBottomPane] < 0) || state.gTransferRunning ||
-        pair.Busy()) {
+    if ((dropRow[kTopPane] < 0 && dropRow[kBottomPane] < 0) ||
+        !pair.MayStart(PanePair::Command::JobOrRows)) {
         return;
     }
     const int targetIndex = dropRow[kBottomPane] >= 0 ? kBottomPane : kTopPane;

@@ -21,12 +21,8 @@ const QString PaneFileCommands::kPasteRefusedTitle = QStringLiteral("Tandemo : C
 
 PaneFileCommands::PaneFileCommands(FilePane& pane) : QObject(&pane), m_pane(pane) {}
 
-bool PaneFileCommands::TransferRunning() const {
-    return PanesState::Instance().gTransferRunning;
-}
-
 bool PaneFileCommands::Blocked() const {
-    return m_pane.Pair().Busy() || TransferRunning();
+    return !m_pane.Pair().MayStart(PanePair::Command::JobOrRows);
 }
 
 void PaneFileCommands::FillPasteList(PasteAction action, int first, int last, bool onlyChecked,
@@ -146,7 +142,7 @@ void PaneFileCommands::menuPaste_Click() {
 }
 
 void PaneFileCommands::menuViewPaste_Click() {
-    if (m_pane.Pair().Busy()) {
+    if (!m_pane.Pair().MayStart(PanePair::Command::Any)) {
         return;
     }
     frmViewPaste& window = m_pane.Pair().Transfers().PasteListWindow();

@@ -51,8 +51,8 @@ private:
     enum class Rows { Selection, All, Checked };
     void ListRows(Rows rows, PasteAction action);
     void DeleteRowsOf(Rows rows);
+    // A job runs, or a transfer runs: nothing writes the list or starts one.
     bool Blocked() const;
-    bool TransferRunning() const;
 
     FilePane& m_pane;
 };

@@ -138,6 +138,45 @@ int ComparePrefixes(const CollationPrefix& a, const CollationPrefix& b) {
     return less ? -1 : 1;
 }
 
+void CollatedTexts::Reserve(size_t count) {
+    m_texts.reserve(count);
+    m_prefixes.reserve(count);
+    m_keys.reserve(count);
+}
+
+void CollatedTexts::Append(const QString& text) {
+    m_texts.push_back(text);
+    m_prefixes.push_back(CollationPrefix::Of(text));
+    m_keys.emplace_back();
+}
+
+const QCollatorSortKey& CollatedTexts::Key(size_t i) {
+    if (!m_keys[i]) {
+        m_keys[i].emplace(FrenchCollator().sortKey(m_texts[i]));
+    }
+    return *m_keys[i];
+}
+
+int CompareCollated(CollatedTexts& a, size_t i, CollatedTexts& b, size_t j) {
+    const CollationPrefix& pa = a.Prefix(i);
+    const CollationPrefix& pb = b.Prefix(j);
+    if (const int byPrefix = ComparePrefixes(pa, pb); byPrefix != 0) {
+        return byPrefix;
+    }
+    const QString& ta = a.Text(i);
+    const QString& tb = b.Text(j);
+    if (pa.valid == 16 && pb.valid == 16) {
+        if (const int byRanks = CompareFirstLevel(ta, tb); byRanks != 0) {
+            return byRanks;
+        }
+    }
+    if (ta == tb) {
+        return 0;  // the same text: no key needed
+    }
+    const int byKeys = a.Key(i).compare(b.Key(j));
+    return byKeys < 0 ? -1 : (byKeys > 0 ? 1 : 0);
+}
+
 int CompareFirstLevel(const QString& a, const QString& b) {
     RankReader ra(a);
     RankReader rb(b);

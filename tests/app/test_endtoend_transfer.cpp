@@ -45,14 +45,6 @@ QPoint CellCenter(GridView* v, int row, int col = colName) {
     return v->visualRect(v->model()->index(row - 1, col)).center();
 }
 
-int RowOf(const GridModel& g, const QString& name) {
-    for (int r = 1; r <= g.RowData(0); ++r) {
-        if (g.TextMatrix(r, colName) == name)
-            return r;
-    }
-    return -1;
-}
-
 // Types a folder into a pane's path box and presses Enter, as a user does.
 void TypeFolder(FilePane* pane, const QString& path) {
     pane->TxtPath->selectAll();
