@@ -250,7 +250,10 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
         return Errno();
     }
     struct stat opened;
-    if (::fstat(in, &opened) != 0 || !S_ISREG(opened.st_mode) || !SameId(opened, srcStat)) {
+    struct stat again;  // the caller's lstat may be older than the file at the path now
+    const bool regular = ::fstat(in, &opened) == 0 && S_ISREG(opened.st_mode);
+    if (!regular || !(SameId(opened, srcStat) ||
+                      (::lstat(source.constData(), &again) == 0 && SameId(opened, again)))) {
         ::close(in);
         return Fail(CopyStatus::SpecialFile, EINVAL);
     }
@@ -321,7 +324,9 @@ CopyResult CopyFileWithProgress(const QString& from, const QString& to,
         return Fail(CopyStatus::IsFolder, EISDIR);
     }
     struct stat srcStat;
-    if (::lstat(source.constData(), &srcStat) != 0) {
+    if (options.sourceStat != nullptr) {
+        srcStat = *options.sourceStat;
+    } else if (::lstat(source.constData(), &srcStat) != 0) {
         return Errno();
     }
     if (S_ISDIR(srcStat.st_mode)) {
@@ -397,11 +402,14 @@ bool SameFile(const QString& a, const QString& b) {
            (aResolved && bResolved && SameId(sa, sb));
 }
 
-std::optional<quint32> ItemAttributes(const QString& path, qint64* size) {
+std::optional<quint32> ItemAttributes(const QString& path, qint64* size, struct stat* lstatOut) {
     const QByteArray encoded = EncodeFileName(path);
     struct stat st;
     if (::lstat(encoded.constData(), &st) != 0) {
         return std::nullopt;
+    }
+    if (lstatOut != nullptr) {
+        *lstatOut = st;
     }
     if (size != nullptr) {
         *size = S_ISREG(st.st_mode) ? st.st_size : 0;
