@@ -47,9 +47,23 @@ void SplitEncoded(const QByteArray& path, QByteArray& folder, QByteArray& name) 
     }
 }
 
-// The file-mode creation mask of the process, read once.
+// The file-mode creation mask of the process, read once (from /proc, which
+// leaves the mask alone; else by setting it and back).
 mode_t ProcessUmask() {
     static const mode_t mask = [] {
+        FILE* status = ::fopen("/proc/self/status", "re");
+        if (status != nullptr) {
+            char line[256];
+            unsigned int value = 0;
+            bool found = false;
+            while (!found && ::fgets(line, sizeof line, status) != nullptr) {
+                found = ::sscanf(line, "Umask: %o", &value) == 1;
+            }
+            ::fclose(status);
+            if (found) {
+                return static_cast<mode_t>(value);
+            }
+        }
         const mode_t current = ::umask(022);
         ::umask(current);
         return current;
