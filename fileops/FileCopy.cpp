@@ -47,9 +47,23 @@ void SplitEncoded(const QByteArray& path, QByteArray& folder, QByteArray& name) 
     }
 }
 
-// The file-mode creation mask of the process, read once.
+// The file-mode creation mask of the process, read once (from /proc, which
+// leaves the mask alone; else by setting it and back).
 mode_t ProcessUmask() {
     static const mode_t mask = [] {
+        FILE* status = ::fopen("/proc/self/status", "re");
+        if (status != nullptr) {
+            char line[256];
+            unsigned int value = 0;
+            bool found = false;
+            while (!found && ::fgets(line, sizeof line, status) != nullptr) {
+                found = ::sscanf(line, "Umask: %o", &value) == 1;
+            }
+            ::fclose(status);
+            if (found) {
+                return static_cast<mode_t>(value);
+            }
+        }
         const mode_t current = ::umask(022);
         ::umask(current);
         return current;
@@ -250,7 +264,10 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
         return Errno();
     }
     struct stat opened;
-    if (::fstat(in, &opened) != 0 || !S_ISREG(opened.st_mode) || !SameId(opened, srcStat)) {
+    struct stat again;  // the caller's lstat may be older than the file at the path now
+    const bool regular = ::fstat(in, &opened) == 0 && S_ISREG(opened.st_mode);
+    if (!regular || !(SameId(opened, srcStat) ||
+                      (::lstat(source.constData(), &again) == 0 && SameId(opened, again)))) {
         ::close(in);
         return Fail(CopyStatus::SpecialFile, EINVAL);
     }
@@ -321,7 +338,9 @@ CopyResult CopyFileWithProgress(const QString& from, const QString& to,
         return Fail(CopyStatus::IsFolder, EISDIR);
     }
     struct stat srcStat;
-    if (::lstat(source.constData(), &srcStat) != 0) {
+    if (options.sourceStat != nullptr) {
+        srcStat = *options.sourceStat;
+    } else if (::lstat(source.constData(), &srcStat) != 0) {
         return Errno();
     }
     if (S_ISDIR(srcStat.st_mode)) {
@@ -397,11 +416,14 @@ bool SameFile(const QString& a, const QString& b) {
            (aResolved && bResolved && SameId(sa, sb));
 }
 
-std::optional<quint32> ItemAttributes(const QString& path, qint64* size) {
+std::optional<quint32> ItemAttributes(const QString& path, qint64* size, struct stat* lstatOut) {
     const QByteArray encoded = EncodeFileName(path);
     struct stat st;
     if (::lstat(encoded.constData(), &st) != 0) {
         return std::nullopt;
+    }
+    if (lstatOut != nullptr) {
+        *lstatOut = st;
     }
     if (size != nullptr) {
         *size = S_ISREG(st.st_mode) ? st.st_size : 0;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+struct stat;
+
 namespace tandemo {
 
 // Called by the copy after each chunk, on the calling thread, with the item's
@@ -41,6 +43,9 @@ struct CopyOptions {
     // set when the source will be deleted after the copy (a move between file
     // systems). An existing destination is always flushed before it is replaced.
     bool durable = false;
+    // The lstat of the source that the caller has just made, to spare a
+    // second one (the open file is checked against it all the same).
+    const struct stat* sourceStat = nullptr;
 };
 
 // Copies the file `from` to `to` chunk by chunk on the calling thread
@@ -71,8 +76,10 @@ bool SameFile(const QString& a, const QString& b);
 // Attribute bits (FileAttribute) of the item itself, never what a link points
 // to for the folder bit: a link is never a folder here (it is copied, moved
 // and trashed as a link). Empty when the path does not exist. `size`, when
-// given, receives the bytes a copy of the item writes (0 but for a file).
-std::optional<quint32> ItemAttributes(const QString& path, qint64* size = nullptr);
+// given, receives the bytes a copy of the item writes (0 but for a file);
+// `lstatOut` the lstat itself.
+std::optional<quint32> ItemAttributes(const QString& path, qint64* size = nullptr,
+                                      struct stat* lstatOut = nullptr);
 
 // True when both paths lie on one file system: the st_dev of `source`, and of
 // the nearest existing folder at or above `destination`.

@@ -139,7 +139,8 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
     const QString destinationPath =
         m_destination + (c.host.CopyFullPath() ? entry : SplitPath(entry).name);
     qint64 size = 0;
-    const std::optional<quint32> attributes = ItemAttributes(sourcePath, &size);
+    struct stat sourceStat;
+    const std::optional<quint32> attributes = ItemAttributes(sourcePath, &size, &sourceStat);
     if (!attributes) {
         return Outcome::Next;  // gone since it was listed
     }
@@ -147,7 +148,11 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
     p.CurrentIndex = index;
     c.yield.Yield();
     p.CurrentFile = sourcePath;
+    // The lstat above may serve the copy only while it is fresh: not after a
+    // pause or a question, during which the file may have changed.
+    bool fresh = (*attributes & (faReadOnly | faHidden | faSystem)) == 0;
     while (p.Paused && !p.CancelRequested) {
+        fresh = false;
         QThread::msleep(10);
         c.yield.Force();
     }
@@ -183,7 +188,8 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
             replace = true;
         }
         const Outcome moved = m_renameFlag ? Rename(sourcePath, destinationPath, replace)
-                                           : Copy(sourcePath, destinationPath, size, replace);
+                                           : Copy(sourcePath, destinationPath, size, replace,
+                                                  fresh && !replace ? &sourceStat : nullptr);
         if (moved != Outcome::Next || m_renameFlag) {
             return moved;
         }
@@ -282,7 +288,7 @@ TransferRun::Outcome TransferRun::Rename(const QString& sourcePath, const QStrin
 }
 
 TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString& destinationPath,
-                                       qint64 size, bool replace) {
+                                       qint64 size, bool replace, const struct stat* sourceStat) {
     TransferProgress& p = c.progress;
     p.CurrentFileSize = static_cast<double>(size);
     p.CopyCancel = 0;
@@ -295,6 +301,7 @@ TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString&
     CopyOptions options;
     options.replace = replace;
     options.durable = m_moveFlag;  // the source goes once the copy is in place
+    options.sourceStat = sourceStat;
     CopyResult result =
         CopyFileWithProgress(sourcePath, destinationPath, progress, &p.CopyCancel, options);
     if (!result.ok() && !p.CancelRequested) {

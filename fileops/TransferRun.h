@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+struct stat;
+
 #include "fileops/AttributeQuestion.h"
 #include "fileops/TransferEngine.h"
 
@@ -33,7 +35,7 @@ private:
                       const QString& destinationPath, quint32 attributes);
     Outcome Rename(const QString& sourcePath, const QString& destinationPath, bool replace);
     Outcome Copy(const QString& sourcePath, const QString& destinationPath, qint64 size,
-                 bool replace);
+                 bool replace, const struct stat* sourceStat);
     Outcome RemoveSource(const QString& sourcePath, const QString& destinationPath);
     // A failure the run does not handle itself: the 2-second question, then
     // the "Oups..." message that ends the run.

@@ -39,19 +39,23 @@ private Q_SLOTS:
 
     void copiesContentModeAndTime_data() {
         QTest::addColumn<int>("size");
-        QTest::newRow("empty") << 0;
-        QTest::newRow("small") << 1000;
-        QTest::newRow("several chunks") << 20 * 1024 * 1024 + 17;
+        QTest::addColumn<int>("mode");
+        QTest::newRow("empty") << 0 << 0640;
+        QTest::newRow("small, all bits (beyond the umask)") << 1000 << 0777;
+        QTest::newRow("read-only") << 3000 << 0444;
+        QTest::newRow("several chunks") << 20 * 1024 * 1024 + 17 << 0600;
     }
     void copiesContentModeAndTime() {
         QFETCH(int, size);
+        QFETCH(int, mode);
+        const mode_t mask = ::umask(022);
         QByteArray data(size, '\0');
         for (int i = 0; i < size; ++i) {
             data[i] = char(i * 7 + i / 4096);
         }
         const QString src = P(QStringLiteral("source é|.bin"));
         QVERIFY(WriteBytes(src, data));
-        QVERIFY(::chmod(EncodeFileName(src).constData(), 0640) == 0);
+        QVERIFY(::chmod(EncodeFileName(src).constData(), mode) == 0);
         const struct timespec times[2] = {{1000000000, 5}, {1234567890, 123456789}};
         QVERIFY(::utimensat(AT_FDCWD, EncodeFileName(src).constData(), times, 0) == 0);
 
@@ -67,7 +71,8 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(dst), data);
         struct stat st;
         QVERIFY(::stat(EncodeFileName(dst).constData(), &st) == 0);
-        QCOMPARE(int(st.st_mode & 07777), 0640);
+        QCOMPARE(int(st.st_mode & 07777), mode);
+        ::umask(mask);
         QCOMPARE(qint64(st.st_mtim.tv_sec), qint64(1234567890));
         QCOMPARE(qint64(st.st_mtim.tv_nsec), qint64(123456789));
         // Progress: at least one call, growing, ending with the whole size.
