@@ -8,6 +8,7 @@
 #include "panes/PaneImages.h"
 #include "panes/PanePair.h"
 #include "panes/Twips.h"
+#include "tools/FindReplaceTools.h"
 
 namespace tandemo {
 
@@ -41,6 +42,7 @@ void MDITandemo::Form_Load() {
     m_top = new FilePane(kTopPane, *m_pair, VokMDIAssistant1);
     m_bottom = new FilePane(kBottomPane, *m_pair, VokMDIAssistant2);
     m_pair->SetPanes(m_top, m_bottom);
+    m_textTools = new FindReplaceTools(*m_pair, m_programDir);
     m_top->Form_Load();
     m_top->show();
     m_bottom->Form_Load();

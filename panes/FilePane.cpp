@@ -20,6 +20,7 @@
 #include "panes/PaneStatusBar.h"
 #include "panes/StatePicture.h"
 #include "panes/ToolsFrame.h"
+#include "panes/ToolsFramePairs.h"
 #include "panes/Twips.h"
 #include "shelltree/FolderTree.h"
 #include "shelltree/SmallIconList.h"
@@ -51,6 +52,9 @@ FilePane::FilePane(PaneIndex index, PanePair& pair, QWidget* parent)
     m_navigation = new PaneNavigation(*this);
     m_gridPictures = new PaneGridPictures(*this);
     m_gridInput = new GridInput(*this);
+    if (IsTop()) {
+        m_pairs = new ToolsFramePairs(*this);
+    }
 }
 
 void FilePane::SetButtonPictures() {
@@ -324,7 +328,9 @@ void FilePane::Rechercher() {
                                                  : QStringLiteral(" objet(s) trouvé(s) ")));
         m_gridPictures->PaintVisibleRowIcons(true);
     }
-    // The top pane's tools refresh their buttons here once they exist.
+    if (m_pairs) {
+        m_pairs->UpdateReplaceButtons();
+    }
     SetGridHeaders(*m_grid);
     m_grid->SetRow(1);
     m_grid->SetCol(2);

@@ -26,6 +26,7 @@ class PaneNavigation;
 class PanePair;
 class PaneStatusBar;
 class ToolsFrame;
+class ToolsFramePairs;
 
 // One file pane, used twice: the top pane `frmTop` (index 0, with the tools
 // frame) and the bottom pane `frmBottom2` (index 1, with the Stop button).
@@ -50,6 +51,8 @@ public:
     PaneGridPictures* GridPictures() const { return m_gridPictures; }
     GridMenu& Menu() { return *m_gridMenu; }     // the grid menu "Grille"
     GridInput& Input() { return *m_gridInput; }  // mouse and keys of the grid
+    // The top pane's search and replacement pairs (nullptr in the bottom pane).
+    ToolsFramePairs* Pairs() const { return m_pairs; }
 
     void Form_Load();
     void Form_Unload();
@@ -126,6 +129,7 @@ private:
     PaneGridPictures* m_gridPictures = nullptr;
     GridMenu* m_gridMenu = nullptr;
     GridInput* m_gridInput = nullptr;
+    ToolsFramePairs* m_pairs = nullptr;
 };
 
 }  // namespace tandemo

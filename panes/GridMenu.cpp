@@ -1,5 +1,7 @@
 #include "panes/GridMenu.h"
 
+#include "panes/ToolsFrame.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -7,6 +9,7 @@
 #include "panes/FilePane.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PaneNavigation.h"
+#include "panes/ToolsFrame.h"
 
 namespace tandemo {
 
@@ -215,8 +218,18 @@ void GridMenu::menuAllCut_Click() {}
 void GridMenu::menuAllDel_Click() {}
 void GridMenu::menuAttrReadOnly_Click() {}
 void GridMenu::menuAttrNormal_Click() {}
-void GridMenu::menuViewReplace_Click() {}
-void GridMenu::menuReplaceInFile_Click() {}
+// The tools' buttons run the find and the replace; a disabled button (the
+// panes busy, or the command not ready) does nothing.
+void GridMenu::menuViewReplace_Click() {
+    if (m_pane.FrameReplace) {
+        m_pane.FrameReplace->cmdViewReplace->click();
+    }
+}
+void GridMenu::menuReplaceInFile_Click() {
+    if (m_pane.FrameReplace) {
+        m_pane.FrameReplace->cmdReplaceInFile->click();
+    }
+}
 void GridMenu::menuSupprAccentsFileName_Click() {}
 void GridMenu::menuChkCopy_Click() {}
 void GridMenu::menuChkCut_Click() {}
