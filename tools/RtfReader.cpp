@@ -86,6 +86,11 @@ public:
     }
     QString Finish() {
         CloseRun();
+        // A last \par ends the text: no empty paragraph after it.
+        const QString open = QStringLiteral("</p>\n<p>");
+        if (m_html.endsWith(open)) {
+            m_html.chop(open.size());
+        }
         return QStringLiteral("<html><body style=\"white-space: pre-wrap\"><p>") + m_html +
                QStringLiteral("</p></body></html>");
     }
