@@ -1,6 +1,13 @@
 #include "tools/CaseFold.h"
 
 #include <QChar>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tandemo {
 
@@ -66,11 +73,80 @@ void EncodeUtf8(char32_t cp, int len, unsigned char* out) {
     }
 }
 
+// The lower case of every character of the basic plane whose encoded length
+// does not change (the character itself otherwise), made once.
+const char16_t* LowerTable() {
+    static const std::unique_ptr<char16_t[]> table = [] {
+        auto t = std::make_unique<char16_t[]>(0x10000);
+        for (char32_t cp = 0; cp < 0x10000; ++cp) {
+            const char32_t lower = QChar::toLower(cp);
+            t[cp] = lower < 0x10000 && EncodedLength(lower) == EncodedLength(cp) ? char16_t(lower)
+                                                                                 : char16_t(cp);
+        }
+        return t;
+    }();
+    return table.get();
+}
+
+}  // namespace
+
+namespace {
+
+// Folds the character at `i` (not ASCII); returns the position after it.
+inline qsizetype FoldOne(unsigned char* s, qsizetype i, qsizetype size,
+                         const char16_t*& lowerTable) {
+    char32_t cp = 0;
+    const int len = DecodeUtf8(s + i, size - i, cp);
+    if (len == 0) {
+        return i + 1;  // an invalid byte compares as it is
+    }
+    char32_t lower;
+    if (cp < 0x10000) {
+        if (!lowerTable) {
+            lowerTable = LowerTable();
+        }
+        lower = lowerTable[cp];
+    } else {
+        lower = QChar::toLower(cp);
+    }
+    if (lower != cp && EncodedLength(lower) == len) {
+        EncodeUtf8(lower, len, s + i);
+    }
+    return i + len;
+}
+
 }  // namespace
 
 void FoldCaseInPlace(char* data, qsizetype size) {
     auto* s = reinterpret_cast<unsigned char*>(data);
+    const char16_t* lowerTable = nullptr;
     qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: every ASCII capital gains the 0x20 bit (bytes
+    // from 0x80 up compare as negative and are left alone); then each byte
+    // from 0x80 up begins or continues a character folded on its own.
+    const __m128i beforeA = _mm_set1_epi8('A' - 1);
+    const __m128i afterZ = _mm_set1_epi8('Z' + 1);
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    while (size - i >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(v, beforeA), _mm_cmplt_epi8(v, afterZ));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(s + i),
+                         _mm_or_si128(v, _mm_and_si128(upper, caseBit)));
+        unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        const qsizetype block = i;
+        qsizetype next = i + 16;
+        while (high != 0) {
+            const qsizetype at = block + __builtin_ctz(high);
+            const qsizetype after = FoldOne(s, at, size, lowerTable);
+            // The bytes of this character are done, also past the block.
+            const qsizetype doneInBlock = std::min<qsizetype>(after - block, 16);
+            high &= doneInBlock >= 32 ? 0u : ~((1u << doneInBlock) - 1u);
+            next = std::max(next, after);
+        }
+        i = next;
+    }
+#endif
     while (i < size) {
         const unsigned char b = s[i];
         if (b < 0x80) {
@@ -80,17 +156,7 @@ void FoldCaseInPlace(char* data, qsizetype size) {
             ++i;
             continue;
         }
-        char32_t cp = 0;
-        const int len = DecodeUtf8(s + i, size - i, cp);
-        if (len == 0) {
-            ++i;  // an invalid byte compares as it is
-            continue;
-        }
-        const char32_t lower = QChar::toLower(cp);
-        if (lower != cp && EncodedLength(lower) == len) {
-            EncodeUtf8(lower, len, s + i);
-        }
-        i += len;
+        i = FoldOne(s, i, size, lowerTable);
     }
 }
 

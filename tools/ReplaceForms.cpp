@@ -4,6 +4,7 @@
 
 #include "common/Yield.h"
 #include "tools/CaseFold.h"
+#include "tools/TextFinder.h"
 
 namespace tandemo {
 
@@ -46,14 +47,14 @@ QByteArray ReplacePlain(const QByteArray& content, const QByteArray& search,
 
 QByteArray ReplaceIgnoreCase(const QByteArray& content, const QByteArray& search,
                              const QByteArray& replacement, IYield* yield) {
-    const QByteArray needle = FoldCase(search);
-    if (needle.isEmpty()) {
+    const TextFinder finder(search, true);
+    if (finder.IsEmpty()) {
         return content;
     }
     // The fold keeps every length and works character by character, so the
-    // positions found in the folded copy are those of the original.
-    const QByteArray folded = FoldCase(content);
-    qsizetype hit = FindBytes(folded, needle, 0);
+    // positions found are those of the original.
+    const SearchedContent searched(content);
+    qsizetype hit = finder.Find(searched, 0);
     if (hit < 0) {
         return content;
     }
@@ -63,11 +64,11 @@ QByteArray ReplaceIgnoreCase(const QByteArray& content, const QByteArray& search
     while (hit >= 0) {
         out.append(content.constData() + copied, hit - copied);
         out.append(replacement);
-        copied = hit + needle.size();
+        copied = hit + finder.Size();
         if (yield) {
             yield->Yield();
         }
-        hit = FindBytes(folded, needle, copied);
+        hit = finder.Find(searched, copied);
     }
     out.append(content.constData() + copied, content.size() - copied);
     return out;
@@ -78,19 +79,18 @@ QByteArray ReplaceJoker(const QByteArray& content, const QByteArray& start, cons
     if (start.isEmpty() && end.isEmpty()) {
         return content;
     }
-    const QByteArray startText = ignoreCase ? FoldCase(start) : start;
-    const QByteArray endText = ignoreCase ? FoldCase(end) : end;
-    const QByteArray folded = ignoreCase ? FoldCase(content) : QByteArray();
-    const QByteArray& hay = ignoreCase ? folded : content;
+    const TextFinder startFinder(start, ignoreCase);
+    const TextFinder endFinder(end, ignoreCase);
+    const SearchedContent searched(content);
     QByteArray out;
     qsizetype copied = 0;  // the scan position, in the original content
     bool changed = false;
     for (;;) {
-        const qsizetype a = FindBytes(hay, startText, copied);
+        const qsizetype a = startFinder.Find(searched, copied);
         if (a < 0) {
             break;
         }
-        const qsizetype b = FindBytes(hay, endText, a + startText.size());
+        const qsizetype b = endFinder.Find(searched, a + startFinder.Size());
         if (b < 0) {
             break;
         }
@@ -100,7 +100,7 @@ QByteArray ReplaceJoker(const QByteArray& content, const QByteArray& start, cons
         }
         out.append(content.constData() + copied, a - copied);
         out.append(replacement);
-        copied = b + endText.size();
+        copied = b + endFinder.Size();
         if (yield) {
             yield->Yield();
         }
@@ -126,25 +126,28 @@ QByteArray ApplyPair(const QByteArray& content, const CompiledPair& pair, IYield
                         : ReplacePlain(content, p.text, pair.replacement);
 }
 
-bool PatternFound(const QByteArray& content, const QByteArray* folded,
-                  const SearchPattern& pattern) {
-    if (content.isEmpty() || pattern.kind == SearchPattern::Unusable) {
+PatternMatcher::PatternMatcher(const SearchPattern& pattern) : m_kind(pattern.kind) {
+    if (m_kind == SearchPattern::Plain) {
+        m_start = TextFinder(pattern.text, pattern.ignoreCase);
+    } else if (m_kind == SearchPattern::Span) {
+        m_start = TextFinder(pattern.start, pattern.ignoreCase);
+        m_end = TextFinder(pattern.end, pattern.ignoreCase);
+    }
+}
+
+bool PatternMatcher::FoundIn(const SearchedContent& content) const {
+    if (content.Bytes().isEmpty() || m_kind == SearchPattern::Unusable) {
         return false;
     }
-    QByteArray foldedHere;
-    if (pattern.ignoreCase && !folded) {
-        foldedHere = FoldCase(content);
-        folded = &foldedHere;
+    const qsizetype a = m_start.Find(content, 0);
+    if (a < 0) {
+        return false;
     }
-    const QByteArray& hay = pattern.ignoreCase ? *folded : content;
-    if (pattern.kind == SearchPattern::Plain) {
-        const QByteArray needle = pattern.ignoreCase ? FoldCase(pattern.text) : pattern.text;
-        return FindBytes(hay, needle, 0) >= 0;
-    }
-    const QByteArray start = pattern.ignoreCase ? FoldCase(pattern.start) : pattern.start;
-    const QByteArray end = pattern.ignoreCase ? FoldCase(pattern.end) : pattern.end;
-    const qsizetype a = FindBytes(hay, start, 0);
-    return a >= 0 && FindBytes(hay, end, a + start.size()) >= 0;
+    return m_kind == SearchPattern::Plain || m_end.Find(content, a + m_start.Size()) >= 0;
+}
+
+bool PatternFound(const QByteArray& content, const SearchPattern& pattern) {
+    return PatternMatcher(pattern).FoundIn(SearchedContent(content));
 }
 
 }  // namespace tandemo

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 
 #include "tools/SearchPattern.h"
+#include "tools/TextFinder.h"
 
 namespace tandemo {
 
@@ -40,11 +41,21 @@ QByteArray ReplaceJoker(const QByteArray& content, const QByteArray& start, cons
 // One pair applied to `content` in the form its pattern asks for.
 QByteArray ApplyPair(const QByteArray& content, const CompiledPair& pair, IYield* yield = nullptr);
 
-// Whether `content` holds the pattern. `folded` is FoldCase(content) (made
-// by the caller once per file, when a pattern ignores case; may be null
-// otherwise). An empty content never holds anything; an empty plain text is
-// in every other content.
-bool PatternFound(const QByteArray& content, const QByteArray* folded,
-                  const SearchPattern& pattern);
+// Whether a content holds a pattern; made once per run, used on every file.
+// An empty content never holds anything; an empty plain text is in every
+// other content.
+class PatternMatcher {
+public:
+    explicit PatternMatcher(const SearchPattern& pattern);
+    bool FoundIn(const SearchedContent& content) const;
+
+private:
+    SearchPattern::Kind m_kind;
+    TextFinder m_start;  // the plain text, or the span's start
+    TextFinder m_end;
+};
+
+// Whether `content` holds the pattern (a matcher made for one call).
+bool PatternFound(const QByteArray& content, const SearchPattern& pattern);
 
 }  // namespace tandemo

@@ -2,7 +2,6 @@
 
 #include "common/Clock.h"
 #include "panes/GridModel.h"
-#include "tools/CaseFold.h"
 #include "tools/ErrorList.h"
 #include "tools/ReplaceForms.h"
 #include "tools/SearchPattern.h"
@@ -31,14 +30,13 @@ TextSearchResult ViewFilesContaining(GridModel& grid, const QStringList& searchT
     TextSearchResult result;
     const double startTime = hooks.clock ? hooks.clock->Seconds() : 0.0;
     errors.clear();
-    std::vector<SearchPattern> patterns;
+    std::vector<PatternMatcher> patterns;
     for (const CompiledPair& pair : CompilePairs(searchTexts, {})) {
-        patterns.push_back(pair.pattern);
+        patterns.emplace_back(pair.pattern);
     }
     const int rowCount = EntryRowCount(grid);
     RowPacer pacer(hooks);
     QByteArray content;
-    QByteArray folded;
     FileStamp stamp;
     for (int row = 1; row <= rowCount; ++row) {
         if (pacer.StopBefore(row)) {
@@ -62,16 +60,11 @@ TextSearchResult ViewFilesContaining(GridModel& grid, const QStringList& searchT
         if (check) {
             data &= ~rdChecked;
         }
-        // Each ignore-case text searches a folded copy of the content, made
-        // once per file when first needed; the other texts search the
-        // content as it is.
-        bool foldedReady = false;
-        for (const SearchPattern& pattern : patterns) {
-            if (pattern.ignoreCase && !foldedReady) {
-                folded = FoldCase(content);
-                foldedReady = true;
-            }
-            if (PatternFound(content, &folded, pattern)) {
+        // The texts share the content and, for those that need it, its
+        // folded copy (made at most once per file).
+        const SearchedContent searched(content);
+        for (const PatternMatcher& pattern : patterns) {
+            if (pattern.FoundIn(searched)) {
                 data |= rdFound;
                 if (check) {
                     data |= rdChecked;

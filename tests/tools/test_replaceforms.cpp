@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "support/Fakes.h"
+#include "tools/CaseFold.h"
 #include "tools/ReplaceForms.h"
 
 using namespace tandemo;
@@ -104,6 +105,31 @@ private Q_SLOTS:
         QCOMPARE(yield.count, 5);
     }
 
+    // Ignoring case, every occurrence is where a search in the folded
+    // content puts it, whatever the text begins with.
+    void ignoreCaseFindsWhatTheFoldFinds() {
+        const QList<QByteArray> pieces = {"f", "F",    "a",    "ç",  "Ç",  "é",        "É",
+                                          " ", "\xE9", "\xC3", "ΣΑ", "σα", "\xC4\xB0", "i"};
+        const QList<QByteArray> texts = {"fa", "Fç", "é f", "ça", "σ", "İi", " "};
+        quint32 seed = 777;
+        for (int round = 0; round < 300; ++round) {
+            QByteArray content;
+            for (int k = 0; k < 30; ++k) {
+                seed = seed * 1103515245u + 12345u;
+                content += pieces[(seed >> 16) % pieces.size()];
+            }
+            const QByteArray folded = FoldCase(content);
+            for (const QByteArray& text : texts) {
+                const TextFinder finder(text, true);
+                const SearchedContent searched(content);
+                const QByteArray needle = FoldCase(text);
+                for (qsizetype from = 0; from <= content.size(); from += 7) {
+                    QCOMPARE(finder.Find(searched, from), folded.indexOf(needle, from));
+                }
+            }
+        }
+    }
+
     void found_data() {
         QTest::addColumn<QString>("search");
         QTest::addColumn<QByteArray>("content");
@@ -125,7 +151,7 @@ private Q_SLOTS:
         QFETCH(bool, found);
         const auto pairs = CompilePairs({search}, {});
         QCOMPARE(pairs.size(), size_t(1));
-        QCOMPARE(PatternFound(content, nullptr, pairs[0].pattern), found);
+        QCOMPARE(PatternFound(content, pairs[0].pattern), found);
     }
 };
 

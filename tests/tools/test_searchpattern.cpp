@@ -134,6 +134,41 @@ private Q_SLOTS:
         QCOMPARE(folded, expected);
         QCOMPARE(folded.size(), text.size());
     }
+
+    // Long contents go sixteen bytes at a time: the result is the fold of
+    // each piece, wherever the pieces fall against those blocks.
+    void foldOfLongContent() {
+        const QList<QByteArray> pieces = {"A",
+                                          "b",
+                                          "Z",
+                                          "@",
+                                          "[",
+                                          "`",
+                                          "{",
+                                          "É",
+                                          "été",
+                                          "Œ",
+                                          "€",
+                                          "ΣΑ",
+                                          "\xF0\x9D\x90\x80",
+                                          "\xFF",
+                                          "\x80",
+                                          "\xC4\xB0",
+                                          "\r\n",
+                                          "\n",
+                                          "0"};
+        quint32 seed = 12345;
+        for (int round = 0; round < 200; ++round) {
+            QByteArray text, expected;
+            for (int k = 0; k < 40; ++k) {
+                seed = seed * 1103515245u + 12345u;
+                const QByteArray& piece = pieces[(seed >> 16) % pieces.size()];
+                text += piece;
+                expected += FoldCase(piece);
+            }
+            QCOMPARE(FoldCase(text), expected);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSearchPattern)

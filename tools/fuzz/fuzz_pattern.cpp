@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
         }
         // The pattern searched in its own text and in the fold of it.
-        PatternFound(text, &folded, p);
+        PatternFound(text, p);
     }
     CompilePairs({typed, typed}, {typed});
     return 0;

@@ -121,8 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Found by the find exactly when the replace changes something or
     // replaces a text by itself.
-    const QByteArray folded = FoldCase(content);
-    const bool found = PatternFound(content, &folded, pair.pattern);
+    const bool found = PatternFound(content, pair.pattern);
     const bool spanBothEmpty =
         pair.pattern.kind == SearchPattern::Span && start.isEmpty() && end.isEmpty();
     if (!found && got != content) {
