@@ -43,6 +43,13 @@ private Q_SLOTS:
         QVERIFY(f.fakes.questions.asked.empty());
     }
 
+    void aFileNamedSauvegarde0() {
+        ToolsFixture f;
+        f.Make("Sauvegarde0", "x");
+        QCOMPARE(CreateSavePath(f.dir.path(), f.files, &f.fakes.questions), f.Path("Sauvegarde1"));
+        QCOMPARE(ReadBytes(f.Path("Sauvegarde0")), QByteArray("x"));
+    }
+
     void createSavePathMakesTheMissingBase() {
         ToolsFixture f;
         QCOMPARE(CreateSavePath(f.Path("x/.cache/y"), f.files, &f.fakes.questions),
