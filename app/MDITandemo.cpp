@@ -9,6 +9,7 @@
 #include "panes/PanePair.h"
 #include "panes/TransferRunner.h"
 #include "panes/Twips.h"
+#include "tools/FindReplaceTools.h"
 #include "tools/PaneCompare.h"
 #include "tools/SaveFileDialog.h"
 #include "tools/SaveList.h"
@@ -51,6 +52,7 @@ void MDITandemo::Form_Load() {
     new PaneCompare(*m_top);
     m_saveDialog = std::make_unique<SaveFileDialog>();
     new SaveList(*m_top, *m_saveDialog);
+    m_textTools = new FindReplaceTools(*m_pair, m_programDir);
     m_top->Form_Load();
     m_top->show();
     m_bottom->Form_Load();

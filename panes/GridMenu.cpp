@@ -10,6 +10,7 @@
 #include "panes/PaneFileCommands.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PaneNavigation.h"
+#include "panes/ToolsFrame.h"
 
 namespace tandemo {
 
@@ -275,8 +276,18 @@ void GridMenu::menuAttrReadOnly_Click() {
 void GridMenu::menuAttrNormal_Click() {
     m_pane.Edits().menuAttrNormal_Click();
 }
-void GridMenu::menuViewReplace_Click() {}
-void GridMenu::menuReplaceInFile_Click() {}
+// The tools' buttons run the find and the replace; a disabled button (the
+// panes busy, or the command not ready) does nothing.
+void GridMenu::menuViewReplace_Click() {
+    if (m_pane.FrameReplace) {
+        m_pane.FrameReplace->cmdViewReplace->click();
+    }
+}
+void GridMenu::menuReplaceInFile_Click() {
+    if (m_pane.FrameReplace) {
+        m_pane.FrameReplace->cmdReplaceInFile->click();
+    }
+}
 void GridMenu::menuSupprAccentsFileName_Click() {
     m_pane.Edits().menuSupprAccentsFileName_Click();
 }
