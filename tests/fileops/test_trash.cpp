@@ -232,6 +232,10 @@ private Q_SLOTS:
         QVERIFY2(info.contains("\nPath=" + relative.toUtf8() + "/loin%20d%27ici.txt\n"),
                  info.constData());
         QVERIFY(Exists(Trash()) == false);  // the home trash was not needed
+        if (HasTool(QStringLiteral("trash-list"))) {
+            const QByteArray listed = Run(QStringLiteral("trash-list"), {});
+            QVERIFY2(listed.contains(EncodeFileName(path)), listed.constData());
+        }
         ::unlink(EncodeFileName(stored).constData());
         ::unlink(EncodeFileName(infoPath).constData());
         if (!hadTrash) {
