@@ -179,6 +179,11 @@ struct Trial {
 // machine falls on all of them alike; keeps each one's best time.
 void Rounds(std::vector<Trial*> trials, int runs = kRuns) {
     for (int round = 0; round < runs; ++round) {
+        // Each round starts with the next trial: none always runs right
+        // after the write-back of another's output.
+        if (round > 0) {
+            std::rotate(trials.begin(), trials.begin() + 1, trials.end());
+        }
         for (Trial* trial : trials) {
             if (trial->prepare) {
                 trial->prepare();

@@ -31,7 +31,7 @@ struct CopyResult {
     CopyStatus status = CopyStatus::Ok;
     int error = 0;  // errno of the failure (ECANCELED, EEXIST, EISDIR... for the others)
     bool ok() const { return status == CopyStatus::Ok; }
-    // The failure as French-free system text (strerror) for messages.
+    // The failure as the system describes it (strerror), for messages.
     QString Description() const;
 };
 
@@ -50,9 +50,10 @@ struct CopyOptions {
 
 // Copies the file `from` to `to` chunk by chunk on the calling thread
 // (copy_file_range where the file systems allow it, else read/write), into a
-// temporary file of the destination folder that replaces the destination only
-// once complete: a failed or cancelled copy leaves no partial file and an
-// existing destination as it was. Keeps the permission bits and the
+// temporary file of the destination folder (unnamed where the file system
+// allows it, else a hidden name created exclusively) that takes the
+// destination's place only once complete: a failed or cancelled copy leaves
+// no partial file and an existing destination as it was. Keeps the permission bits and the
 // modification time. A symbolic link is copied as a link (never what it points
 // to). A fifo, socket or device is refused without being opened, so is a
 // destination that is the same file as the source. `cancel`, when given, is

@@ -180,6 +180,32 @@ private Q_SLOTS:
         QCOMPARE(TrashItem(QStringLiteral("relative.txt")), EINVAL);
     }
 
+    // The same on a real read-only folder: a mount namespace of its own where
+    // the folder is mounted read-only (skipped where that is not allowed).
+    void itemOfReadOnlyFolderStays() {
+        if (!HasTool(QStringLiteral("unshare"))) {
+            QSKIP("unshare is not installed");
+        }
+        const QString folder = m_work + QStringLiteral("/lecture seule");
+        QVERIFY(MakeDir(folder));
+        const QString path = folder + QStringLiteral("/fichier.txt");
+        QVERIFY(WriteBytes(path, "stays"));
+        QProcess process;
+        process.start(QStringLiteral("unshare"),
+                      {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                       QStringLiteral("mount --bind -o ro \"$0\" \"$0\" && exec \"$1\" \"$2\""),
+                       folder, QStringLiteral(TRASH_PROBE), path});
+        QVERIFY(process.waitForFinished(30000));
+        const QByteArray out = process.readAllStandardOutput().trimmed();
+        if (process.exitCode() != 0 || out.isEmpty()) {
+            QSKIP("a read-only mount cannot be made here");
+        }
+        QVERIFY2(out == QByteArray::number(EROFS) || out == QByteArray::number(EXDEV),
+                 out.constData());
+        QCOMPARE(ReadBytes(path), QByteArray("stays"));
+        QVERIFY(InfoFiles().isEmpty());
+    }
+
     // An item of another file system goes to the trash at the top of that
     // file system, its path recorded relative to it.
     void otherFileSystemUsesItsTopTrash() {
@@ -206,6 +232,10 @@ private Q_SLOTS:
         QVERIFY2(info.contains("\nPath=" + relative.toUtf8() + "/loin%20d%27ici.txt\n"),
                  info.constData());
         QVERIFY(Exists(Trash()) == false);  // the home trash was not needed
+        if (HasTool(QStringLiteral("trash-list"))) {
+            const QByteArray listed = Run(QStringLiteral("trash-list"), {});
+            QVERIFY2(listed.contains(EncodeFileName(path)), listed.constData());
+        }
         ::unlink(EncodeFileName(stored).constData());
         ::unlink(EncodeFileName(infoPath).constData());
         if (!hadTrash) {
