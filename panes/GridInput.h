@@ -27,8 +27,8 @@ enum class GridKeyCommand {
     Refresh,  // F5: the folder listed again, history untouched
 };
 
-// The command of a released key (Qt key code), with or without Ctrl held at the
-// release. Shift and Alt make no difference; keys outside the table give None.
+// The command of a released key (Qt key code), with or without Ctrl held at its
+// press. Shift and Alt make no difference; keys outside the table give None.
 GridKeyCommand KeyTableCommand(int key, bool ctrl);
 
 // Opens `path` with the program the desktop associates with it, as a file
@@ -55,7 +55,8 @@ public:
     // A double click on a row opens the current row's item (see OpenCurrentRow);
     // on the header it opens nothing.
     void MSHFlexGrid_DblClick();
-    // A key released (auto-repeat releases never come here): the key table.
+    // A key released, with the modifiers held at its press (auto-repeat
+    // releases never come here): the key table.
     void MSHFlexGrid_KeyUp(int key, Qt::KeyboardModifiers modifiers);
     // A button pressed: the content menus follow the grid; the right button
     // opens the grid menu at the mouse (x, y in twips within the grid), any

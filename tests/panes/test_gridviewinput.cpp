@@ -176,6 +176,8 @@ void TestGridViewInput::keyUpSkipsAutoRepeat() {
     QFETCH(bool, reported);
     Fixture f(5);
     QSignalSpy up(f.view, &GridView::KeyUp);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+    QApplication::sendEvent(f.view, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), QString(),
                       autoRepeat);
     QApplication::sendEvent(f.view, &release);
