@@ -427,6 +427,9 @@ void GridView::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
+    if (!event->isAutoRepeat()) {
+        m_keysDown.insert(event->key());
+    }
     // The arrows move the current cell; with Shift they move the selection corner.
     const bool extend = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
@@ -489,7 +492,7 @@ void GridView::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
     // A held key repeats its press and release; only the real release counts,
     // so that a held Del deletes once.
-    if (event->isAutoRepeat()) {
+    if (event->isAutoRepeat() || !m_keysDown.remove(event->key())) {
         return;
     }
     Q_EMIT KeyUp(event->key(), event->modifiers());
@@ -508,6 +511,7 @@ void GridView::focusOutEvent(QFocusEvent* event) {
     QTableView::focusOutEvent(event);
     // Opening the grid's own pop-up menu does not take the focus away.
     if (event->reason() != Qt::PopupFocusReason) {
+        m_keysDown.clear();  // their releases, if any, go elsewhere
         Q_EMIT LostFocus();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QTableView>
 
 #include "panes/GridDelegate.h"
@@ -16,7 +17,10 @@ class GridHeaderView;
 // and writes are in grid rows and twips (15 twips a pixel).
 //
 // The view does not scroll on the wheel: it reports notches (`Wheel`) and
-// the pane scrolls. Key releases from auto-repeat are not reported.
+// the pane scrolls. A key release is reported (`KeyUp`) only when the grid
+// had the focus for the key's press: the release of an Enter that answered a
+// message box, or that closed another control, is not the grid's. Releases
+// from auto-repeat are not reported.
 // Mouse events come in the order press, release, click; a double click gives
 // press, release, click, double click, release.
 class GridView : public QTableView {
@@ -109,6 +113,7 @@ private:
     bool m_headerResized = false;     // a column was resized during the press
     bool m_applyingWidths = false;    // the view itself resizes the columns
     int m_wheelRemainder = 0;         // eighths of a degree not yet a whole notch
+    QSet<int> m_keysDown;             // keys pressed on the grid, not yet released
 };
 
 }  // namespace tandemo

@@ -236,6 +236,7 @@ private Q_SLOTS:
         QCOMPARE(Checks(g), (QList<bool>{true, false, false, false}));
         // A held F5 lists once.
         MakeFile(m_files + "/e.txt");
+        QTest::keyPress(p.MSHFlexGrid, Qt::Key_F5);
         Release(p.MSHFlexGrid, Qt::Key_F5, Qt::NoModifier, true);
         QCOMPARE(g.RowData(0), 4);
         Release(p.MSHFlexGrid, Qt::Key_F5, Qt::NoModifier, false);

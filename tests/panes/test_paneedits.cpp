@@ -285,6 +285,26 @@ private Q_SLOTS:
         QVERIFY(!f->bottom->Menu().menuSupprAccentsFileName);
     }
 
+    // The question is answered with Enter: the box takes the press, the grid
+    // gets the release once the box is gone. That release opens nothing.
+    void enterThatAnsweredTheQuestionOpensNothing() {
+        MakeFile(m_dir + "Été.txt", "x");
+        FilePane& p = *f->top;
+        PaneFixture::List(p, m_dir);
+        Check(p, "Été.txt");
+        SelectRow(p, RowOf(p.Grid(), "Docs"));
+        f->fakes.questions.defaultAnswer = MsgAnswer::Yes;
+        p.Menu().menuSupprAccentsFileName->trigger();
+        QVERIFY(Exists(m_dir + "Ete.txt"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(p.MSHFlexGrid, &release);
+        QCOMPARE(p.TxtPath->text(), m_dir);
+        QVERIFY(f->fakes.opener.opened.isEmpty());
+        // An Enter pressed on the grid opens the row as ever.
+        QTest::keyClick(p.MSHFlexGrid, Qt::Key_Return);
+        QCOMPARE(p.TxtPath->text(), m_dir + "Docs");
+    }
+
     // While a transfer runs, none of the edits acts.
     void refusedDuringATransfer() {
         FilePane& p = *f->top;
