@@ -21,28 +21,10 @@ using namespace tandemo::test;
 
 namespace {
 
-int RowOf(const GridModel& g, const QString& name) {
-    for (int r = 1; r <= g.RowData(0); ++r) {
-        if (g.TextMatrix(r, colName) == name)
-            return r;
-    }
-    return -1;
-}
-
-void SelectRow(FilePane& p, int row) {
-    p.Grid().SetRow(row);
-    p.Grid().SetRowSel(row);
-}
-
 void Check(FilePane& p, const QString& name) {
     const int r = RowOf(p.Grid(), name);
     QVERIFY2(r > 0, qPrintable(name));
     p.Grid().SetRowData(r, p.Grid().RowData(r) | rdChecked);
-}
-
-bool Exists(const QString& path) {
-    struct stat st;
-    return ::lstat(EncodeFileName(path).constData(), &st) == 0;
 }
 
 mode_t Mode(const QString& path) {
