@@ -1,13 +1,11 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 
-#include "common/FileNames.h"
+#include "common/Paths.h"
 #include "fileops/FileOpsState.h"
 #include "panes/FilePane.h"
 #include "panes/GridModel.h"
@@ -63,8 +61,7 @@ inline void SelectRow(FilePane& p, int row) {
 
 // Whether anything (a dangling link too) stands at `path`.
 inline bool Exists(const QString& path) {
-    struct stat st;
-    return ::lstat(EncodeFileName(path).constData(), &st) == 0;
+    return EntryExists(path);
 }
 
 inline void MakeFile(const QString& path, const QByteArray& data = QByteArray()) {
