@@ -1,27 +1,10 @@
 #include "tools/ReplaceForms.h"
 
-#include <string.h>
-
 #include "common/Yield.h"
 #include "tools/CaseFold.h"
 #include "tools/TextFinder.h"
 
 namespace tandemo {
-
-qsizetype FindBytes(QByteArrayView hay, QByteArrayView needle, qsizetype from) {
-    if (from < 0 || from > hay.size()) {
-        return -1;
-    }
-    if (needle.isEmpty()) {
-        return from;
-    }
-    if (needle.size() > hay.size() - from) {
-        return -1;
-    }
-    const void* hit = ::memmem(hay.data() + from, static_cast<size_t>(hay.size() - from),
-                               needle.data(), static_cast<size_t>(needle.size()));
-    return hit ? static_cast<const char*>(hit) - hay.data() : -1;
-}
 
 QByteArray ReplacePlain(const QByteArray& content, const QByteArray& search,
                         const QByteArray& replacement) {
