@@ -75,7 +75,7 @@ ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
             errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(err));
             continue;
         }
-        if (!files.Rewrite(path, replaced, err)) {
+        if (!files.Rewrite(path, replaced, stamp, err)) {
             errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(err));
             continue;
         }
