@@ -42,6 +42,12 @@ ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
             continue;
         }
         const QString path = RowPath(grid, row);
+        // A file that cannot be backed up below the base is never rewritten:
+        // it is neither asked about nor read.
+        if (RelativeToBase(path, base).isEmpty()) {
+            errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(kErrOutsideBase));
+            continue;
+        }
         const QString name = grid.TextMatrix(row, colName);
         const AttributeDecision decision = TesterAttribut(
             box, memory, name, QStringLiteral("Fichier"), QStringLiteral("Remplacer"),

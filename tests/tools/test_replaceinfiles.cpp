@@ -273,9 +273,10 @@ private Q_SLOTS:
         QTemporaryDir other;
         const QString outside = other.path() + "/a.txt";
         WriteBytes(outside, "abc");
-        FillGrid(f.grid, {{outside, kCheckedFound}});
+        FillGrid(f.grid, {{outside, kCheckedFound | rdReadOnly}});
         QCOMPARE(Run(f, {"b"}, {"B"}).rewritten, 0);
         QCOMPARE(ReadBytes(outside), QByteArray("abc"));
+        QVERIFY(f.fakes.myMsgBox.asked.empty());  // nothing asked about a file left alone
         QCOMPARE(f.errors,
                  QStringList(outside +
                              "\r\n     -> erreur : Le fichier n'est pas dans le dossier de base"));
