@@ -59,7 +59,14 @@ ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
             continue;
         }
         int err = 0;
-        if (!files.Read(path, content, stamp, err)) {
+        bool read = false;
+        try {
+            read = files.Read(path, content, stamp, err);
+        } catch (const std::bad_alloc&) {
+            err = ENOMEM;  // too large for the memory left: this row only fails
+        }
+        if (!read) {
+            content.clear();
             errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(err));
             continue;
         }
