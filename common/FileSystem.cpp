@@ -1,4 +1,5 @@
 #include "common/FileSystem.h"
+#include "common/DeepPath.h"
 #include "common/FileNames.h"
 
 #include <QFile>
@@ -33,7 +34,7 @@ bool FolderExists(const QString& path) {
         return false;
     }
     struct stat st;
-    return ::stat(EncodeFileName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return StatDeep(EncodeFileName(path), st, true) && S_ISDIR(st.st_mode);
 }
 
 std::vector<SubFolder> SubFolders(const QString& folder) {
@@ -54,11 +55,11 @@ bool StatPath(const QString& path, EntryInfo& out) {
     }
     const QByteArray encoded = EncodeFileName(path);
     struct stat st;
-    if (::lstat(encoded.constData(), &st) != 0) {
+    if (!StatDeep(encoded, st, false)) {
         return false;
     }
     struct stat target;
-    const bool resolved = S_ISLNK(st.st_mode) && ::stat(encoded.constData(), &target) == 0;
+    const bool resolved = S_ISLNK(st.st_mode) && StatDeep(encoded, target, true);
     FillEntryInfo(out, st, NameIsHidden(path), resolved ? &target : nullptr);
     return true;
 }

@@ -76,6 +76,8 @@ private:
     int m_progress = 0;
     bool m_stopped = false;
     std::unordered_set<FolderId, FolderIdHash> m_visited;
+    // One reader for every folder: its storage is kept from folder to folder.
+    DirReader m_reader;
     std::vector<GridRow> m_folderRows;
     std::vector<GridRow> m_fileRows;
     DateTextCache m_dates;
@@ -115,8 +117,9 @@ bool FolderWalk::Walk() {
 void FolderWalk::ListFolder(const QString& folder, bool start) {
     // The start folder may be a link (the user asked for it); a sub-folder
     // that became a link since it was queued is not followed.
-    DirReader reader(EncodeFileName(folder),
-                     start ? DirReader::LastLink::Follow : DirReader::LastLink::Refuse);
+    DirReader& reader = m_reader;
+    reader.Open(EncodeFileName(folder),
+                start ? DirReader::LastLink::Follow : DirReader::LastLink::Refuse);
     FolderId id;
     if (!reader.IsOpen() || !reader.Identity(id)) {
         return;  // unreadable or gone: skipped
