@@ -305,9 +305,11 @@ void WriteBack(GridModel& grid, int rows, const SortWorkList& list, int& counter
             if (!list.reshowDate.empty() && list.reshowDate[entry]) {
                 to->text[colDate] = RestoreDateText(dateConv(to->text[colDate]));
             }
-            grid.RowChanged(p);
         }
     }
+    // One notice for the whole reorder: a signal per row costs as much as a
+    // fifth of the sort once a view is attached.
+    grid.RowsChanged(1, rows);
 }
 
 // Spaces at the start of `text` dropped.

@@ -149,6 +149,14 @@ void GridModel::RowChanged(int row) {
     }
 }
 
+void GridModel::RowsChanged(int firstRow, int lastRow) {
+    firstRow = std::max(firstRow, 1);
+    lastRow = std::min(lastRow, Rows() - 1);
+    if (firstRow <= lastRow) {
+        Q_EMIT dataChanged(index(firstRow - 1, 0), index(lastRow - 1, kGridColumns - 1));
+    }
+}
+
 // --- Current cell and selection ---
 
 void GridModel::SetRow(int row) {

@@ -83,6 +83,8 @@ public:
     const GridRow* RowAt(int row) const;
     GridRow* MutableRowAt(int row);  // caller must call RowChanged(row) after a change
     void RowChanged(int row);
+    // One notice for a block of rows changed together (a sort's reorder).
+    void RowsChanged(int firstRow, int lastRow);
 
     // --- Current cell and selection ---
     int Row() const { return m_row; }
