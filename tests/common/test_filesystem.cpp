@@ -234,9 +234,10 @@ void TestFileSystem::dateText() {
 
 void TestFileSystem::dateTextAgreesWithQt() {
     // Hand-made digits against Qt's own formatting of local time.
-    qint64 seconds = 0;
+    quint64 state = 0;
     for (int i = 0; i < 2000; ++i) {
-        seconds = (seconds * 6364136223846793005LL + 1442695040888963407LL) & 0xFFFFFFFFLL;
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const qint64 seconds = qint64(state & 0xFFFFFFFFULL);
         const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds);
         const QString expected = local.time() == QTime(0, 0)
                                      ? local.toString(QStringLiteral("dd/MM/yyyy"))
