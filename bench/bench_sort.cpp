@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/Collation.h"
 #include "common/Questions.h"
 #include "common/Yield.h"
-#include "common/Collation.h"
 #include "panes/ColumnSort.h"
 #include "panes/DateKeys.h"
 #include "panes/GridModel.h"

@@ -73,6 +73,7 @@ void DirReader::Close() {
     }
     m_names.clear();
     m_keys.clear();
+    m_wideKeys = false;
     m_entries.clear();
     m_next = 0;
     m_name = nullptr;
@@ -123,42 +124,122 @@ void DirReader::ReadAll() {
             }
             const size_t length = std::strlen(name);
             Entry e;
+            e.prefix = 0;
+            e.prefix2 = 0;
             e.nameOffset = static_cast<quint32>(m_names.size());
             e.nameLength = static_cast<quint32>(length);
-            e.keyOffset = static_cast<quint32>(m_keys.size());
             e.kind = KindOf(entry->d_type);
             m_names.insert(m_names.end(), name, name + length + 1);
-            if (IsAscii(name, length)) {
-                for (size_t i = 0; i < length; ++i) {
-                    const char c = name[i];
-                    m_keys.push_back(static_cast<char16_t>(c >= 'a' && c <= 'z' ? c - 32 : c));
-                }
-            } else {
-                const QString text = DecodeFileName(name, length);
-                for (const QChar c : text) {
-                    m_keys.push_back(QChar::toUpper(c.unicode()));
-                }
-            }
-            e.keyLength = static_cast<quint32>(m_keys.size() - e.keyOffset);
+            AddKey(e, name, length);
             m_entries.push_back(e);
         }
     }
 }
 
-void DirReader::SortByName() {
-    const char16_t* keys = m_keys.data();
-    const char* names = m_names.data();
-    std::sort(m_entries.begin(), m_entries.end(), [keys, names](const Entry& a, const Entry& b) {
-        const std::u16string_view ka(keys + a.keyOffset, a.keyLength);
-        const std::u16string_view kb(keys + b.keyOffset, b.keyLength);
-        const int byKey = ka.compare(kb);
-        if (byKey != 0) {
-            return byKey < 0;
+void DirReader::AddKey(Entry& e, const char* name, size_t length) {
+    const bool ascii = IsAscii(name, length);
+    if (!ascii && !m_wideKeys) {
+        WidenKeys();
+    }
+    e.keyOffset = static_cast<quint32>(m_keys.size());
+    if (ascii) {
+        for (size_t i = 0; i < length; ++i) {
+            const unsigned char c = static_cast<unsigned char>(name[i]);
+            const unsigned char upper = (c >= 'a' && c <= 'z') ? c - 32 : c;
+            if (m_wideKeys) {
+                m_keys.push_back(0);
+            }
+            m_keys.push_back(upper);
         }
-        const std::string_view na(names + a.nameOffset, a.nameLength);
-        const std::string_view nb(names + b.nameOffset, b.nameLength);
-        return na < nb;
-    });
+    } else {
+        // The simple upper case of each UTF-16 unit; an escaped byte stays as
+        // it is (U+DC80..U+DCFF).
+        const QString text = DecodeFileName(name, length);
+        for (const QChar c : text) {
+            const char16_t unit = QChar::toUpper(c.unicode());
+            m_keys.push_back(static_cast<unsigned char>(unit >> 8));
+            m_keys.push_back(static_cast<unsigned char>(unit & 0xFF));
+        }
+    }
+    e.keyLength = static_cast<quint32>(m_keys.size() - e.keyOffset);
+}
+
+// The first name that is not ASCII turns every key read so far into units
+// of two bytes.
+void DirReader::WidenKeys() {
+    std::vector<unsigned char> wide;
+    wide.reserve(m_keys.size() * 2 + 64);
+    for (Entry& e : m_entries) {
+        const quint32 offset = static_cast<quint32>(wide.size());
+        for (quint32 i = 0; i < e.keyLength; ++i) {
+            wide.push_back(0);
+            wide.push_back(m_keys[e.keyOffset + i]);
+        }
+        e.keyOffset = offset;
+        e.keyLength *= 2;
+    }
+    m_keys.swap(wide);
+    m_wideKeys = true;
+}
+
+void DirReader::SortByName() {
+    if (m_entries.size() < 2) {
+        return;
+    }
+    const unsigned char* keys = m_keys.data();
+    // Most folders' names share a start ("IMG_2023", "fichier_000"): the
+    // part every key shares is skipped, and the 16 bytes after it, kept in
+    // each entry, decide most comparisons without reading the keys.
+    const Entry& first = m_entries.front();
+    size_t shared = first.keyLength;
+    for (const Entry& e : m_entries) {
+        const unsigned char* a = keys + first.keyOffset;
+        const unsigned char* b = keys + e.keyOffset;
+        const size_t n = std::min<size_t>(shared, e.keyLength);
+        size_t i = 0;
+        while (i < n && a[i] == b[i]) {
+            ++i;
+        }
+        shared = i;
+        if (shared == 0) {
+            break;
+        }
+    }
+    const auto bytesAt = [keys](const Entry& e, size_t from) {
+        quint64 value = 0;
+        for (size_t at = from; at < from + 8; ++at) {
+            value = (value << 8) | (at < e.keyLength ? keys[e.keyOffset + at] : 0);
+        }
+        return value;
+    };
+    for (Entry& e : m_entries) {
+        e.prefix = bytesAt(e, shared);
+        e.prefix2 = bytesAt(e, shared + 8);
+    }
+    const char* names = m_names.data();
+    std::sort(m_entries.begin(), m_entries.end(),
+              [keys, names, shared](const Entry& a, const Entry& b) {
+                  if (a.prefix != b.prefix) {
+                      return a.prefix < b.prefix;
+                  }
+                  if (a.prefix2 != b.prefix2) {
+                      return a.prefix2 < b.prefix2;
+                  }
+                  const size_t common = std::min(a.keyLength, b.keyLength);
+                  if (common > shared) {
+                      const int byKey = std::memcmp(keys + a.keyOffset + shared,
+                                                    keys + b.keyOffset + shared, common - shared);
+                      if (byKey != 0) {
+                          return byKey < 0;
+                      }
+                  }
+                  if (a.keyLength != b.keyLength) {
+                      return a.keyLength < b.keyLength;
+                  }
+                  const std::string_view na(names + a.nameOffset, a.nameLength);
+                  const std::string_view nb(names + b.nameOffset, b.nameLength);
+                  return na < nb;
+              });
 }
 
 bool DirReader::Next() {

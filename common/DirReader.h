@@ -95,6 +95,9 @@ public:
 
 private:
     struct Entry {
+        // 16 key bytes after the part all keys share, big-endian, zero-padded
+        quint64 prefix;
+        quint64 prefix2;
         quint32 nameOffset;  // in m_names
         quint32 nameLength;
         quint32 keyOffset;  // in m_keys
@@ -103,11 +106,17 @@ private:
     };
 
     void ReadAll();
+    void AddKey(Entry& e, const char* name, size_t length);
+    void WidenKeys();
     void SortByName();
 
     int m_fd = -1;
-    std::vector<char> m_names;     // every name of the folder, each ending with NUL
-    std::vector<char16_t> m_keys;  // the upper-cased names, one after the other
+    std::vector<char> m_names;  // every name of the folder, each ending with NUL
+    // The upper-cased names, one after the other, as bytes that compare as
+    // the keys do: one byte a unit while every name is ASCII, else each UTF-16
+    // unit as two bytes, high byte first.
+    std::vector<unsigned char> m_keys;
+    bool m_wideKeys = false;
     std::vector<Entry> m_entries;  // in name order once read
     size_t m_next = 0;
     const char* m_name = nullptr;

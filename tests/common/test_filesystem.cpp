@@ -342,6 +342,8 @@ void TestFileSystem::readerNameOrder_data() {
     QTest::addColumn<QList<QByteArray>>("expected");
     QTest::newRow("letter case") << QList<QByteArray>{"A", "a", "abc", "ABD", "b", "Z"};
     QTest::newRow("underscore after letters") << QList<QByteArray>{"a", "B", "z", "_x", "~t"};
+    QTest::newRow("shared start") << QList<QByteArray>{"abc",     "abc.txt", "ABC2", "img_001",
+                                                       "IMG_002", "img_010", "img_1"};
     QTest::newRow("digits as text") << QList<QByteArray>{"1", "10", "100", "2", "9"};
     // "É" (U+00C9) and "È" (U+00C8) come after every ASCII letter.
     QTest::newRow("accents") << QList<QByteArray>{"Eta", "ezz", "Zoo",
