@@ -240,7 +240,7 @@ bool FillWorkList(const GridModel& grid, int column, int rows, SortWorkList& lis
 
 // A row's texts and value while it moves.
 struct MovingRow {
-    std::array<QString, kGridColumns> text;
+    RowTexts text;
     qint32 rowData = 0;
 };
 

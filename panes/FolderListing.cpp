@@ -45,7 +45,11 @@ public:
           m_withFolders(withFolders),
           m_count(count),
           m_queue(queue),
-          m_ctx(ctx) {}
+          m_ctx(ctx) {
+        // The first place of each is kept for the grid's header (see WriteRows).
+        m_folderRows.emplace_back();
+        m_fileRows.emplace_back();
+    }
 
     // Walks the queue, which holds the start folder; false when stopped.
     bool Walk();
@@ -178,21 +182,24 @@ void FolderWalk::ListFolder(const QString& folder, bool start) {
 }
 
 void FolderWalk::WriteRows(GridModel& grid) {
+    // m_fileRows and m_folderRows each begin with a free place for the header.
     std::vector<GridRow> rows;
     if (m_count > 0) {
         SetStatus(QStringLiteral("Mise en liste"));
         // Folders first, then files, without a second copy of the file rows
         // when their vector has room for the folders.
-        if (m_folderRows.empty()) {
+        const size_t folders = m_folderRows.size() - 1;
+        if (folders == 0) {
             rows = std::move(m_fileRows);
-        } else if (m_fileRows.capacity() - m_fileRows.size() >= m_folderRows.size()) {
-            m_fileRows.insert(m_fileRows.begin(), std::make_move_iterator(m_folderRows.begin()),
+        } else if (m_fileRows.capacity() - m_fileRows.size() >= folders + 1) {
+            m_fileRows.insert(m_fileRows.begin() + 1,
+                              std::make_move_iterator(m_folderRows.begin() + 1),
                               std::make_move_iterator(m_folderRows.end()));
             rows = std::move(m_fileRows);
         } else {
             rows = std::move(m_folderRows);
             rows.reserve(rows.size() + m_fileRows.size());
-            rows.insert(rows.end(), std::make_move_iterator(m_fileRows.begin()),
+            rows.insert(rows.end(), std::make_move_iterator(m_fileRows.begin() + 1),
                         std::make_move_iterator(m_fileRows.end()));
         }
         std::vector<GridRow>().swap(m_folderRows);
@@ -207,7 +214,8 @@ void FolderWalk::WriteRows(GridModel& grid) {
         }
     }
     // The grid ends up with the header, the rows and one empty row.
-    grid.LoadEntries(std::move(rows));
+    rows.emplace_back();
+    grid.LoadRows(std::move(rows));
 }
 
 }  // namespace
@@ -240,6 +248,9 @@ bool SearchFolderTree(const QString& folder, const QString& filter, bool withSub
         return false;
     }
 
+    // The previous listing's rows go before the walk gathers the new ones:
+    // two listings' rows are never held at once.
+    grid.ReleaseEntries();
     folderQueue.append(AddTrailingBackslash(folder));
     FolderWalk walk(filter, withSubFolders, withFolders, count, folderQueue, ctx);
     const bool completed = walk.Walk();

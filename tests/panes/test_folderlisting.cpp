@@ -136,7 +136,11 @@ void TestFolderListing::replacesEarlierRows() {
     Listing listing;
     listing.FillWithOldRows(20);
     listing.grid.SetTextMatrix(0, colName, QStringLiteral("old header"));
+    // The old rows are freed before the walk gathers the new ones.
+    int rowsDuringWalk = -1;
+    listing.ctx.hideStop = [&] { rowsDuringWalk = listing.grid.Rows(); };
     QVERIFY(listing.Run(dir.path(), QStringLiteral("*.*"), false));
+    QCOMPARE(rowsDuringWalk, 2);
     QCOMPARE(listing.count, 3);
     listing.CheckShape();
     for (int row = 1; row <= 3; ++row) {
