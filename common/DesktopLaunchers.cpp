@@ -4,10 +4,12 @@
 #include <QProcess>
 #include <QUrl>
 
+#include "common/FileNames.h"
+
 namespace tandemo {
 
 void DesktopShellOpener::Open(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    QDesktopServices::openUrl(FileUrl(path));
 }
 
 bool DetachedProcessLauncher::StartDetached(const QString& program, const QStringList& arguments) {

@@ -3,13 +3,14 @@
 #include "common/FileNames.h"
 
 #include <QFile>
-#include <QStorageInfo>
 
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <cerrno>
+#include <limits>
 
 namespace tandemo {
 
@@ -86,12 +87,14 @@ qint64 FreeSpace(const QString& path) {
     if (path.isEmpty()) {
         return 0;
     }
-    const QStorageInfo storage(path);
-    if (!storage.isValid() || !storage.isReady()) {
+    // statvfs on the exact bytes (QStorageInfo would re-encode the path).
+    struct statvfs fs;
+    if (::statvfs(EncodeFileName(path).constData(), &fs) != 0) {
         return 0;
     }
-    const qint64 bytes = storage.bytesFree();
-    return bytes > 0 ? bytes : 0;
+    const quint64 bytes = static_cast<quint64>(fs.f_bfree) * fs.f_frsize;
+    return bytes > quint64(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                               : static_cast<qint64>(bytes);
 }
 
 int RenameNoReplace(const QString& from, const QString& to) {

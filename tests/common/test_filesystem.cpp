@@ -203,6 +203,11 @@ void TestFileSystem::lengthAndMissingPaths() {
     QVERIFY(ModifiedDateText(m_root + QStringLiteral("missing")).isEmpty());
     QCOMPARE(FreeSpace(m_root + QStringLiteral("missing/deeper")), qint64(0));
     QVERIFY(FreeSpace(m_root) > 0);
+    // A folder whose name is not UTF-8 is measured, not a look-alike.
+    const QByteArray odd = Enc(m_root) + "/libre\xff";
+    QCOMPARE(::mkdir(odd.constData(), 0755), 0);
+    QVERIFY(FreeSpace(DecodeFileName(odd)) > 0);
+    QCOMPARE(::rmdir(odd.constData()), 0);
 }
 
 void TestFileSystem::dateText_data() {
