@@ -1,9 +1,12 @@
 #include "panes/ColumnSort.h"
 
+#include "common/CollationKey.h"
+
 #include "common/Collation.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -69,14 +72,22 @@ struct SortItem {
 
 // The work list of one sort: per entry its key text and its row, the items to
 // order and, built only for the pairs that prefixes and first-level ranks leave
-// open, the full collation keys. Dates whose keys all have the usual form are
-// ordered by their exact numbers.
+// open, the full collation keys, side by side in one block with their first
+// 8 bytes kept apart (most pairs differ there). Dates whose keys all have the
+// usual form are ordered by their exact numbers.
 struct SortWorkList {
     bool exact = false;
     std::vector<QString> texts;
     std::vector<int> rows;
     std::vector<SortItem> items;
-    std::vector<std::optional<QCollatorSortKey>> keys;
+    std::vector<unsigned char> keyBytes;  // every key made so far
+    struct Key {
+        quint64 head = 0;  // the first 8 bytes, big-endian, zero-padded
+        size_t offset = 0;
+        quint32 length = 0;
+        bool made = false;
+    };
+    std::vector<Key> keys;
     std::vector<char> reshowDate;  // per entry, when a date cell must be shown again
     int count = 0;                 // entries in the list
 
@@ -91,13 +102,37 @@ struct SortWorkList {
                 return byRanks;
             }
         }
-        return Key(a.entry).compare(Key(b.entry));
+        return CompareKeys(a.entry, b.entry);
     }
-    const QCollatorSortKey& Key(int entry) {
-        if (!keys[entry]) {
-            keys[entry].emplace(FrenchCollator().sortKey(texts[entry]));
+    int CompareKeys(int a, int b) {
+        const Key& ka = MakeKey(a);
+        const Key& kb = MakeKey(b);
+        if (ka.length == 0 || kb.length == 0) {  // no key could be made
+            return CompareFrench(texts[a], texts[b]);
         }
-        return *keys[entry];
+        if (ka.head != kb.head) {
+            return ka.head < kb.head ? -1 : 1;
+        }
+        const quint32 common = std::min(ka.length, kb.length);
+        const int byBytes = common > 8 ? std::memcmp(keyBytes.data() + ka.offset + 8,
+                                                     keyBytes.data() + kb.offset + 8, common - 8)
+                                       : 0;
+        if (byBytes != 0) {
+            return byBytes < 0 ? -1 : 1;
+        }
+        return ka.length == kb.length ? 0 : (ka.length < kb.length ? -1 : 1);
+    }
+    const Key& MakeKey(int entry) {
+        Key& key = keys[entry];
+        if (!key.made) {
+            key.made = true;
+            key.offset = keyBytes.size();
+            key.length = static_cast<quint32>(AppendFrenchSortKey(texts[entry], keyBytes));
+            for (quint32 i = 0; i < 8; ++i) {
+                key.head = (key.head << 8) | (i < key.length ? keyBytes[key.offset + i] : 0);
+            }
+        }
+        return key;
     }
 };
 
