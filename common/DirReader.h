@@ -73,6 +73,8 @@ public:
     void Close();
 
     bool IsOpen() const { return m_fd >= 0; }
+    // Number of names of the open folder.
+    size_t Count() const { return m_entries.size(); }
     // Moves to the next name; false at the end.
     bool Next();
     // The current name, as raw bytes, NUL-terminated; valid until the reader

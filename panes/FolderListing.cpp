@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -130,6 +131,12 @@ void FolderWalk::ListFolder(const QString& folder, bool start) {
     }
     if (!m_visited.insert(id).second) {
         return;  // reached again (a bind mount of one of its parents): listed once
+    }
+    // Room for every name of this folder at once (growing by doubling at
+    // least), rather than a copy of the rows at each doubling inside it.
+    const size_t wanted = m_fileRows.size() + reader.Count();
+    if (m_fileRows.capacity() < wanted) {
+        m_fileRows.reserve(std::max(wanted, m_fileRows.capacity() * 2));
     }
     while (reader.Next()) {
         const char* name = reader.Name();
