@@ -8,6 +8,9 @@
 #include "panes/PaneImages.h"
 #include "panes/PanePair.h"
 #include "panes/Twips.h"
+#include "tools/PaneCompare.h"
+#include "tools/SaveFileDialog.h"
+#include "tools/SaveList.h"
 
 namespace tandemo {
 
@@ -41,6 +44,10 @@ void MDITandemo::Form_Load() {
     m_top = new FilePane(kTopPane, *m_pair, VokMDIAssistant1);
     m_bottom = new FilePane(kBottomPane, *m_pair, VokMDIAssistant2);
     m_pair->SetPanes(m_top, m_bottom);
+    // The compare tools and the list saving of the top pane.
+    new PaneCompare(*m_top);
+    m_saveDialog = std::make_unique<SaveFileDialog>();
+    new SaveList(*m_top, *m_saveDialog);
     m_top->Form_Load();
     m_top->show();
     m_bottom->Form_Load();
@@ -58,6 +65,12 @@ void MDITandemo::CheckForUpdate() {
 
 void MDITandemo::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // The minimum size is only a hint to the window manager, which may ignore
+    // it: a window made smaller all the same goes back to the minimum.
+    const QSize minimum(TwipsToPx(kMinWidthTwips), TwipsToPx(kMinHeightTwips));
+    if (width() < minimum.width() || height() < minimum.height()) {
+        resize(size().expandedTo(minimum));
+    }
     LayoutContainers();
 }
 

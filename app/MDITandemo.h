@@ -10,6 +10,7 @@ namespace tandemo {
 class FilePane;
 class PaneImages;
 class PanePair;
+class SaveFileDialog;
 
 // The main window: the top pane in the upper container, the bottom pane in the
 // lower one, in fixed proportions above a minimum size. Closing it while a job
@@ -45,6 +46,7 @@ private:
     Services m_services;
     QString m_programDir;
     std::unique_ptr<PaneImages> m_images;
+    std::unique_ptr<SaveFileDialog> m_saveDialog;  // the list saving's file dialog
     PanePair* m_pair = nullptr;
     FilePane* m_top = nullptr;
     FilePane* m_bottom = nullptr;

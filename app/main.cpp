@@ -1,9 +1,7 @@
 #include <QApplication>
-#include <QFont>
-#include <QLocale>
-#include <QStyleFactory>
 
 #include "app/MDITandemo.h"
+#include "app/ProgramLook.h"
 #include "common/Clock.h"
 #include "common/DesktopLaunchers.h"
 #include "common/MessageBoxQuestions.h"
@@ -11,13 +9,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    // The program speaks French whatever the machine's settings say.
-    // The window geometry is laid out for a small user-interface font.
-    QFont font = QApplication::font();
-    font.setPointSize(8);
-    QApplication::setFont(font);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    tandemo::ApplyProgramLook(app);
 
     tandemo::MessageBoxQuestions questions;
     tandemo::SystemClock clock;

@@ -96,29 +96,37 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 }
 
 // Where the new content of `path` goes: the path itself, or for a symbolic
-// link the file it leads to, so that the link stays a link. Empty when the
-// path is a dangling link or names something other than a regular file
-// (renaming over a device or a fifo would replace it).
-QString WriteTarget(const QString& path, struct stat& old, bool& exists) {
+// link the file it leads to, so that the link stays a link. Empty, with the
+// reason in `error`, when the path is a dangling link or names something other
+// than a regular file (renaming over a device or a fifo would replace it).
+QString WriteTarget(const QString& path, struct stat& old, bool& exists, int& error) {
     exists = false;
+    error = 0;
     struct stat st;
     if (::lstat(EncodeFileName(path).constData(), &st) != 0) {
-        return errno == ENOENT ? path : QString();
+        if (errno == ENOENT) {
+            return path;
+        }
+        error = errno;
+        return QString();
     }
     QString target = path;
     if (S_ISLNK(st.st_mode)) {
         // The link's final target, from the path's exact bytes.
         char* resolved = ::realpath(EncodeFileName(path).constData(), nullptr);
         if (resolved == nullptr) {
+            error = ENOENT;
             return QString();
         }
         target = DecodeFileName(QByteArray(resolved));
         ::free(resolved);
         if (::stat(EncodeFileName(target).constData(), &st) != 0) {
+            error = ENOENT;
             return QString();
         }
     }
     if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return QString();
     }
     old = st;
@@ -163,56 +171,121 @@ bool ReadFirstLine(const QString& path, QString& line) {
 }
 
 bool WriteTextFile(const QString& path, const QStringList& lines) {
-    if (path.isEmpty() || path.endsWith(QLatin1Char('/'))) {
+    TextFileWriter writer(path);
+    if (writer.Open() != 0) {
         return false;
+    }
+    for (const QString& line : lines) {
+        if (writer.Write(line.toUtf8() + "\r\n") != 0) {
+            return false;
+        }
+    }
+    return writer.Commit() == 0;
+}
+
+TextFileWriter::TextFileWriter(const QString& path) : m_path(path) {}
+
+TextFileWriter::~TextFileWriter() {
+    Abandon();
+}
+
+void TextFileWriter::Abandon() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temp.isEmpty()) {
+        ::unlink(m_temp.constData());
+        m_temp.clear();
+    }
+}
+
+int TextFileWriter::Open() {
+    if (m_path.isEmpty() || m_path.endsWith(QLatin1Char('/'))) {
+        return EISDIR;
     }
     struct stat old {};
-    bool exists = false;
-    const QString targetPath = WriteTarget(path, old, exists);
+    int error = 0;
+    const QString targetPath = WriteTarget(m_path, old, m_exists, error);
     if (targetPath.isEmpty()) {
-        return false;
+        return error != 0 ? error : EINVAL;
     }
-    QByteArray content;
-    for (const QString& line : lines) {
-        content += line.toUtf8();
-        content += "\r\n";
-    }
-
-    const QByteArray target = EncodeFileName(targetPath);
+    m_oldUid = old.st_uid;
+    m_oldGid = old.st_gid;
+    m_oldMode = old.st_mode & 07777;
+    m_target = EncodeFileName(targetPath);
     QString folder = SplitPath(targetPath).folder;
     if (folder.isEmpty()) {
         folder = QStringLiteral("./");
     }
+    m_folder = EncodeFileName(folder);
     // A new file of our own beside the target (O_EXCL: never an existing one),
     // created with the usual permissions (0666 less the umask).
-    QByteArray temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = EncodeFileName(folder) + ".tandemo-tmp-" +
-               QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            return false;
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        const QByteArray temp = m_folder + ".tandemo-tmp-" +
+                                QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        m_fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd >= 0) {
+            m_temp = temp;
+        } else if (errno != EEXIST) {
+            return errno;
         }
     }
-    if (fd < 0) {
-        return false;
+    if (m_fd < 0) {
+        return EEXIST;
     }
-    FdCloser closer(fd);
     // The replaced file keeps its owner where we may set it (only root may
     // give a file away: elsewhere the new file stays ours) and its permissions.
-    if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
-        [[maybe_unused]] const int chowned = ::fchown(fd, old.st_uid, old.st_gid);
+    if (m_exists && (m_oldUid != ::geteuid() || m_oldGid != ::getegid())) {
+        [[maybe_unused]] const int chowned = ::fchown(m_fd, m_oldUid, m_oldGid);
     }
-    const bool ok = WriteAll(fd, content) && (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) &&
-                    ::fsync(fd) == 0 && ::close(closer.Release()) == 0 &&
-                    ::rename(temp.constData(), target.constData()) == 0;
-    if (!ok) {
-        ::unlink(temp.constData());
-        return false;
+    return 0;
+}
+
+int TextFileWriter::Write(const QByteArray& bytes) {
+    if (m_fd < 0) {
+        return EBADF;
     }
-    SyncFolder(EncodeFileName(folder));
-    return true;
+    m_buffer += bytes;
+    constexpr qsizetype kFlushBytes = 1 << 20;
+    return m_buffer.size() >= kFlushBytes ? Flush() : 0;
+}
+
+int TextFileWriter::Flush() {
+    if (!WriteAll(m_fd, m_buffer)) {
+        const int error = errno;
+        Abandon();
+        return error;
+    }
+    m_buffer.clear();
+    return 0;
+}
+
+int TextFileWriter::Commit() {
+    if (m_fd < 0) {
+        return EBADF;
+    }
+    if (const int error = Flush(); error != 0) {
+        return error;
+    }
+    int error = 0;
+    if ((m_exists && ::fchmod(m_fd, m_oldMode) != 0) || ::fsync(m_fd) != 0) {
+        error = errno;
+    }
+    if (::close(m_fd) != 0 && error == 0) {
+        error = errno;
+    }
+    m_fd = -1;
+    if (error == 0 && ::rename(m_temp.constData(), m_target.constData()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        Abandon();
+        return error;
+    }
+    m_temp.clear();
+    SyncFolder(m_folder);
+    return 0;
 }
 
 }  // namespace tandemo

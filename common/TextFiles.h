@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -23,5 +24,39 @@ bool ReadFirstLine(const QString& path, QString& line);
 // link stays); a dangling link, a folder, a fifo, a device or a socket at
 // `path` is refused and left as it is.
 bool WriteTextFile(const QString& path, const QStringList& lines);
+
+// The same way of writing for a text too long to build at once: the content
+// goes out piece by piece into the temporary file, and only Commit puts it in
+// place of the file at `path`. Until then, and whenever a step fails, the old
+// file stays as it was; a writer destroyed before its Commit removes its
+// temporary file. The same targets are refused as by WriteTextFile. Each step
+// returns 0 or the errno of its failure (EISDIR for a folder, EINVAL for
+// another kind of item that is not a file, ENOENT for a dangling link).
+class TextFileWriter {
+public:
+    explicit TextFileWriter(const QString& path);
+    ~TextFileWriter();
+    TextFileWriter(const TextFileWriter&) = delete;
+    TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+    int Open();
+    int Write(const QByteArray& bytes);  // kept in memory up to a size, then written
+    int Commit();
+
+private:
+    int Flush();
+    void Abandon();
+
+    QString m_path;
+    QByteArray m_target;  // the file that gets the content (a link's target)
+    QByteArray m_folder;
+    QByteArray m_temp;
+    QByteArray m_buffer;
+    int m_fd = -1;
+    bool m_exists = false;
+    unsigned m_oldUid = 0;
+    unsigned m_oldGid = 0;
+    unsigned m_oldMode = 0;
+};
 
 }  // namespace tandemo

@@ -1,7 +1,5 @@
 #include "panes/ColumnSort.h"
 
-#include "common/CollationKey.h"
-
 #include "common/Collation.h"
 
 #include <algorithm>
@@ -70,69 +68,26 @@ struct SortItem {
     int entry = 0;
 };
 
-// The work list of one sort: per entry its key text and its row, the items to
-// order and, built only for the pairs that prefixes and first-level ranks leave
-// open, the full collation keys, side by side in one block with their first
-// 8 bytes kept apart (most pairs differ there). Dates whose keys all have the
-// usual form are ordered by their exact numbers.
+// The work list of one sort: per entry its key text (with its prefix and,
+// when a comparison needs it, its collation key) and its row, and the items to
+// order. Dates whose keys all have the usual form are ordered by their exact
+// numbers.
 struct SortWorkList {
     bool exact = false;
-    std::vector<QString> texts;
+    CollatedTexts texts;
     std::vector<int> rows;
     std::vector<SortItem> items;
-    std::vector<unsigned char> keyBytes;  // every key made so far
-    struct Key {
-        quint64 head = 0;  // the first 8 bytes, big-endian, zero-padded
-        size_t offset = 0;
-        quint32 length = 0;
-        bool made = false;
-    };
-    std::vector<Key> keys;
     std::vector<char> reshowDate;  // per entry, when a date cell must be shown again
     int count = 0;                 // entries in the list
 
     int Compare(const SortItem& a, const SortItem& b) {
+        // The prefixes travel with the items: most pairs are decided without
+        // reaching into the texts.
         const int byPrefix = ComparePrefixes(a.prefix, b.prefix);
         if (byPrefix != 0 || exact) {
             return byPrefix;
         }
-        if (a.prefix.valid == 16 && b.prefix.valid == 16) {
-            const int byRanks = CompareFirstLevel(texts[a.entry], texts[b.entry]);
-            if (byRanks != 0) {
-                return byRanks;
-            }
-        }
-        return CompareKeys(a.entry, b.entry);
-    }
-    int CompareKeys(int a, int b) {
-        const Key& ka = MakeKey(a);
-        const Key& kb = MakeKey(b);
-        if (ka.length == 0 || kb.length == 0) {  // no key could be made
-            return CompareFrench(texts[a], texts[b]);
-        }
-        if (ka.head != kb.head) {
-            return ka.head < kb.head ? -1 : 1;
-        }
-        const quint32 common = std::min(ka.length, kb.length);
-        const int byBytes = common > 8 ? std::memcmp(keyBytes.data() + ka.offset + 8,
-                                                     keyBytes.data() + kb.offset + 8, common - 8)
-                                       : 0;
-        if (byBytes != 0) {
-            return byBytes < 0 ? -1 : 1;
-        }
-        return ka.length == kb.length ? 0 : (ka.length < kb.length ? -1 : 1);
-    }
-    const Key& MakeKey(int entry) {
-        Key& key = keys[entry];
-        if (!key.made) {
-            key.made = true;
-            key.offset = keyBytes.size();
-            key.length = static_cast<quint32>(AppendFrenchSortKey(texts[entry], keyBytes));
-            for (quint32 i = 0; i < 8; ++i) {
-                key.head = (key.head << 8) | (i < key.length ? keyBytes[key.offset + i] : 0);
-            }
-        }
-        return key;
+        return CompareCollated(texts, a.entry, texts, b.entry);
     }
 };
 
@@ -145,9 +100,8 @@ void remplirDonnees(SortWorkList& list, const QString& keyText, int row) {
         DateKeyNumber(keyText, &number);
         item.prefix = CollationPrefix::Exact(number);
     } else {
-        item.prefix = CollationPrefix::Of(keyText);
-        list.texts.push_back(keyText);
-        list.keys.emplace_back();
+        list.texts.Append(keyText);
+        item.prefix = list.texts.Prefix(item.entry);
     }
     list.items.push_back(item);
     list.rows.push_back(row);
@@ -238,8 +192,7 @@ bool FillWorkList(const GridModel& grid, int column, int rows, SortWorkList& lis
     list.rows.reserve(rows);
     list.items.reserve(rows);
     if (column != colDate) {
-        list.texts.reserve(rows);
-        list.keys.reserve(rows);
+        list.texts.Reserve(rows);
         for (int r = 1; r <= rows; ++r) {
             if (progress.Step()) {
                 return false;

@@ -13,12 +13,14 @@
 #include "panes/GridMenu.h"
 #include "panes/GridModel.h"
 #include "panes/GridView.h"
+#include "panes/PaneEdits.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PaneImages.h"
 #include "panes/PaneNavigation.h"
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/StatePicture.h"
+#include "panes/StatusIndicator.h"
 #include "panes/ToolsFrame.h"
 #include "panes/Twips.h"
 #include "shelltree/FolderTree.h"
@@ -51,6 +53,7 @@ FilePane::FilePane(PaneIndex index, PanePair& pair, QWidget* parent)
     m_navigation = new PaneNavigation(*this);
     m_gridPictures = new PaneGridPictures(*this);
     m_gridInput = new GridInput(*this);
+    m_edits = new PaneEdits(*this);
 }
 
 void FilePane::SetButtonPictures() {
@@ -67,7 +70,20 @@ void FilePane::SetButtonPictures() {
     }
 }
 
-FilePane::~FilePane() = default;
+FilePane::~FilePane() {
+    // The controls go with the pane, after it stopped being a FilePane: no
+    // signal they send while they go (a focus change, a scroll) may reach the
+    // pane's handlers, and the pair forgets it.
+    const QList<QObject*> handlers{this,       m_navigation, m_gridPictures,
+                                   m_gridMenu, m_gridInput,  m_indicator};
+    for (QObject* child : findChildren<QObject*>()) {
+        for (QObject* handler : handlers) {
+            if (handler && handler != child)
+                QObject::disconnect(child, nullptr, handler, nullptr);
+        }
+    }
+    m_pair.ForgetPane(this);
+}
 
 void FilePane::CreatePathBar(int W) {
     Label2_0 = new QLabel(QStringLiteral("Chemin ->"), this);
@@ -104,7 +120,12 @@ void FilePane::CreatePathBar(int W) {
     PlaceTwips(cmdSearch, W - 4630, 60, 1095, 255);
     cmdSearch->hide();
 
+    // The caption ends at the filter box it points at (the label's last 15
+    // twips lie under the box); in sub-folder mode the search button stands
+    // over the label's left part.
     Label1 = new QLabel(QStringLiteral("filtre ->"), this);
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label1->setContentsMargins(0, 0, TwipsToPx(15), 0);
     PlaceTwips(Label1, W - 3750, 90, 735, 255);
     txtfiltre = new QLineEdit(QStringLiteral("*.*"), this);
     txtfiltre->setToolTip(
@@ -140,9 +161,9 @@ void FilePane::CreateStatusAndTimers(int H) {
     StatusBar1 = new PaneStatusBar(this);
     StatusBar1->setGeometry(0, height() - TwipsToPx(300), width(), TwipsToPx(300));
     StatusBar1->SetPanel(4, QStringLiteral("0 fichiers cochés"));
-    if (!IsTop()) {
-        StatusBar1->SetPanel(1, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
-    }
+    m_indicator = new StatusIndicator(
+        *StatusBar1, IsTop() ? StatusIndicator::Shows::CapsLock : StatusIndicator::Shows::Date,
+        m_pair.services().clock, this);
 
     VokProgressBar1 = new QProgressBar(this);
     VokProgressBar1->setTextVisible(false);
@@ -151,6 +172,9 @@ void FilePane::CreateStatusAndTimers(int H) {
 
     if (!IsTop()) {
         cmdStop = new QPushButton(QStringLiteral("stop"), this);
+        // Only a click stops: the button never takes the focus, so a key
+        // meant for another control (Space) never presses it.
+        cmdStop->setFocusPolicy(Qt::NoFocus);
         QPalette p = cmdStop->palette();
         p.setColor(QPalette::Button, QColor(255, 128, 128));
         cmdStop->setPalette(p);
@@ -287,6 +311,10 @@ void FilePane::Rechercher() {
     FilePane* top = m_pair.frmTop();
     FilePane* bottom = m_pair.frmBottom2();
     PanesState& state = PanesState::Instance();
+    // One job at a time: a listing never starts inside another job.
+    if (m_pair.Busy()) {
+        return;
+    }
     m_pair.JobStarted();
 
     cmdHisto->setVisible(cmbHisto->count() >= 1);

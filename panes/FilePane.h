@@ -22,9 +22,11 @@ class GridMenu;
 class GridModel;
 class GridView;
 class PaneGridPictures;
+class PaneEdits;
 class PaneNavigation;
 class PanePair;
 class PaneStatusBar;
+class StatusIndicator;
 class ToolsFrame;
 
 // One file pane, used twice: the top pane `frmTop` (index 0, with the tools
@@ -50,6 +52,9 @@ public:
     PaneGridPictures* GridPictures() const { return m_gridPictures; }
     GridMenu& Menu() { return *m_gridMenu; }     // the grid menu "Grille"
     GridInput& Input() { return *m_gridInput; }  // mouse and keys of the grid
+    // Panel 1 of the status bar: Caps Lock (top pane) or the date (bottom pane).
+    StatusIndicator& Indicator() { return *m_indicator; }
+    PaneEdits& Edits() { return *m_edits; }  // rename, new items, attributes, accents
 
     void Form_Load();
     void Form_Unload();
@@ -126,6 +131,8 @@ private:
     PaneGridPictures* m_gridPictures = nullptr;
     GridMenu* m_gridMenu = nullptr;
     GridInput* m_gridInput = nullptr;
+    StatusIndicator* m_indicator = nullptr;
+    PaneEdits* m_edits = nullptr;
 };
 
 }  // namespace tandemo

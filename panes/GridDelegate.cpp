@@ -32,7 +32,9 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setClipRect(rect);
     painter->fillRect(rect, QColor::fromRgb(selected ? colors.selectionBack : colors.cellBack));
 
-    if (col == colState || col == colIcon) {
+    // The trailing empty row names no item: it shows no pictures.
+    const bool trailing = row == m_model->Rows() - 1;
+    if ((col == colState || col == colIcon) && !trailing) {
         const qint32 id = col == colState ? cells->statePicture : cells->iconPicture;
         if (id != kNoPicture && m_lookup) {
             const QPixmap picture = m_lookup(row, col, id);

@@ -7,7 +7,9 @@
 #include <algorithm>
 
 #include "common/Launcher.h"
+#include "common/Questions.h"
 #include "common/Services.h"
+#include "fileops/ShellLinkFile.h"
 #include "panes/ColumnSort.h"
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
@@ -51,17 +53,27 @@ GridKeyCommand KeyTableCommand(int key, bool ctrl) {
     }
 }
 
-void ShellOpenFile(const QString& path, IShellOpener* opener) {
+void ShellOpenFile(const QString& path, IShellOpener* opener, IQuestions* questions) {
+    if (!IsShellLinkName(path)) {
+        if (opener) {
+            opener->Open(path);
+        }
+        return;
+    }
+    const OpenTarget target = ResolveOpenTarget(path);
+    if (!target.ok) {
+        if (questions) {
+            questions->MsgBox(LinkOpenFailureText(path), MsgButtons::Ok, MsgIcon::Exclamation,
+                              kAppTitle);
+        }
+        return;
+    }
     if (opener) {
-        opener->Open(path);
+        opener->Open(target.path);
     }
 }
 
 namespace {
-
-bool TransferRunning() {
-    return PanesState::Instance().gTransferRunning;
-}
 
 // Entry rows of the grid: RowCount, kept in row 0's value.
 int RowCount(const GridModel& grid) {
@@ -82,6 +94,10 @@ GridInput::GridInput(FilePane& pane) : QObject(&pane), m_pane(pane) {
 // --- Mouse ---
 
 void GridInput::MSHFlexGrid_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+    // A busy pane opens no menu and starts no drag.
+    if (!m_pane.Pair().MayStart(PanePair::Command::Any)) {
+        return;
+    }
     const bool filled = !GridListIsEmpty(m_pane.Grid());
     m_pane.Menu().SetContentMenusEnabled(filled);
     if (button == Qt::RightButton) {
@@ -106,6 +122,9 @@ void GridInput::MSHFlexGrid_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int,
 }
 
 void GridInput::MSHFlexGrid_Click() {
+    if (!m_pane.Pair().MayStart(PanePair::Command::Any)) {
+        return;
+    }
     GridView* view = m_pane.MSHFlexGrid;
     if (view->MouseRow() == 0) {
         HeaderClick(view->MouseCol());
@@ -128,10 +147,10 @@ void GridInput::MSHFlexGrid_Click() {
 }
 
 void GridInput::HeaderClick(int column) {
-    if (TransferRunning()) {
+    PanePair& pair = m_pane.Pair();
+    if (!pair.MayStart(PanePair::Command::JobOrRows)) {
         return;
     }
-    PanePair& pair = m_pane.Pair();
     FilePane* bottom = pair.frmBottom2();
     GridModel& grid = m_pane.Grid();
     // The main window waits for a sort before it closes (it asks it to stop).
@@ -197,6 +216,10 @@ void GridInput::MSHFlexGrid_DblClick() {
 }
 
 void GridInput::OpenCurrentRow() {
+    PanePair& pair = m_pane.Pair();
+    if (!pair.MayStart(PanePair::Command::Any)) {
+        return;
+    }
     const GridModel& grid = m_pane.Grid();
     const int r = grid.Row();
     // The header and the trailing empty row name no item.
@@ -205,7 +228,7 @@ void GridInput::OpenCurrentRow() {
     }
     const QString path = grid.TextMatrix(r, colFolder) + grid.TextMatrix(r, colName);
     if (grid.TextMatrix(r, colAttr).startsWith(QLatin1Char('D'))) {
-        if (TransferRunning()) {
+        if (!pair.MayStart(PanePair::Command::JobOrRows)) {
             return;
         }
         m_pane.TxtPath->setText(path);
@@ -213,7 +236,7 @@ void GridInput::OpenCurrentRow() {
         m_pane.Rechercher();
         return;
     }
-    ShellOpenFile(path, m_pane.Pair().services().opener);
+    ShellOpenFile(path, pair.services().opener, pair.services().questions);
 }
 
 // --- Keys ---
@@ -223,6 +246,9 @@ void GridInput::MSHFlexGrid_KeyUp(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void GridInput::RunKeyCommand(GridKeyCommand command) {
+    if (!m_pane.Pair().MayStart(PanePair::Command::Any)) {
+        return;
+    }
     GridMenu& menu = m_pane.Menu();
     PaneGridPictures* pictures = m_pane.GridPictures();
     switch (command) {
@@ -263,7 +289,7 @@ void GridInput::RunKeyCommand(GridKeyCommand command) {
             menu.menuRename_Click();
             break;
         case GridKeyCommand::Refresh:
-            if (!TransferRunning()) {
+            if (m_pane.Pair().MayStart(PanePair::Command::JobOrRows)) {
                 m_pane.Rechercher();
             }
             break;

@@ -6,6 +6,7 @@
 namespace tandemo {
 
 class FilePane;
+class IQuestions;
 class IShellOpener;
 struct SortContext;
 
@@ -31,7 +32,10 @@ GridKeyCommand KeyTableCommand(int key, bool ctrl);
 
 // Opens `path` with the program the desktop associates with it, as a file
 // address (never a command line). Failures are ignored: nothing is reported.
-void ShellOpenFile(const QString& path, IShellOpener* opener);
+// A shortcut file (".lnk") opens its target, never its arguments; one that
+// does not parse or points nowhere opens nothing and, given `questions`, says
+// so.
+void ShellOpenFile(const QString& path, IShellOpener* opener, IQuestions* questions = nullptr);
 
 // The mouse and keys of one pane's file grid: the saved selection that the
 // "Sélection" commands and the drag start act on, the header sort, opening an

@@ -1,10 +1,12 @@
 #include "panes/GridMenu.h"
 
 #include <QAction>
+#include <QHash>
 #include <QKeySequence>
 #include <QMenu>
 
 #include "panes/FilePane.h"
+#include "panes/PaneEdits.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PaneNavigation.h"
 
@@ -12,9 +14,39 @@ namespace tandemo {
 
 namespace {
 
-// The key shown beside a caption, as the desktop writes it ("Ctrl+V", "F2").
+// The key shown beside a caption, as a French desktop writes it ("Ctrl+V",
+// "F2", "Suppr"), whatever translations of Qt are installed.
 QString KeyText(const QKeySequence& keys) {
-    return keys.toString(QKeySequence::NativeText);
+    static const QHash<QString, QString> kFrenchNames = {
+        {QStringLiteral("Del"), QStringLiteral("Suppr")},
+        {QStringLiteral("Return"), QStringLiteral("Entrée")},
+        {QStringLiteral("Enter"), QStringLiteral("Entrée")},
+        {QStringLiteral("Ins"), QStringLiteral("Inser")},
+        {QStringLiteral("Esc"), QStringLiteral("Échap")},
+        {QStringLiteral("Backspace"), QStringLiteral("Retour arrière")},
+        {QStringLiteral("Space"), QStringLiteral("Espace")},
+        {QStringLiteral("Home"), QStringLiteral("Début")},
+        {QStringLiteral("End"), QStringLiteral("Fin")},
+        {QStringLiteral("PgUp"), QStringLiteral("Pg préc")},
+        {QStringLiteral("PgDown"), QStringLiteral("Pg suiv")},
+        {QStringLiteral("Shift"), QStringLiteral("Maj")},
+    };
+    QStringList texts;
+    for (int i = 0; i < keys.count(); ++i) {
+        const QKeyCombination combination = keys[i];
+        QString text;
+        const Qt::KeyboardModifiers mods = combination.keyboardModifiers();
+        if (mods & Qt::ControlModifier)
+            text += QStringLiteral("Ctrl+");
+        if (mods & Qt::AltModifier)
+            text += QStringLiteral("Alt+");
+        if (mods & Qt::ShiftModifier)
+            text += QStringLiteral("Maj+");
+        const QString name = QKeySequence(combination.key()).toString(QKeySequence::PortableText);
+        text += kFrenchNames.value(name, name);
+        texts << text;
+    }
+    return texts.join(QStringLiteral(", "));
 }
 
 // An entry with its name and caption. The key goes after a tab: the menu shows
@@ -152,9 +184,9 @@ void GridMenu::CreateOptionsMenu() {
                                QStringLiteral("Largeur des colonnes par défaut"));
     (top ? menuInitLargCol : menuInitLargGrille) = widths;
     if (top) {
+        // The list saving of the tools connects itself to this entry.
         menuSaveList =
             AddEntry(menuOpt, "menuSaveList", QStringLiteral("Enregistrer la liste (.txt)"));
-        connect(menuSaveList, &QAction::triggered, this, &GridMenu::menuSaveList_Click);
     }
     menuViewPaste = AddEntry(menuOpt, "menuViewPaste",
                              top ? QStringLiteral("Voir la liste des fichiers à copier")
@@ -203,25 +235,38 @@ void GridMenu::SetContentMenusEnabled(bool filled) {
 // rename, new items, attributes, accents) and to the tools of the top pane;
 // each one is filled in with its command.
 void GridMenu::menuPaste_Click() {}
-void GridMenu::menuRename_Click() {}
-void GridMenu::menuNewDir_Click() {}
-void GridMenu::menuNewLink_Click() {}
-void GridMenu::menuNewFile_Click() {}
+void GridMenu::menuRename_Click() {
+    m_pane.Edits().menuRename_Click();
+}
+void GridMenu::menuNewDir_Click() {
+    m_pane.Edits().menuNewDir_Click();
+}
+void GridMenu::menuNewLink_Click() {
+    m_pane.Edits().menuNewLink_Click();
+}
+void GridMenu::menuNewFile_Click() {
+    m_pane.Edits().menuNewFile_Click();
+}
 void GridMenu::menuSelCopy_Click() {}
 void GridMenu::menuSelCut_Click() {}
 void GridMenu::menuSelDel_Click() {}
 void GridMenu::menuAllCopy_Click() {}
 void GridMenu::menuAllCut_Click() {}
 void GridMenu::menuAllDel_Click() {}
-void GridMenu::menuAttrReadOnly_Click() {}
-void GridMenu::menuAttrNormal_Click() {}
+void GridMenu::menuAttrReadOnly_Click() {
+    m_pane.Edits().menuAttrReadOnly_Click();
+}
+void GridMenu::menuAttrNormal_Click() {
+    m_pane.Edits().menuAttrNormal_Click();
+}
 void GridMenu::menuViewReplace_Click() {}
 void GridMenu::menuReplaceInFile_Click() {}
-void GridMenu::menuSupprAccentsFileName_Click() {}
+void GridMenu::menuSupprAccentsFileName_Click() {
+    m_pane.Edits().menuSupprAccentsFileName_Click();
+}
 void GridMenu::menuChkCopy_Click() {}
 void GridMenu::menuChkCut_Click() {}
 void GridMenu::menuChkDel_Click() {}
-void GridMenu::menuSaveList_Click() {}
 void GridMenu::menuViewPaste_Click() {}
 
 }  // namespace tandemo

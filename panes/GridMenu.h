@@ -96,7 +96,6 @@ public:
     void menuChkCopy_Click();
     void menuChkCut_Click();
     void menuChkDel_Click();
-    void menuSaveList_Click();
     void menuViewPaste_Click();
 
 private:

@@ -108,7 +108,11 @@ void PaintVisibleRowIcons(GridView& grid, bool force) {
         return;
     }
     const int first = grid.TopRow();
-    const int last = std::min(first + kMaxPaintedRows - 1, int(model->RowData(0)));
+    // RowCount may still be the previous listing's while the rows are being
+    // replaced (the view scrolls back during the reset): the trailing empty
+    // row, the model's last, is never painted.
+    const int last =
+        std::min({first + kMaxPaintedRows - 1, int(model->RowData(0)), model->Rows() - 2});
     const int keptRow = model->Row();
     const int keptRowSel = model->RowSel();
     for (int i = first; i <= last; ++i) {

@@ -10,6 +10,7 @@
 #include "panes/GridHeaderView.h"
 #include "panes/GridModel.h"
 #include "panes/Twips.h"
+#include "panes/UserInput.h"
 
 namespace tandemo {
 
@@ -339,8 +340,23 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
 
+bool GridView::viewportEvent(QEvent* event) {
+    // A busy grid takes no input: the rows, the header and the scroll bars
+    // stay as the running job leaves them.
+    if (!isEnabled() && IsUserInputEvent(event)) {
+        event->accept();
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}
+
 bool GridView::eventFilter(QObject* watched, QEvent* event) {
     const bool onHeader = watched == m_header->viewport();
+    const bool onScrollBar = watched == verticalScrollBar() || watched == horizontalScrollBar();
+    if ((onHeader || onScrollBar) && !isEnabled() && IsUserInputEvent(event)) {
+        event->accept();
+        return true;  // swallowed: a busy grid takes no input
+    }
     if (event->type() == QEvent::Wheel &&
         (onHeader || watched == verticalScrollBar() || watched == horizontalScrollBar())) {
         HandleWheel(static_cast<QWheelEvent*>(event));
@@ -348,20 +364,20 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
     }
     if (onHeader) {
         // The header keeps its own handling (column resizing); the grid only
-        // reports the events and tracks the cell under the pointer.
-        auto* mouse = static_cast<QMouseEvent*>(event);
+        // reports the events and tracks the cell under the pointer. Only mouse
+        // events are read as such.
         switch (event->type()) {
             case QEvent::MouseButtonPress:
-                Pressed(m_header->viewport(), mouse);
+                Pressed(m_header->viewport(), static_cast<QMouseEvent*>(event));
                 break;
             case QEvent::MouseButtonRelease:
-                Released(m_header->viewport(), mouse);
+                Released(m_header->viewport(), static_cast<QMouseEvent*>(event));
                 break;
             case QEvent::MouseButtonDblClick:
-                DoubleClicked(m_header->viewport(), mouse);
+                DoubleClicked(m_header->viewport(), static_cast<QMouseEvent*>(event));
                 break;
             case QEvent::MouseMove:
-                TrackHeaderCell(mouse->position().toPoint());
+                TrackHeaderCell(static_cast<QMouseEvent*>(event)->position().toPoint());
                 break;
             default:
                 break;
@@ -373,6 +389,10 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
 // --- Wheel ---
 
 void GridView::wheelEvent(QWheelEvent* event) {
+    if (!isEnabled()) {
+        event->accept();
+        return;
+    }
     HandleWheel(event);
 }
 

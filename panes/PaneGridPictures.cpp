@@ -8,6 +8,7 @@
 #include "panes/GridModel.h"
 #include "panes/GridPictures.h"
 #include "panes/GridView.h"
+#include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/RowChecks.h"
 
@@ -27,6 +28,9 @@ void PaneGridPictures::PaintVisibleRowIcons(bool force) {
 }
 
 void PaneGridPictures::ApplyCheckMarks(quint8 mode, bool all) {
+    if (!m_pane.Pair().MayStart(PanePair::Command::Any)) {
+        return;
+    }
     GridModel& grid = m_pane.Grid();
     // The pane takes no input while it marks and repaints. Disabling it takes
     // the focus away from the grid, so the focus goes back where it was.
@@ -83,6 +87,9 @@ void PaneGridPictures::menuInverseChkAll_Click() {
 }
 
 void PaneGridPictures::menuSelectAll_Click() {
+    if (!m_pane.Pair().MayStart(PanePair::Command::Any)) {
+        return;
+    }
     GridModel& grid = m_pane.Grid();
     SelectAllRows(grid, true);
     m_pane.SavedRow = 1;

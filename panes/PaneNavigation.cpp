@@ -29,8 +29,8 @@ PaneNavigation::PaneNavigation(FilePane& pane) : QObject(&pane), m_pane(pane) {
     connect(pane.TreeView1, &FolderTree::NodeClicked, this, &PaneNavigation::TreeView1_NodeClick);
 }
 
-bool PaneNavigation::TransferRunning() const {
-    return PanesState::Instance().gTransferRunning;
+bool PaneNavigation::Refused() const {
+    return !m_pane.Pair().MayStart(PanePair::Command::JobOrRows);
 }
 
 bool PaneNavigation::FolderMode() const {
@@ -58,7 +58,7 @@ void PaneNavigation::AddPathToHistory() {
 }
 
 void PaneNavigation::TxtPath_KeyPress() {
-    if (TransferRunning())
+    if (Refused())
         return;
     AddPathToHistory();
     m_pane.Rechercher();
@@ -69,13 +69,13 @@ void PaneNavigation::TxtPath_Change() {
 }
 
 void PaneNavigation::txtfiltre_KeyPress() {
-    if (TransferRunning())
+    if (Refused())
         return;
     m_pane.Rechercher();
 }
 
 void PaneNavigation::cmdSearch_Click() {
-    if (TransferRunning())
+    if (Refused())
         return;
     AddPathToHistory();
     m_pane.Rechercher();
@@ -96,13 +96,17 @@ void PaneNavigation::cmdHisto_Click() {
     const bool open = button->toolTip() == kHistoryClosedTip;
     button->setToolTip(open ? kHistoryOpenTip : kHistoryClosedTip);
     m_pane.cmbHisto->setVisible(open);
+    if (open) {
+        // The list overlaps the tree and the grid, which were made after it.
+        m_pane.cmbHisto->raise();
+    }
     if (images) {
         button->setIcon(images->Picture(PaneImages::imgListHisto, open ? 2 : 1));
     }
 }
 
 void PaneNavigation::cmbHisto_Click(int index) {
-    if (TransferRunning() || !PanesState::Instance().gEventsEnabled || index < 0)
+    if (Refused() || !PanesState::Instance().gEventsEnabled || index < 0)
         return;
     QComboBox* histo = m_pane.cmbHisto;
     m_pane.cmdPrev->setVisible(index > 0);
@@ -113,7 +117,7 @@ void PaneNavigation::cmbHisto_Click(int index) {
 
 void PaneNavigation::cmdPrev_Click() {
     QComboBox* histo = m_pane.cmbHisto;
-    if (TransferRunning() || !PanesState::Instance().gEventsEnabled || histo->currentIndex() <= 0) {
+    if (Refused() || !PanesState::Instance().gEventsEnabled || histo->currentIndex() <= 0) {
         return;
     }
     SetCurrentEntry(histo->currentIndex() - 1);
@@ -125,7 +129,7 @@ void PaneNavigation::cmdPrev_Click() {
 
 void PaneNavigation::cmdNext_Click() {
     QComboBox* histo = m_pane.cmbHisto;
-    if (TransferRunning() || !PanesState::Instance().gEventsEnabled ||
+    if (Refused() || !PanesState::Instance().gEventsEnabled ||
         histo->currentIndex() >= histo->count() - 1) {
         return;
     }
@@ -139,7 +143,7 @@ void PaneNavigation::cmdNext_Click() {
 }
 
 void PaneNavigation::cmdParent_Click() {
-    if (TransferRunning())
+    if (Refused())
         return;
     m_pane.TxtPath->setText(ParentFolder(m_pane.TxtPath->text()));
     if (FolderMode()) {
@@ -149,7 +153,7 @@ void PaneNavigation::cmdParent_Click() {
 }
 
 void PaneNavigation::TreeView1_NodeClick(const QString& folderPath) {
-    if (TransferRunning())
+    if (Refused())
         return;
     m_pane.TxtPath->setText(folderPath);
     // The mount point stands where a drive letter stood.
@@ -163,7 +167,7 @@ void PaneNavigation::TreeView1_NodeClick(const QString& folderPath) {
 }
 
 void PaneNavigation::menuRefresh_Click() {
-    if (TransferRunning())
+    if (Refused())
         return;
     m_pane.Rechercher();
 }

@@ -37,7 +37,9 @@ public:
     void menuRefresh_Click();
 
 private:
-    bool TransferRunning() const;
+    // Every command here lists a folder: none starts while a job or a
+    // transfer runs.
+    bool Refused() const;
     void SetCurrentEntry(int index);  // with the list's own reaction held off
     bool FolderMode() const;
 

@@ -6,6 +6,7 @@
 #include "panes/FilePane.h"
 #include "panes/GridView.h"
 #include "panes/PaneImages.h"
+#include "panes/PanesState.h"
 #include "panes/ToolsFrame.h"
 #include "shelltree/FolderTree.h"
 
@@ -18,10 +19,24 @@ void PanePair::SetPanes(FilePane* top, FilePane* bottom) {
     m_bottom = bottom;
 }
 
+void PanePair::ForgetPane(const FilePane* pane) {
+    if (m_top == pane)
+        m_top = nullptr;
+    if (m_bottom == pane)
+        m_bottom = nullptr;
+}
+
 void PanePair::JobEnded() {
     if (m_jobsRunning > 0 && --m_jobsRunning == 0) {
         Q_EMIT AllJobsEnded();
     }
+}
+
+bool PanePair::MayStart(Command command) const {
+    if (Busy()) {
+        return false;
+    }
+    return command == Command::Any || !PanesState::Instance().gTransferRunning;
 }
 
 void PanePair::RequestStop() {
@@ -46,6 +61,20 @@ void PanePair::SetPanesEnabled(bool enable, int progressBar) {
     if (!m_top || !m_bottom) {
         return;
     }
+    if (!enable && !m_panesBusy) {
+        // The focused control of the panes; while the window is not active
+        // (a question box just closed), the one it gets back when it is.
+        const auto inPanes = [this](QWidget* w) {
+            return w && (m_top->isAncestorOf(w) || m_bottom->isAncestorOf(w));
+        };
+        QWidget* focus = QApplication::focusWidget();
+        if (!inPanes(focus))
+            focus = m_top->window()->focusWidget();
+        if (!inPanes(focus))
+            focus = m_bottom->window()->focusWidget();
+        m_focusBeforeBusy = inPanes(focus) ? focus : nullptr;
+    }
+    m_panesBusy = !enable;
     const bool renaming = FileOpsState::Instance().gRenaming;
     ToolsFrame* tools = m_top->FrameReplace;
     tools->PictureParcourir->setVisible(!enable);
@@ -73,6 +102,17 @@ void PanePair::SetPanesEnabled(bool enable, int progressBar) {
     EnablePathBar(m_bottom, enable);
     if (progressBar == 2)
         m_bottom->VokProgressBar1->setVisible(!enable);
+    if (enable) {
+        RestoreFocus();
+    }
+}
+
+void PanePair::RestoreFocus() {
+    QWidget* focus = m_focusBeforeBusy;
+    m_focusBeforeBusy = nullptr;
+    if (focus && focus->isEnabled() && focus->isVisible()) {
+        focus->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void PanePair::TimerParcourir_Timer() {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include "common/Services.h"
 
 class QTimer;
+class QWidget;
 
 namespace tandemo {
 
@@ -21,6 +23,8 @@ public:
     explicit PanePair(Services services, QObject* parent = nullptr);
 
     void SetPanes(FilePane* top, FilePane* bottom);
+    // A pane that goes away: the pair no longer reaches it.
+    void ForgetPane(const FilePane* pane);
     FilePane* frmTop() const { return m_top; }
     FilePane* frmBottom2() const { return m_bottom; }
     FilePane* Pane(int paneIndex) const { return paneIndex == 0 ? m_top : m_bottom; }
@@ -31,7 +35,8 @@ public:
 
     // The busy switch of both panes: `enable` false makes both busy, true
     // ready; `progressBar` 1 shows the top pane's bar while busy, 2 the
-    // bottom pane's, 0 touches none.
+    // bottom pane's, 0 touches none. Disabling the panes takes the focus away
+    // from them: becoming ready puts it back where it was.
     void SetPanesEnabled(bool enable, int progressBar);
     // One step of the busy animation (the top pane's timer, every 300 ms).
     void TimerParcourir_Timer();
@@ -44,6 +49,16 @@ public:
     bool Busy() const { return m_jobsRunning > 0; }
     void JobStarted() { ++m_jobsRunning; }
     void JobEnded();
+
+    // What a command is, for the guard below.
+    enum class Command {
+        Any,        // refused only while a job runs (check marks, opening a file row)
+        JobOrRows,  // starts a job or changes rows: also refused while a transfer runs
+    };
+    // The one guard every command of the panes asks before it starts: while a
+    // job runs only Stop acts, and while a transfer runs nothing starts a job
+    // or changes rows.
+    bool MayStart(Command command) const;
     void RequestStop();
 
     // Hidden work lists held by the top pane for both panes.
@@ -55,11 +70,15 @@ Q_SIGNALS:
     void AllJobsEnded();
 
 private:
+    void RestoreFocus();
+
     Services m_services;
     FilePane* m_top = nullptr;
     FilePane* m_bottom = nullptr;
     PaneImages* m_images = nullptr;
     int m_jobsRunning = 0;
+    QPointer<QWidget> m_focusBeforeBusy;  // the focused control of a pane when it became busy
+    bool m_panesBusy = false;
 };
 
 }  // namespace tandemo

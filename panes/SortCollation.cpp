@@ -1,6 +1,9 @@
 #include "panes/SortCollation.h"
 
 #include "common/Collation.h"
+#include "common/CollationKey.h"
+
+#include <cstring>
 
 #include <QLocale>
 #include <algorithm>
@@ -136,6 +139,75 @@ int ComparePrefixes(const CollationPrefix& a, const CollationPrefix& b) {
         return 0;
     }
     return less ? -1 : 1;
+}
+
+void CollatedTexts::Reserve(size_t count) {
+    m_texts.reserve(count);
+    m_prefixes.reserve(count);
+    m_keys.reserve(count);
+}
+
+void CollatedTexts::Append(const QString& text) {
+    m_texts.push_back(text);
+    m_prefixes.push_back(CollationPrefix::Of(text));
+    m_keys.emplace_back();
+}
+
+const CollatedTexts::Key& CollatedTexts::KeyOf(size_t i) {
+    Key& key = m_keys[i];
+    if (!key.made) {
+        key.made = true;
+        key.offset = m_keyBytes.size();
+        key.length = static_cast<quint32>(AppendFrenchSortKey(m_texts[i], m_keyBytes));
+        for (quint32 at = 0; at < 8; ++at) {
+            key.head = (key.head << 8) | (at < key.length ? m_keyBytes[key.offset + at] : 0);
+        }
+    }
+    return key;
+}
+
+namespace {
+
+// Two collation keys compared as bytes: -1, 0 or 1.
+int CompareKeys(CollatedTexts& a, size_t i, CollatedTexts& b, size_t j) {
+    const CollatedTexts::Key ka = a.KeyOf(i);  // copies: making the other may move the block
+    const CollatedTexts::Key kb = b.KeyOf(j);
+    if (ka.length == 0 || kb.length == 0) {
+        const int byCollator = CompareFrench(a.Text(i), b.Text(j));
+        return byCollator < 0 ? -1 : (byCollator > 0 ? 1 : 0);
+    }
+    if (ka.head != kb.head) {
+        return ka.head < kb.head ? -1 : 1;
+    }
+    const quint32 common = std::min(ka.length, kb.length);
+    if (common > 8) {
+        const int byBytes = std::memcmp(a.KeyBytes(ka) + 8, b.KeyBytes(kb) + 8, common - 8);
+        if (byBytes != 0) {
+            return byBytes < 0 ? -1 : 1;
+        }
+    }
+    return ka.length == kb.length ? 0 : (ka.length < kb.length ? -1 : 1);
+}
+
+}  // namespace
+
+int CompareCollated(CollatedTexts& a, size_t i, CollatedTexts& b, size_t j) {
+    const CollationPrefix& pa = a.Prefix(i);
+    const CollationPrefix& pb = b.Prefix(j);
+    if (const int byPrefix = ComparePrefixes(pa, pb); byPrefix != 0) {
+        return byPrefix;
+    }
+    const QString& ta = a.Text(i);
+    const QString& tb = b.Text(j);
+    if (pa.valid == 16 && pb.valid == 16) {
+        if (const int byRanks = CompareFirstLevel(ta, tb); byRanks != 0) {
+            return byRanks;
+        }
+    }
+    if (ta == tb) {
+        return 0;  // the same text: no key needed
+    }
+    return CompareKeys(a, i, b, j);
 }
 
 int CompareFirstLevel(const QString& a, const QString& b) {

@@ -3,6 +3,8 @@
 #include <QCollator>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
+#include <vector>
 
 namespace tandemo {
 
@@ -35,5 +37,41 @@ int ComparePrefixes(const CollationPrefix& a, const CollationPrefix& b);
 // 0 when they do not (a character without a rank is reached first, or the texts
 // differ only in case and accents, which only the collator weighs).
 int CompareFirstLevel(const QString& a, const QString& b);
+
+// Texts prepared for the grids' order: each text with its prefix and, built
+// the first time a comparison needs it, its full collation key. The keys are
+// bytes (AppendFrenchSortKey), side by side in one block, with their first 8
+// bytes kept apart: most pairs differ there, without a read of the block.
+class CollatedTexts {
+public:
+    // A text's collation key in the block.
+    struct Key {
+        quint64 head = 0;  // the first 8 bytes, big-endian, zero-padded
+        size_t offset = 0;
+        quint32 length = 0;  // 0: no key could be made
+        bool made = false;
+    };
+
+    void Reserve(size_t count);
+    void Append(const QString& text);
+    size_t Size() const { return m_texts.size(); }
+    const QString& Text(size_t i) const { return m_texts[i]; }
+    const CollationPrefix& Prefix(size_t i) const { return m_prefixes[i]; }
+    const Key& KeyOf(size_t i);
+    const unsigned char* KeyBytes(const Key& key) const { return m_keyBytes.data() + key.offset; }
+
+private:
+    std::vector<QString> m_texts;
+    std::vector<CollationPrefix> m_prefixes;
+    std::vector<Key> m_keys;
+    std::vector<unsigned char> m_keyBytes;
+};
+
+// The grids' order of text `i` of `a` and text `j` of `b`: -1, 0 or 1, with 0
+// exactly when the collator holds the two texts equal. The prefixes decide
+// when they can, then the first-level ranks, then the collation keys. The
+// column sort orders by it and the comparison of the panes merges by it, so
+// that the two always agree.
+int CompareCollated(CollatedTexts& a, size_t i, CollatedTexts& b, size_t j);
 
 }  // namespace tandemo

@@ -13,9 +13,14 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& 
     return b;
 }
 
+// Text of a disabled button drawn on its own colour: dark enough to stay
+// readable on the light colours of the tools, lighter than the enabled text.
+constexpr QRgb kDisabledCaption = 0x606060;
+
 void SetBackground(QWidget* w, QColor color) {
     QPalette p = w->palette();
     p.setColor(QPalette::Button, color);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor::fromRgb(kDisabledCaption));
     w->setPalette(p);
 }
 
@@ -43,10 +48,17 @@ ToolsFrame::ToolsFrame(int W, QWidget* parent)
     PlaceTwips(cmbReplace[0], 2040, 360, W - 6400, 330);
     PlaceTwips(cmbReplace[1], 2040, 720, W - 6400, 330);
 
+    // The two captions end where their lists begin (the arrow points at the
+    // list; the labels' last 15 twips lie under it); the help button stands
+    // over the left of the first one.
     Label2_2 = new QLabel(QStringLiteral("Texte à rechercher ->"), this);
     PlaceTwips(Label2_2, 360, 390, 1695, 255);
     Label2_1 = new QLabel(QStringLiteral("Texte de remplacement ->"), this);
     PlaceTwips(Label2_1, 0, 750, 2055, 255);
+    for (QLabel* label : {Label2_1, Label2_2}) {
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setContentsMargins(0, 0, TwipsToPx(15), 0);
+    }
 
     CmdAideSearch = new QToolButton(this);
     PlaceTwips(CmdAideSearch, 120, 360, 375, 315);

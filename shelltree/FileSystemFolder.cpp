@@ -60,12 +60,19 @@ std::shared_ptr<ShellFolder> FileSystemFolder::BindChild(ConstPidl item) {
     const QByteArray name = EntryNameOf(item);
     if (name.isEmpty())
         return nullptr;
-    const int fd = OpenFolder(m_fd, name, /*followLink=*/false);
+    // A link to a folder is opened through the link only here, when the user
+    // expands its node; no walk comes this way.
+    const bool link = IsLinkToFolder(m_fd, name.constData());
+    const int fd = OpenFolder(m_fd, name, /*followLink=*/link);
     if (fd < 0)
         return nullptr;
-    // Opened without following a link: its resolved path is the parent's plus its name.
+    // The path keeps the user's spelling; the resolved path (for the mount
+    // table) is the parent's plus the name, or where the link leads.
+    QByteArray realPath = link ? RealPathOfFolder(fd) : QByteArray();
+    if (realPath.isEmpty())
+        realPath = JoinPath(m_realPath, name);
     return std::shared_ptr<FileSystemFolder>(
-        new FileSystemFolder(fd, JoinPath(m_path, name), JoinPath(m_realPath, name), m_mounts));
+        new FileSystemFolder(fd, JoinPath(m_path, name), std::move(realPath), m_mounts));
 }
 
 std::unique_ptr<EnumIDList> FileSystemFolder::EnumObjects(quint32 flags) {
@@ -87,7 +94,10 @@ quint32 FileSystemFolder::GetAttributesOf(ConstPidl rel, quint32 mask) {
         return 0;
     quint32 attributes = 0;
     if (mask & SFGAO_HASSUBFOLDER) {
-        if (m_mounts->IsRemoteOrFuse(JoinPath(m_realPath, name)) ||
+        // A link to a folder claims its button without being read: the tree's
+        // sub-folder test never goes through a link.
+        if (IsLinkToFolder(m_fd, name.constData()) ||
+            m_mounts->IsRemoteOrFuse(JoinPath(m_realPath, name)) ||
             HasSubFolder(m_fd, name, /*followLink=*/false))
             attributes |= SFGAO_HASSUBFOLDER;
     }

@@ -16,20 +16,27 @@ bool IsDotOrDotDot(const char* n) {
     return n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'));
 }
 
-// A sub-folder entry: a directory itself, never a link to one. Where the file
-// system gives no entry type, the type is asked without following a link,
-// without mounting an automount point and from the cached attributes only, so
-// a mount of a dead server below this folder cannot block the scan.
+// A sub-folder entry: a directory, or a link to one. Where the file system
+// gives no entry type, the type is asked without following a link. Every
+// question is asked without mounting an automount point and from the cached
+// attributes only, so a mount of a dead server below this folder cannot block
+// the scan. A link's target is only looked at, never read.
 bool IsSubFolderEntry(DIR* dir, const dirent* entry) {
     if (entry->d_type == DT_DIR)
         return true;
-    if (entry->d_type != DT_UNKNOWN)
+    if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK)
         return false;
+    constexpr int kQuiet = AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
     struct statx st;
-    if (::statx(::dirfd(dir), entry->d_name,
-                AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, STATX_TYPE, &st) != 0)
-        return false;
-    return (st.stx_mask & STATX_TYPE) && S_ISDIR(st.stx_mode);
+    if (entry->d_type == DT_UNKNOWN) {
+        if (::statx(::dirfd(dir), entry->d_name, AT_SYMLINK_NOFOLLOW | kQuiet, STATX_TYPE, &st) !=
+                0 ||
+            !(st.stx_mask & STATX_TYPE))
+            return false;
+        if (!S_ISLNK(st.stx_mode))
+            return S_ISDIR(st.stx_mode);
+    }
+    return IsLinkToFolder(::dirfd(dir), entry->d_name);
 }
 
 // Calls `visit` with each sub-folder entry of the open folder `fd` until it
@@ -58,6 +65,16 @@ bool ForEachSubFolder(int fd, const std::function<bool(const char*)>& visit) {
 }
 
 }  // namespace
+
+bool IsLinkToFolder(int dirfd, const char* name) {
+    constexpr int kQuiet = AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
+    struct statx st;
+    if (::statx(dirfd, name, AT_SYMLINK_NOFOLLOW | kQuiet, STATX_TYPE, &st) != 0 ||
+        !(st.stx_mask & STATX_TYPE) || !S_ISLNK(st.stx_mode))
+        return false;
+    return ::statx(dirfd, name, kQuiet, STATX_TYPE, &st) == 0 && (st.stx_mask & STATX_TYPE) &&
+           S_ISDIR(st.stx_mode);
+}
 
 int OpenFolder(int dirfd, const QByteArray& name, bool followLink) {
     int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;

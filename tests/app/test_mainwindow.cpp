@@ -1,5 +1,6 @@
 #include <QHeaderView>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 #include "app/MDITandemo.h"
@@ -87,6 +88,21 @@ private Q_SLOTS:
         w.window.resize(50, 50);
         QCOMPARE(w.window.width(), TwipsToPx(MDITandemo::kMinWidthTwips));
         QCOMPARE(w.window.height(), TwipsToPx(MDITandemo::kMinHeightTwips));
+    }
+
+    // The minimum size is only a hint that a window manager may ignore: the
+    // window puts itself back to it when it is made smaller all the same.
+    void resizeBelowTheHintSnapsBack() {
+        Window w;
+        w.Start();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QWindow* handle = w.window.windowHandle();
+        QVERIFY(handle);
+        handle->setMinimumSize(QSize(1, 1));  // as a window manager that ignores it
+        handle->resize(120, 90);
+        QTRY_COMPARE(w.window.width(), TwipsToPx(MDITandemo::kMinWidthTwips));
+        QTRY_COMPARE(w.window.height(), TwipsToPx(MDITandemo::kMinHeightTwips));
+        QCOMPARE(w.window.frmTop()->width(), w.window.width());
     }
 
     void startUpRunsTheUpdateCheckOnce() {

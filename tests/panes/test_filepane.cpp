@@ -1,10 +1,13 @@
+#include <QApplication>
 #include <QtTest>
+#include <optional>
 
 #include "PaneFixture.h"
 #include "panes/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/StatePicture.h"
+#include "panes/StatusIndicator.h"
 #include "panes/ToolsFrame.h"
 #include "panes/Twips.h"
 #include "shelltree/FolderTree.h"
@@ -461,6 +464,64 @@ private Q_SLOTS:
         f.top->cmbHisto->addItem(dir.path());
         PaneFixture::List(*f.top, dir.path());
         QVERIFY(!f.top->cmdHisto->isHidden());
+    }
+
+    // Panel 1 of the bottom pane shows the date of the program's clock and
+    // turns with it at midnight, without any job writing it.
+    void bottomDateTurnsAtMidnight() {
+        PaneFixture f;
+        QCOMPARE(f.bottom->StatusBar1->Panel(1), QStringLiteral("17/12/2026"));
+        QTimer* timer = f.bottom->Indicator().DateTimer();
+        QVERIFY(timer->isActive());
+        QVERIFY(timer->interval() <= 60 * 1000);
+        f.fakes.clock.today = QDate(2026, 12, 18);
+        timer->start(1);
+        QTRY_COMPARE(f.bottom->StatusBar1->Panel(1), QStringLiteral("18/12/2026"));
+        QVERIFY(!f.top->Indicator().DateTimer()->isActive());
+    }
+
+    // Panel 1 of the top pane reads "CAPS" while Caps Lock is on, read again
+    // at each key event of the program; empty where the state is off or
+    // cannot be read.
+    void topPanelShowsCapsLock() {
+        PaneFixture f;
+        std::optional<bool> caps = true;
+        int reads = 0;
+        f.top->Indicator().SetCapsReader([&] {
+            ++reads;
+            return caps;
+        });
+        QCOMPARE(f.top->StatusBar1->Panel(1), QStringLiteral("CAPS"));
+        const QString date = f.bottom->StatusBar1->Panel(1);
+        for (const std::optional<bool> state :
+             {std::optional<bool>(false), std::optional<bool>(true), std::optional<bool>()}) {
+            caps = state;
+            const int before = reads;
+            // A key in the other pane counts too.
+            QTest::keyClick(f.bottom->txtfiltre, Qt::Key_CapsLock);
+            QVERIFY(reads > before);
+            QCOMPARE(f.top->StatusBar1->Panel(1),
+                     state.value_or(false) ? QStringLiteral("CAPS") : QString());
+        }
+        QCOMPARE(f.bottom->StatusBar1->Panel(1), date);
+    }
+
+    // A pane destroyed while shown runs none of its handlers on its
+    // half-destroyed self (its focused grid loses the focus as it goes), and
+    // the pair forgets it.
+    void paneDestroyedWhileShown() {
+        PaneFixture f;
+        QTemporaryDir dir;
+        MakeFile(dir.filePath("a.txt"));
+        PaneFixture::List(*f.bottom, dir.path());
+        QApplication::setActiveWindow(f.bottom.get());
+        f.bottom->MSHFlexGrid->setFocus();
+        QTRY_VERIFY(f.bottom->MSHFlexGrid->hasFocus());
+        f.bottom.reset();
+        QCOMPARE(f.pair.frmBottom2(), nullptr);
+        QCOMPARE(f.pair.frmTop(), f.top.get());
+        f.pair.SetPanesEnabled(false, 0);  // the pair no longer reaches the gone pane
+        f.pair.SetPanesEnabled(true, 0);
     }
 };
 

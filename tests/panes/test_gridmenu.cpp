@@ -113,7 +113,7 @@ private Q_SLOTS:
             "  menu1: -",
             "  menuSelCopy: Copier [Ctrl+C]",
             "  menuSelCut: Couper [Ctrl+X]",
-            "  menuSelDel: Supprimer [Del]",
+            "  menuSelDel: Supprimer [Suppr]",
             "menuAll: Tout",
             "  menuSelectAll: Tout Sélectionner [Ctrl+A]",
             "  menuChkAll: Cocher",

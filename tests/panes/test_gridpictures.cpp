@@ -109,6 +109,65 @@ private Q_SLOTS:
             QVERIFY2(Untouched(g, i), qPrintable(QString::number(i)));
     }
 
+    // The trailing empty row names no item: it never gets a check box or an
+    // icon, on the model or on screen, after scrolls and listings again.
+    void trailingRowNeverShowsPictures_data() {
+        QTest::addColumn<int>("firstCount");
+        QTest::addColumn<int>("secondCount");
+        QTest::newRow("same folder again") << 40 << 40;
+        QTest::newRow("a smaller folder") << 40 << 20;
+        QTest::newRow("a larger folder") << 20 << 40;
+    }
+    void trailingRowNeverShowsPictures() {
+        QFETCH(int, firstCount);
+        QFETCH(int, secondCount);
+        PaneFixture f;
+        FilePane& p = *f.bottom;
+        GridView* v = p.MSHFlexGrid;
+        const GridModel& g = p.Grid();
+        QTemporaryDir first;
+        QTemporaryDir second;
+        MakeFiles(first.path(), firstCount);
+        MakeFiles(second.path(), secondCount);
+        const auto checkTrailingRow = [&](const char* when) {
+            const int trailing = g.RowData(0) + 1;
+            QCOMPARE(g.Rows(), trailing + 1);
+            QVERIFY2(g.CellPicture(trailing, colState) == kNoPicture, when);
+            QVERIFY2(g.CellPicture(trailing, colIcon) == kNoPicture, when);
+            v->SetTopRow(trailing);  // as far down as the grid goes
+            p.GridPictures()->PaintVisibleRowIcons(true);
+            QVERIFY2(v->RowIsVisible(trailing), when);
+            QVERIFY2(g.CellPicture(trailing, colState) == kNoPicture, when);
+            QVERIFY2(g.CellPicture(trailing, colIcon) == kNoPicture, when);
+            // On screen: the two picture cells of the row are plain background.
+            const QImage shot = v->viewport()->grab().toImage();
+            const int y = v->rowViewportPosition(trailing - 1);
+            for (const int col : {int(colState), int(colIcon)}) {
+                const int x = v->columnViewportPosition(col);
+                for (int dy = 0; dy < v->rowHeight(trailing - 1) - 1; ++dy) {
+                    for (int dx = 0; dx < v->columnWidth(col) - 1; ++dx) {
+                        const QPoint at(x + dx, y + dy);
+                        if (!shot.rect().contains(at))
+                            continue;
+                        QVERIFY2(shot.pixelColor(at) == QColor(Qt::white),
+                                 qPrintable(QStringLiteral("%1: column %2 at %3,%4")
+                                                .arg(when)
+                                                .arg(col)
+                                                .arg(dx)
+                                                .arg(dy)));
+                    }
+                }
+            }
+        };
+        PaneFixture::List(p, first.path());
+        checkTrailingRow("after the first listing");
+        // Scrolled down, then listed again.
+        PaneFixture::List(p, second.path());
+        checkTrailingRow("after the second listing");
+        PaneFixture::List(p, second.path());
+        checkTrailingRow("after a third listing");
+    }
+
     void unforcedPaintSkipsPaintedRowsAndForcedPaintRedraws() {
         PaneFixture f;
         FilePane& p = *f.bottom;
@@ -213,8 +272,8 @@ private Q_SLOTS:
         MakeFile(dir.filePath(QStringLiteral("parti.txt")), "x");
         MakeFile(dir.filePath(QStringLiteral("image.png")), "not really a picture");
         // A fifo would block anyone who opens it to sniff its content.
-        QCOMPARE(
-            ::mkfifo(EncodeFileName(dir.filePath(QStringLiteral("tube"))).constData(), 0600), 0);
+        QCOMPARE(::mkfifo(EncodeFileName(dir.filePath(QStringLiteral("tube"))).constData(), 0600),
+                 0);
         PaneFixture::List(p, dir.path());
         GridModel& g = p.Grid();
         QCOMPARE(g.RowData(0), 4);

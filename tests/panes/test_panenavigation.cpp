@@ -5,6 +5,7 @@
 #include "common/TextFormat.h"
 #include "panes/GridMenu.h"
 #include "panes/GridModel.h"
+#include "panes/GridView.h"
 #include "panes/PaneNavigation.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/ToolsFrame.h"
@@ -116,6 +117,31 @@ private Q_SLOTS:
         p.Navigation().cmdHisto_Click();
         QCOMPARE(p.cmdHisto->toolTip(), QStringLiteral("Historique de navigation"));
         QVERIFY(p.cmbHisto->isHidden());
+    }
+
+    // The open list stands above the tree and the grid, in both panes, also
+    // after the panes were laid out again: a click on it reaches it.
+    void openHistoryListIsOnTop_data() {
+        QTest::addColumn<int>("pane");
+        QTest::newRow("top") << int(kTopPane);
+        QTest::newRow("bottom") << int(kBottomPane);
+    }
+    void openHistoryListIsOnTop() {
+        QFETCH(int, pane);
+        PaneFixture f;
+        FilePane& p = *f.pair.Pane(pane);
+        p.resize(p.width() + 30, p.height() + 30);
+        QTRY_VERIFY(!p.TimerResize->isActive());
+        const QRect list = p.cmbHisto->geometry();
+        QVERIFY(list.intersects(p.MSHFlexGrid->geometry()));
+        p.Navigation().cmdHisto_Click();
+        for (const QPoint at :
+             {list.center(), list.topLeft() + QPoint(3, 3), list.bottomRight() - QPoint(3, 3)}) {
+            QWidget* hit = p.childAt(at);
+            QVERIFY(hit);
+            QVERIFY2(hit == p.cmbHisto || p.cmbHisto->isAncestorOf(hit),
+                     qPrintable(hit->metaObject()->className()));
+        }
     }
 
     void eventsDisabledHoldTheHistoryBack() {

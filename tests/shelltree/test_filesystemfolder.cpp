@@ -1,8 +1,8 @@
 // File-system folders: what is listed, the sub-folder test, binding, names
 // and their order, and paths that keep every character.
 #include <sys/stat.h>
-#include "common/FileNames.h"
 #include <unistd.h>
+#include "common/FileNames.h"
 
 #include <QtTest>
 
@@ -55,6 +55,8 @@ private Q_SLOTS:
         QVERIFY(WriteFile(m_root + "/file.txt"));
         QVERIFY(QFile::link(m_root + "/a", m_root + "/linktoa"));
         QVERIFY(QFile::link(m_root + "/nowhere", m_root + "/dangling"));
+        QVERIFY(QFile::link(m_root + "/file.txt", m_root + "/linktofile"));
+        QVERIFY(QFile::link(m_root + "/.cache", m_root + "/linktoempty"));
         QCOMPARE(::mkfifo(EncodeFileName(m_root + "/fifo").constData(), 0600), 0);
     }
     void cleanup() {
@@ -67,9 +69,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("hidden included")
             << (SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN)
-            << QStringList{".cache", "a", "onlyfiles", "onlyhidden", "onlylink"};
+            << QStringList{".cache",    "a",          "linktoa", "linktoempty",
+                           "onlyfiles", "onlyhidden", "onlylink"};
         QTest::newRow("hidden left out")
-            << SHCONTF_FOLDERS << QStringList{"a", "onlyfiles", "onlyhidden", "onlylink"};
+            << SHCONTF_FOLDERS
+            << QStringList{"a", "linktoa", "linktoempty", "onlyfiles", "onlyhidden", "onlylink"};
         QTest::newRow("no folders asked") << SHCONTF_INCLUDEHIDDEN << QStringList{};
     }
     void listsSubFoldersOnly() {
@@ -79,7 +83,7 @@ private Q_SLOTS:
         QVERIFY(folder);
         QStringList names = EnumeratedNames(*folder, flags);
         names.sort();
-        QCOMPARE(names, expected);  // no file, link, dangling link or fifo
+        QCOMPARE(names, expected);  // a link to a folder; no file, dangling link or fifo
     }
 
     void hasSubFolder_data() {
@@ -88,9 +92,13 @@ private Q_SLOTS:
         QTest::newRow("folder with a sub-folder") << QByteArray("a") << true;
         QTest::newRow("only files") << QByteArray("onlyfiles") << false;
         QTest::newRow("only a hidden folder") << QByteArray("onlyhidden") << true;
-        QTest::newRow("only a link to a folder") << QByteArray("onlylink") << false;
+        QTest::newRow("only a link to a folder") << QByteArray("onlylink") << true;
         QTest::newRow("empty") << QByteArray(".cache") << false;
-        QTest::newRow("a link to a folder is not read") << QByteArray("linktoa") << false;
+        // Claimed without reading what the link leads to.
+        QTest::newRow("a link to a folder") << QByteArray("linktoa") << true;
+        QTest::newRow("a link to an empty folder") << QByteArray("linktoempty") << true;
+        QTest::newRow("a link to a file") << QByteArray("linktofile") << false;
+        QTest::newRow("a dangling link") << QByteArray("dangling") << false;
         QTest::newRow("a file") << QByteArray("file.txt") << false;
         QTest::newRow("vanished") << QByteArray("absent") << false;
     }
@@ -167,7 +175,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("bound");
         QTest::newRow("folder") << QByteArray("a") << true;
         QTest::newRow("hidden folder") << QByteArray(".cache") << true;
-        QTest::newRow("link to a folder") << QByteArray("linktoa") << false;
+        QTest::newRow("link to a folder") << QByteArray("linktoa") << true;
+        QTest::newRow("link to a file") << QByteArray("linktofile") << false;
+        QTest::newRow("dangling link") << QByteArray("dangling") << false;
         QTest::newRow("file") << QByteArray("file.txt") << false;
         QTest::newRow("fifo") << QByteArray("fifo") << false;
         QTest::newRow("vanished") << QByteArray("absent") << false;
@@ -181,8 +191,12 @@ private Q_SLOTS:
         Pidl rel = MakeItemID(ItemKind::FileSystem, name);
         std::shared_ptr<ShellFolder> child = folder->BindToObject(rel);
         QCOMPARE(child != nullptr, bound);
-        if (child)
+        if (child) {
             QCOMPARE(child->Path(), m_root + "/" + QString::fromUtf8(name));
+            // Bound through a link, the node shows what the link leads to.
+            if (name == "linktoa")
+                QCOMPARE(EnumeratedNames(*child, SHCONTF_FOLDERS), QStringList{"b"});
+        }
         FreePidl(rel);
     }
 

@@ -252,7 +252,6 @@ private Q_SLOTS:
     void unbindableFolderShowsNoChild_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("vanished") << "gone";
-        QTest::newRow("replaced by a link to a folder") << "swap";
     }
     void unbindableFolderShowsNoChild() {
         QFETCH(QString, name);
@@ -265,13 +264,39 @@ private Q_SLOTS:
         QCOMPARE(node->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
         const QString path = m_env.homePath + "/" + name;
         QVERIFY(QDir(path).removeRecursively());
-        if (name == "swap")
-            QVERIFY(QFile::link(m_env.homePath + "/Documents", path));
         tree.expandItem(node);
         QCOMPARE(node->childCount(), 0);
         QCOMPARE(node->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
         QCOMPARE(m_script->enumerations.value(m_env.desktopPath), 1);
         QCOMPARE(m_script->enumerations.value(m_env.homePath + "/Documents"), 0);
+        tree.TeardownTree();
+    }
+
+    // A link to a folder is a folder node, as in the grid: its button is
+    // claimed without reading what it leads to, and only the user's expanding
+    // it reads the target. A link to a file or a dangling link is no node.
+    void linkToAFolderIsAFolderNodeFilledWhenExpanded() {
+        const QString h = m_env.homePath;
+        QVERIFY(QFile::link(h + "/Documents", h + "/raccourci"));
+        QVERIFY(QFile::link(h + "/fichier.txt", h + "/vers-fichier"));
+        QVERIFY(QFile::link(h + "/nulle-part", h + "/casse"));
+        FolderTree tree;
+        tree.UseDesktopFolder(m_desktop);
+        tree.SetupTree(&m_icons);
+        QTreeWidgetItem* home = Child(tree.topLevelItem(0), "Dossier personnel");
+        tree.expandItem(home);
+        QTreeWidgetItem* link = Child(home, "raccourci");
+        QVERIFY(link);
+        QVERIFY(!Child(home, "vers-fichier"));
+        QVERIFY(!Child(home, "casse"));
+        QCOMPARE(FolderTree::NodePath(link), h + "/raccourci");
+        QCOMPARE(link->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+        QCOMPARE(m_script->enumerations.value(h + "/raccourci"), 0);
+        QCOMPARE(m_script->enumerations.value(h + "/Documents"), 0);
+        tree.expandItem(link);
+        QCOMPARE(Texts(link), (QStringList{"Factures", "Lettres"}));
+        QCOMPARE(FolderTree::NodePath(Child(link, "Lettres")), h + "/raccourci/Lettres");
+        QCOMPARE(m_script->enumerations.value(h + "/raccourci"), 1);
         tree.TeardownTree();
     }
 

@@ -2,8 +2,8 @@
 // personnel"), paths of absolute lists, binding with its fallback, and the
 // mount table behind "Ordinateur".
 #include <QtTest>
-#include "common/FileNames.h"
 #include <algorithm>
+#include "common/FileNames.h"
 
 #include "ShellTestSupport.h"
 #include "shelltree/ComputerFolder.h"
@@ -94,12 +94,42 @@ private Q_SLOTS:
         FreePidl(desktop);
     }
 
+    // A desktop folder that does not exist is the home folder: "Bureau" then
+    // opens the home folder instead of a missing one.
+    void missingDesktopFolderIsTheHomeFolder_data() {
+        QTest::addColumn<QByteArray>("userDirs");
+        QTest::addColumn<bool>("makeIt");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("named, missing")
+            << QByteArray("XDG_DESKTOP_DIR=\"$HOME/Absent\"\n") << false << QString();
+        QTest::newRow("named, present") << QByteArray("XDG_DESKTOP_DIR=\"$HOME/Absent\"\n") << true
+                                        << QStringLiteral("/Absent");
+        QTest::newRow("not named, no Desktop folder") << QByteArray() << false << QString();
+    }
+    void missingDesktopFolderIsTheHomeFolder() {
+        QFETCH(QByteArray, userDirs);
+        QFETCH(bool, makeIt);
+        QFETCH(QString, expected);
+        const QString config = m_dir.path() + "/config/user-dirs.dirs";
+        QVERIFY(QFile::remove(config));
+        if (!userDirs.isEmpty())
+            QVERIFY(WriteFile(config, userDirs));
+        if (makeIt)
+            QVERIFY(MakePath(m_sysHome + "/Absent"));
+        const QString desktop = ShellEnvironment::FromSystem().desktopPath;
+        QDir(m_sysHome + "/Absent").removeRecursively();
+        QVERIFY(WriteFile(config, "XDG_DESKTOP_DIR=\"$HOME/Mon Bureau\"\n"));
+        QCOMPARE(desktop, m_sysHome + expected);
+        QCOMPARE(ShellEnvironment::DesktopOrHome(QString(), "/h"), QStringLiteral("/h"));
+    }
+
     void desktopItemsInOrder() {
         auto desktop = MakeDesktopFolder(m_env);
         // Home and computer first, then the desktop folder's own sub-folders
-        // (hidden ones too; no file, no link) in French order, ignoring case.
+        // (hidden ones too, links to folders too; no file) in French order,
+        // ignoring case.
         QCOMPARE(SortedNames(*desktop), (QStringList{"Dossier personnel", "Ordinateur", ".cachée",
-                                                     "Alpha", "beta", "été", "Zèbre"}));
+                                                     "Alpha", "beta", "été", "lien", "Zèbre"}));
     }
 
     void desktopWithoutItsFolder() {
@@ -178,7 +208,8 @@ private Q_SLOTS:
                                           {ItemKind::FileSystem, "Lettres"}}
                                  << true << "@H/Documents/Lettres";
         QTest::newRow("desktop folder") << Items{{ItemKind::FileSystem, "été"}} << true << "@D/été";
-        QTest::newRow("desktop link") << Items{{ItemKind::FileSystem, "lien"}} << false << "";
+        QTest::newRow("desktop link to a folder")
+            << Items{{ItemKind::FileSystem, "lien"}} << true << "@D/lien";
         QTest::newRow("desktop file") << Items{{ItemKind::FileSystem, "note.txt"}} << false << "";
         QTest::newRow("vanished") << Items{{ItemKind::Home, "@H"}, {ItemKind::FileSystem, "parti"}}
                                   << false << "";
@@ -242,7 +273,7 @@ private Q_SLOTS:
         QTest::newRow("desktop folder with a sub-folder")
             << Items{{ItemKind::FileSystem, "Alpha"}} << true;
         QTest::newRow("empty desktop folder") << Items{{ItemKind::FileSystem, "beta"}} << false;
-        QTest::newRow("desktop link") << Items{{ItemKind::FileSystem, "lien"}} << false;
+        QTest::newRow("desktop link to a folder") << Items{{ItemKind::FileSystem, "lien"}} << true;
     }
     void subFolderButtons() {
         QFETCH(Items, item);

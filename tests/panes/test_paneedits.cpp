@@ -1,0 +1,320 @@
+// Offscreen tests of "Nouveau" (folder, text file, shortcut), opening a
+// shortcut row, "Attribut" and the accent removal through the grid menu,
+// and what a running transfer keeps from acting.
+#include <sys/stat.h>
+
+#include <QtTest>
+
+#include "PaneFixture.h"
+#include "common/FileNames.h"
+#include "fileops/NewItems.h"
+#include "fileops/ShellLinkFile.h"
+#include "panes/GridInput.h"
+#include "panes/GridMenu.h"
+#include "panes/GridModel.h"
+#include "panes/GridView.h"
+#include "panes/PaneEdits.h"
+#include "panes/RenameBox.h"
+
+using namespace tandemo;
+using namespace tandemo::test;
+
+namespace {
+
+int RowOf(const GridModel& g, const QString& name) {
+    for (int r = 1; r <= g.RowData(0); ++r) {
+        if (g.TextMatrix(r, colName) == name)
+            return r;
+    }
+    return -1;
+}
+
+void SelectRow(FilePane& p, int row) {
+    p.Grid().SetRow(row);
+    p.Grid().SetRowSel(row);
+}
+
+void Check(FilePane& p, const QString& name) {
+    const int r = RowOf(p.Grid(), name);
+    QVERIFY2(r > 0, qPrintable(name));
+    p.Grid().SetRowData(r, p.Grid().RowData(r) | rdChecked);
+}
+
+bool Exists(const QString& path) {
+    struct stat st;
+    return ::lstat(EncodeFileName(path).constData(), &st) == 0;
+}
+
+mode_t Mode(const QString& path) {
+    struct stat st;
+    return ::lstat(EncodeFileName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+QStringList Entries(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+}
+
+}  // namespace
+
+class TestPaneEdits : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QString m_dir;
+    std::unique_ptr<PaneFixture> f;
+
+    FilePane& Pane(int index) { return index == 0 ? *f->top : *f->bottom; }
+
+private Q_SLOTS:
+    void init() {
+        static int n = 0;
+        m_dir = m_root.path() + QStringLiteral("/case%1/").arg(++n);
+        QVERIFY(QDir().mkpath(m_dir));
+        MakeFile(m_dir + "a.txt", "a");
+        MakeFile(m_dir + "b.txt", "bb");
+        QVERIFY(QDir().mkdir(m_dir + "Docs"));
+        f = std::make_unique<PaneFixture>();
+        PaneFixture::List(*f->top, m_dir);
+        PaneFixture::List(*f->bottom, m_dir);
+    }
+    void cleanup() { f.reset(); }
+
+    void newFolderThenItsName_data() {
+        QTest::addColumn<int>("pane");
+        QTest::newRow("top") << 0;
+        QTest::newRow("bottom") << 1;
+    }
+    void newFolderThenItsName() {
+        QFETCH(int, pane);
+        FilePane& p = Pane(pane);
+        GridModel& g = p.Grid();
+        const int before = g.RowData(0);
+        p.Menu().menuNewDir->trigger();
+        QVERIFY(QFileInfo(m_dir + "NouveauDossier").isDir());
+        const int r = before + 1;
+        QCOMPARE(g.RowData(0), before + 1);
+        QCOMPARE(g.Rows(), before + 3);
+        QCOMPARE(g.TextMatrix(r, colName), QStringLiteral("NouveauDossier"));
+        QCOMPARE(g.TextMatrix(r, colFolder), m_dir);
+        QCOMPARE(g.TextMatrix(r, colAttr), QStringLiteral("D___"));
+        QCOMPARE(g.RowData(r) & ~rdPainted, qint32(rdDirectory));  // and painted
+        QCOMPARE(g.Row(), r);
+        QCOMPARE(g.RowSel(), r);
+        QCOMPARE(g.Col(), int(colName));
+        QVERIFY(p.MSHFlexGrid->RowIsVisible(r));
+        QCOMPARE(p.SavedRow, 0);  // the saved selection stays as the listing left it
+        // Its rename box is open on it.
+        QVERIFY(p.txtSaisie->isVisible());
+        QCOMPARE(p.txtSaisie->text(), QStringLiteral("NouveauDossier"));
+        QCOMPARE(p.txtSaisie->selectedText(), QStringLiteral("NouveauDossier"));
+        p.txtSaisie->setText("Photos");
+        QTest::keyClick(p.txtSaisie, Qt::Key_Return);
+        QVERIFY(QFileInfo(m_dir + "Photos").isDir());
+        QCOMPARE(g.TextMatrix(r, colName), QStringLiteral("Photos"));
+        // Two more, cancelled: the free names follow.
+        p.Edits().menuNewDir_Click();
+        QTest::keyClick(p.txtSaisie, Qt::Key_Escape);
+        p.Edits().menuNewDir_Click();
+        QTest::keyClick(p.txtSaisie, Qt::Key_Escape);
+        QCOMPARE(g.TextMatrix(r + 1, colName), QStringLiteral("NouveauDossier"));
+        QCOMPARE(g.TextMatrix(r + 2, colName), QStringLiteral("NouveauDossier(2)"));
+        QVERIFY(p.MSHFlexGrid->isEnabled());
+    }
+
+    // The selected row goes to the top, as far as the grid scrolls.
+    void selectRowScrollsItToTheTop() {
+        for (int i = 0; i < 300; ++i)
+            MakeFile(m_dir + QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0')));
+        FilePane& p = *f->bottom;
+        PaneFixture::List(p, m_dir);
+        p.SavedRow = 2;
+        p.SavedRowSel = 3;
+        p.Edits().SelectRow(40);
+        QCOMPARE(p.MSHFlexGrid->TopRow(), 40);
+        QCOMPARE(p.Grid().Row(), 40);
+        QCOMPARE(p.Grid().RowSel(), 40);
+        QCOMPARE(p.Grid().Col(), int(colName));
+        QCOMPARE(p.SavedRow, 2);
+        QCOMPARE(p.SavedRowSel, 3);
+        p.Edits().menuNewDir_Click();
+        const int r = p.Grid().RowData(0);
+        QVERIFY(p.MSHFlexGrid->TopRow() > 40);
+        QVERIFY(p.MSHFlexGrid->RowIsVisible(r));
+        QTest::keyClick(p.txtSaisie, Qt::Key_Escape);
+    }
+
+    void newTextFile() {
+        FilePane& p = *f->bottom;
+        MakeFile(m_dir + "NouveauDocumentTexte.txt", "keep");
+        PaneFixture::List(p, m_dir);
+        p.Menu().menuNewFile->trigger();
+        const QString made = m_dir + "NouveauDocumentTexte(2).txt";
+        QVERIFY(QFileInfo(made).isFile());
+        QCOMPARE(QFileInfo(made).size(), 0);
+        QFile keep(m_dir + "NouveauDocumentTexte.txt");
+        QVERIFY(keep.open(QIODevice::ReadOnly));
+        QCOMPARE(keep.readAll(), QByteArray("keep"));
+        const int r = p.Grid().RowData(0);
+        QCOMPARE(p.Grid().TextMatrix(r, colName), QStringLiteral("NouveauDocumentTexte(2).txt"));
+        QCOMPARE(p.Grid().TextMatrix(r, colAttr), QStringLiteral("____"));
+        QCOMPARE(p.Grid().TextMatrix(r, colSize), QStringLiteral("0"));
+        QCOMPARE(p.Grid().RowData(r) & ~rdPainted, 0);
+        QVERIFY(p.txtSaisie->isVisible());
+        QTest::keyClick(p.txtSaisie, Qt::Key_Escape);
+    }
+
+    void newItemInAnEmptyListing() {
+        const QString empty = m_dir + "Docs/";
+        FilePane& p = *f->bottom;
+        PaneFixture::List(p, empty);
+        QCOMPARE(p.Grid().RowData(0), 0);
+        p.Edits().menuNewFile_Click();
+        QCOMPARE(p.Grid().RowData(0), 1);
+        QCOMPARE(p.Grid().Rows(), 3);
+        QCOMPARE(p.Grid().TextMatrix(1, colName), QStringLiteral("NouveauDocumentTexte.txt"));
+        QCOMPARE(p.Grid().TextMatrix(2, colName), QString());
+        QTest::keyClick(p.txtSaisie, Qt::Key_Escape);
+    }
+
+    // The folder vanished since the listing: a message, no row, no box.
+    void newItemFailure() {
+        FilePane& p = *f->bottom;
+        QVERIFY(QDir(m_dir).removeRecursively());
+        const int rows = p.Grid().Rows();
+        p.Edits().menuNewDir_Click();
+        QCOMPARE(f->fakes.questions.asked.size(), size_t(1));
+        QCOMPARE(f->fakes.questions.asked[0].text,
+                 NewItemFailureText(NewItemKind::Folder, m_dir + "NouveauDossier"));
+        p.Edits().menuNewFile_Click();
+        QCOMPARE(f->fakes.questions.asked.size(), size_t(2));
+        QCOMPARE(p.Grid().Rows(), rows);
+        QVERIFY(!p.txtSaisie->isVisible());
+        QVERIFY(!FileOpsState::Instance().gRenaming);
+    }
+
+    void nothingWithoutAListing() {
+        FilePane& p = *f->bottom;
+        PaneFixture::List(p, m_dir + "missing");
+        f->fakes.questions.asked.clear();
+        p.TxtPath->setText(m_dir);
+        p.Edits().menuNewDir_Click();
+        p.Edits().menuNewFile_Click();
+        QVERIFY(!Exists(m_dir + "NouveauDossier"));
+        QVERIFY(!Exists(m_dir + "NouveauDocumentTexte.txt"));
+        QVERIFY(f->fakes.questions.asked.empty());
+    }
+
+    void newShortcutAndOpeningIt() {
+        FilePane& p = *f->bottom;
+        const int a = RowOf(p.Grid(), "a.txt");
+        SelectRow(p, a);
+        p.Menu().menuNewLink->trigger();
+        QVERIFY(Exists(m_dir + "a.lnk"));
+        const int r = p.Grid().RowData(0);
+        QCOMPARE(p.Grid().TextMatrix(r, colName), QStringLiteral("a.lnk"));
+        QCOMPARE(p.Grid().Row(), r);
+        QVERIFY(!p.txtSaisie->isVisible());  // no rename follows
+        const std::optional<ShellLink> link = ReadLinkFile(m_dir + "a.lnk");
+        QVERIFY(link);
+        QCOMPARE(link->target, m_dir + "a.txt");
+        // Enter on the shortcut row opens what it points to.
+        QTest::keyClick(p.MSHFlexGrid, Qt::Key_Return);
+        QCOMPARE(f->fakes.opener.opened, QStringList{m_dir + "a.txt"});
+        // A shortcut to the folder row, then to the shortcut itself.
+        SelectRow(p, RowOf(p.Grid(), "Docs"));
+        p.Edits().menuNewLink_Click();
+        QCOMPARE(ReadLinkFile(m_dir + "Docs.lnk")->workingDirectory, m_dir + "Docs");
+        SelectRow(p, RowOf(p.Grid(), "a.lnk"));
+        p.Edits().menuNewLink_Click();
+        QVERIFY(Exists(m_dir + "a(2).lnk"));
+        // Nothing on the trailing empty row.
+        SelectRow(p, p.Grid().RowData(0) + 1);
+        const QStringList before = Entries(m_dir);
+        p.Edits().menuNewLink_Click();
+        QCOMPARE(Entries(m_dir), before);
+    }
+
+    void brokenShortcutOpensNothing() {
+        FilePane& p = *f->bottom;
+        SelectRow(p, RowOf(p.Grid(), "b.txt"));
+        p.Edits().menuNewLink_Click();
+        QVERIFY(QFile::remove(m_dir + "b.txt"));
+        SelectRow(p, RowOf(p.Grid(), "b.lnk"));
+        p.Input().OpenCurrentRow();
+        QVERIFY(f->fakes.opener.opened.isEmpty());
+        QCOMPARE(f->fakes.questions.asked.size(), size_t(1));
+        QCOMPARE(f->fakes.questions.asked[0].text, LinkOpenFailureText(m_dir + "b.lnk"));
+        // A file that only bears the name is no shortcut either.
+        MakeFile(m_dir + "fake.lnk", "text");
+        ShellOpenFile(m_dir + "fake.lnk", &f->fakes.opener, &f->fakes.questions);
+        QVERIFY(f->fakes.opener.opened.isEmpty());
+        QCOMPARE(f->fakes.questions.asked.size(), size_t(2));
+    }
+
+    void attributeOnCheckedRows() {
+        FilePane& p = *f->bottom;
+        QCOMPARE(GridMenu::Caption(p.Menu().menuAttrReadOnly),
+                 QStringLiteral("Protéger ( Lecture Seule)"));
+        QCOMPARE(GridMenu::Caption(f->top->Menu().menuAttrReadOnly),
+                 QStringLiteral("Lecture Seule"));
+        Check(p, "a.txt");
+        Check(p, "Docs");
+        p.Menu().menuAttrReadOnly->trigger();
+        QCOMPARE(int(Mode(m_dir + "a.txt")), 0444);
+        QCOMPARE(int(Mode(m_dir + "b.txt")), 0644);
+        QCOMPARE(int(Mode(m_dir + "Docs")), 0755);
+        QVERIFY(p.Grid().RowData(RowOf(p.Grid(), "a.txt")) & rdReadOnly);
+        p.Menu().menuAttrNormal->trigger();
+        QCOMPARE(int(Mode(m_dir + "a.txt")), 0644);
+        QVERIFY(!(p.Grid().RowData(RowOf(p.Grid(), "a.txt")) & rdReadOnly));
+    }
+
+    void accentRemovalFromTheTopMenu() {
+        MakeFile(m_dir + "Été à Noël.txt", "x");
+        FilePane& p = *f->top;
+        PaneFixture::List(p, m_dir);
+        Check(p, "Été à Noël.txt");
+        f->fakes.questions.defaultAnswer = MsgAnswer::Yes;
+        bool busyDuring = false;
+        f->fakes.questions.onAsk = [&] { busyDuring = !p.MSHFlexGrid->isEnabled(); };
+        p.Menu().menuSupprAccentsFileName->trigger();
+        QVERIFY(Exists(m_dir + "Ete a Noel.txt"));
+        QVERIFY(RowOf(p.Grid(), "Ete a Noel.txt") > 0);
+        QVERIFY(!busyDuring);  // asked before the panes go busy
+        QVERIFY(p.MSHFlexGrid->isEnabled());
+        QVERIFY(!f->bottom->Menu().menuSupprAccentsFileName);
+    }
+
+    // While a transfer runs, none of the edits acts.
+    void refusedDuringATransfer() {
+        FilePane& p = *f->top;
+        MakeFile(m_dir + "é.txt");
+        PaneFixture::List(p, m_dir);
+        Check(p, "a.txt");
+        Check(p, "é.txt");
+        SelectRow(p, RowOf(p.Grid(), "a.txt"));
+        const QStringList before = Entries(m_dir);
+        const int rows = p.Grid().Rows();
+        f->fakes.questions.defaultAnswer = MsgAnswer::Yes;
+        PanesState::Instance().gTransferRunning = true;
+        QTest::keyClick(p.MSHFlexGrid, Qt::Key_F2);
+        p.Menu().menuRename->setEnabled(true);
+        p.Menu().menuRename->trigger();
+        p.Menu().menuNewDir->trigger();
+        p.Menu().menuNewFile->trigger();
+        p.Menu().menuNewLink->trigger();
+        p.Menu().menuAttrReadOnly->trigger();
+        p.Menu().menuSupprAccentsFileName->trigger();
+        QVERIFY(!p.txtSaisie->isVisible());
+        QCOMPARE(Entries(m_dir), before);
+        QCOMPARE(p.Grid().Rows(), rows);
+        QCOMPARE(int(Mode(m_dir + "a.txt")), 0644);
+        QVERIFY(f->fakes.questions.asked.empty());
+        PanesState::Instance().gTransferRunning = false;
+        p.Menu().menuNewLink->trigger();
+        QCOMPARE(Entries(m_dir).size(), before.size() + 1);
+    }
+};
+
+QTEST_MAIN(TestPaneEdits)
+#include "test_paneedits.moc"
