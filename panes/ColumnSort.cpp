@@ -65,6 +65,10 @@ int EntryRowCount(const GridModel& grid) {
 // index in the work list.
 struct SortItem {
     CollationPrefix prefix;
+    // For a text that its prefix cannot place (another script than Latin),
+    // the first 8 bytes of its collation key, made when the list is filled.
+    quint64 keyHead = 0;
+    bool hasHead = false;
     int entry = 0;
 };
 
@@ -87,6 +91,9 @@ struct SortWorkList {
         if (byPrefix != 0 || exact) {
             return byPrefix;
         }
+        if (a.hasHead && b.hasHead && a.keyHead != b.keyHead) {
+            return a.keyHead < b.keyHead ? -1 : 1;  // the keys differ there
+        }
         return CompareCollated(texts, a.entry, texts, b.entry);
     }
 };
@@ -102,6 +109,11 @@ void remplirDonnees(SortWorkList& list, const QString& keyText, int row) {
     } else {
         list.texts.Append(keyText);
         item.prefix = list.texts.Prefix(item.entry);
+        if (item.prefix.valid < 16) {
+            const CollatedTexts::Key& key = list.texts.KeyOf(size_t(item.entry));
+            item.keyHead = key.head;
+            item.hasHead = key.length > 0;
+        }
     }
     list.items.push_back(item);
     list.rows.push_back(row);
