@@ -11,8 +11,10 @@
 #include <memory>
 
 #include "app/MDITandemo.h"
+#include "app/ProgramLook.h"
 #include "common/Clock.h"
 #include "common/Launcher.h"
+#include "common/MemoryTuning.h"
 #include "common/Questions.h"
 #include "common/Services.h"
 #include "common/Yield.h"
@@ -38,11 +40,13 @@ public:
     bool StartDetached(const QString&, const QStringList&) override { return false; }
 };
 
-// Call before the QApplication is made: no display is needed.
+// Call before the QApplication is made, as the program's start does: no
+// display is needed, and the allocator is set up as the program sets it.
 inline void UseOffscreenPlatform() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    KeepLargeBlocksMapped();
 }
 
 struct BenchWindow {
@@ -55,6 +59,7 @@ struct BenchWindow {
     std::unique_ptr<MDITandemo> window;
 
     BenchWindow() {
+        ApplyProgramLook(*qApp);  // the program's style and font
         window = std::make_unique<MDITandemo>(
             Services{&questions, &clock, &yield, &opener, &launcher}, programDir.path());
         window->show();
