@@ -39,14 +39,17 @@ QString SizeDigits(qint64 size) {
 // One listing: the walk over the folder queue, then the rows into the grid.
 class FolderWalk {
 public:
+    // `storage`: room for the file rows, kept from the previous listing.
     FolderWalk(const QString& filter, bool withSubFolders, bool withFolders, int& count,
-               QStringList& queue, ListingContext& ctx)
+               QStringList& queue, ListingContext& ctx, std::vector<GridRow>&& storage)
         : m_pattern(filter),
           m_withSubFolders(withSubFolders),
           m_withFolders(withFolders),
           m_count(count),
           m_queue(queue),
           m_ctx(ctx) {
+        m_fileRows = std::move(storage);
+        m_fileRows.clear();
         // The first place of each is kept for the grid's header (see WriteRows).
         m_folderRows.emplace_back();
         m_fileRows.emplace_back();
@@ -220,8 +223,12 @@ void FolderWalk::WriteRows(GridModel& grid) {
             Yield();
         }
     }
-    // The grid ends up with the header, the rows and one empty row.
+    // The grid ends up with the header, the rows and one empty row; room kept
+    // from a much larger listing before is given back.
     rows.emplace_back();
+    if (rows.capacity() > 2 * rows.size() + 4096) {
+        rows.shrink_to_fit();
+    }
     grid.LoadRows(std::move(rows));
 }
 
@@ -257,9 +264,10 @@ bool SearchFolderTree(const QString& folder, const QString& filter, bool withSub
 
     // The previous listing's rows go before the walk gathers the new ones:
     // two listings' rows are never held at once.
-    grid.ReleaseEntries();
+    std::vector<GridRow> storage = grid.ReleaseEntries();
     folderQueue.append(AddTrailingBackslash(folder));
-    FolderWalk walk(filter, withSubFolders, withFolders, count, folderQueue, ctx);
+    FolderWalk walk(filter, withSubFolders, withFolders, count, folderQueue, ctx,
+                    std::move(storage));
     const bool completed = walk.Walk();
 
     if (ctx.hideStop) {

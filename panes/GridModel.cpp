@@ -139,8 +139,17 @@ void GridModel::LoadRows(std::vector<GridRow>&& rows) {
     ClampCurrentCell();
 }
 
-void GridModel::ReleaseEntries() {
-    LoadRows({});
+std::vector<GridRow> GridModel::ReleaseEntries() {
+    beginResetModel();
+    std::vector<GridRow> storage;
+    storage.swap(m_rows);
+    m_rows.reserve(2);
+    m_rows.push_back(std::move(storage.front()));  // the header row stays as it is
+    m_rows.emplace_back();                         // the empty trailing row
+    storage.clear();                               // every row freed, the room kept
+    endResetModel();
+    ClampCurrentCell();
+    return storage;
 }
 
 const GridRow* GridModel::RowAt(int row) const {

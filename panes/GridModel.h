@@ -126,8 +126,9 @@ public:
     void LoadRows(std::vector<GridRow>&& rows);
     // Frees every entry row at once, leaving the header and the empty row
     // (a listing does it before its walk, so that two sets of rows are never
-    // held together). The header's texts stay.
-    void ReleaseEntries();
+    // held together). The header's texts stay. Returns the rows' storage,
+    // empty, for the next rows to fill without growing it again.
+    std::vector<GridRow> ReleaseEntries();
     // Direct access for bulk work (sort, painting); nullptr out of range.
     const GridRow* RowAt(int row) const;
     GridRow* MutableRowAt(int row);  // caller must call RowChanged(row) after a change
