@@ -7,7 +7,9 @@
 #include "panes/FilePane.h"
 #include "panes/PaneImages.h"
 #include "panes/PanePair.h"
+#include "panes/TransferRunner.h"
 #include "panes/Twips.h"
+#include "tools/FindReplaceTools.h"
 #include "tools/PaneCompare.h"
 #include "tools/SaveFileDialog.h"
 #include "tools/SaveList.h"
@@ -24,11 +26,13 @@ MDITandemo::MDITandemo(Services services, QString programDir, QWidget* parent)
     m_images = std::make_unique<PaneImages>();
     m_pair = new PanePair(m_services, this);
     m_pair->SetImages(m_images.get());
-    connect(m_pair, &PanePair::AllJobsEnded, this, [this] {
+    const auto closeIfPending = [this] {
         if (m_closePending) {
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         }
-    });
+    };
+    connect(m_pair, &PanePair::AllJobsEnded, this, closeIfPending);
+    connect(&m_pair->Transfers(), &TransferRunner::Ended, this, closeIfPending);
 }
 
 MDITandemo::~MDITandemo() = default;
@@ -48,6 +52,7 @@ void MDITandemo::Form_Load() {
     new PaneCompare(*m_top);
     m_saveDialog = std::make_unique<SaveFileDialog>();
     new SaveList(*m_top, *m_saveDialog);
+    m_textTools = new FindReplaceTools(*m_pair, m_programDir);
     m_top->Form_Load();
     m_top->show();
     m_bottom->Form_Load();
@@ -92,6 +97,14 @@ void MDITandemo::LayoutContainers() {
 }
 
 void MDITandemo::closeEvent(QCloseEvent* event) {
+    if (m_pair->Transfers().Running()) {
+        // A transfer (or its question) runs below us: cancel it, and close
+        // when it has returned; the copy in progress leaves no partial file.
+        m_closePending = true;
+        m_pair->Transfers().CancelForClose();
+        event->ignore();
+        return;
+    }
     if (m_pair->JobsRunning() > 0) {
         // A job runs inside a handler below us: ask it to stop, and close when
         // it has returned, so that nothing is left half done.

@@ -8,6 +8,7 @@
 namespace tandemo {
 
 class FilePane;
+class FindReplaceTools;
 class PaneImages;
 class PanePair;
 class SaveFileDialog;
@@ -32,6 +33,7 @@ public:
     FilePane* frmTop() const { return m_top; }
     FilePane* frmBottom2() const { return m_bottom; }
     PanePair& Pair() const { return *m_pair; }
+    FindReplaceTools* TextTools() const { return m_textTools; }
     QWidget* VokMDIAssistant1 = nullptr;
     QWidget* VokMDIAssistant2 = nullptr;
 
@@ -50,6 +52,7 @@ private:
     PanePair* m_pair = nullptr;
     FilePane* m_top = nullptr;
     FilePane* m_bottom = nullptr;
+    FindReplaceTools* m_textTools = nullptr;
     bool m_closePending = false;
 };
 

@@ -7,6 +7,7 @@
 #include "common/MemoryTuning.h"
 #include "common/MessageBoxQuestions.h"
 #include "common/Yield.h"
+#include "fileops/myMsgBox.h"
 
 int main(int argc, char* argv[]) {
     tandemo::KeepLargeBlocksMapped();
@@ -18,7 +19,10 @@ int main(int argc, char* argv[]) {
     tandemo::EventLoopYield yield;
     tandemo::DesktopShellOpener opener;
     tandemo::DetachedProcessLauncher launcher;
-    tandemo::Services services{&questions, &clock, &yield, &opener, &launcher};
+    // The five-button question box: modeless, without owner, never destroyed
+    // while the program runs.
+    tandemo::myMsgBox myMsgBox;
+    tandemo::Services services{&questions, &clock, &yield, &opener, &launcher, &myMsgBox};
 
     tandemo::MDITandemo window(services, QCoreApplication::applicationDirPath());
     questions.SetOwner(&window);

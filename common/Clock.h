@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QElapsedTimer>
 
 namespace tandemo {
@@ -13,6 +14,8 @@ public:
     virtual QDate Today() const = 0;
     // Seconds with fractions since an arbitrary fixed start; only differences count.
     virtual double Seconds() const = 0;
+    // The local date and time of day, as messages show it.
+    virtual QDateTime Now() const { return QDateTime::currentDateTime(); }
 };
 
 class SystemClock final : public IClock {

@@ -9,6 +9,8 @@
 namespace tandemo {
 
 void DesktopShellOpener::Open(const QString& path) {
+    // Built from the name's bytes, percent-encoded (see FileUrl): a byte that
+    // is not UTF-8 stays that byte in the address.
     QDesktopServices::openUrl(FileUrl(path));
 }
 

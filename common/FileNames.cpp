@@ -114,7 +114,8 @@ QUrl FileUrl(const QString& path) {
     if (!HasEscapedBytes(path)) {
         return QUrl::fromLocalFile(path);
     }
-    return QUrl::fromEncoded("file://" + EncodeFileName(path).toPercentEncoding("/"),
+    const QByteArray scheme = path.startsWith(QLatin1Char('/')) ? "file://" : "file:";
+    return QUrl::fromEncoded(scheme + EncodeFileName(path).toPercentEncoding("/"),
                              QUrl::StrictMode);
 }
 

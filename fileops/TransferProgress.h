@@ -14,6 +14,10 @@ struct TransferProgress {
     // --- Written by the window's buttons (and the engine) ---
     bool CancelRequested = false;  // "Annuler", the window closed, or the engine
     bool Paused = false;           // "Reprendre" shown: the run waits
+    // `gCopyCancel`: "Annuler" sets it to 1 (closing the window does not), which
+    // stops the file copy in progress at once; the engine sets it to 0 before
+    // each copy.
+    int CopyCancel = 0;
 
     // --- Written by the engine ---
     quint8 AnimSet = 1;          // 1 copy or move, 0 delete
@@ -28,7 +32,8 @@ struct TransferProgress {
     QString RootDest;      // the destination folder (not shown for a delete)
     QString CurrentFile;   // `gCurrentFile`: the entry being handled
     int CurrentIndex = 0;  // `gCurrentIndex`: paste-list index of that entry
-    int ItemCount = 0;     // entries of the run (the overall bar's maximum + 1)
+    int ItemCount = 0;     // paste-list items of the run (the overall bar's maximum
+                           // + 1); grows when listed folders are expanded
 
     bool IsDelete() const { return AnimSet == 0; }
 };

@@ -22,6 +22,7 @@
 #include "panes/StatePicture.h"
 #include "panes/StatusIndicator.h"
 #include "panes/ToolsFrame.h"
+#include "panes/ToolsFramePairs.h"
 #include "panes/Twips.h"
 #include "shelltree/FolderTree.h"
 #include "shelltree/SmallIconList.h"
@@ -54,6 +55,9 @@ FilePane::FilePane(PaneIndex index, PanePair& pair, QWidget* parent)
     m_gridPictures = new PaneGridPictures(*this);
     m_gridInput = new GridInput(*this);
     m_edits = new PaneEdits(*this);
+    if (IsTop()) {
+        m_pairs = new ToolsFramePairs(*this);
+    }
 }
 
 void FilePane::SetButtonPictures() {
@@ -352,7 +356,9 @@ void FilePane::Rechercher() {
                                                  : QStringLiteral(" objet(s) trouvé(s) ")));
         m_gridPictures->PaintVisibleRowIcons(true);
     }
-    // The top pane's tools refresh their buttons here once they exist.
+    if (m_pairs) {
+        m_pairs->UpdateReplaceButtons();
+    }
     SetGridHeaders(*m_grid);
     m_grid->SetRow(1);
     m_grid->SetCol(2);

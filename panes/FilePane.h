@@ -28,6 +28,7 @@ class PanePair;
 class PaneStatusBar;
 class StatusIndicator;
 class ToolsFrame;
+class ToolsFramePairs;
 
 // One file pane, used twice: the top pane `frmTop` (index 0, with the tools
 // frame) and the bottom pane `frmBottom2` (index 1, with the Stop button).
@@ -55,6 +56,8 @@ public:
     // Panel 1 of the status bar: Caps Lock (top pane) or the date (bottom pane).
     StatusIndicator& Indicator() { return *m_indicator; }
     PaneEdits& Edits() { return *m_edits; }  // rename, new items, attributes, accents
+    // The top pane's search and replacement pairs (nullptr in the bottom pane).
+    ToolsFramePairs* Pairs() const { return m_pairs; }
 
     void Form_Load();
     void Form_Unload();
@@ -133,6 +136,7 @@ private:
     GridInput* m_gridInput = nullptr;
     StatusIndicator* m_indicator = nullptr;
     PaneEdits* m_edits = nullptr;
+    ToolsFramePairs* m_pairs = nullptr;
 };
 
 }  // namespace tandemo

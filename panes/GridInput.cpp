@@ -15,6 +15,7 @@
 #include "panes/GridMenu.h"
 #include "panes/GridModel.h"
 #include "panes/GridView.h"
+#include "panes/PaneDragDrop.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PaneNavigation.h"
 #include "panes/PanePair.h"
@@ -82,7 +83,8 @@ int RowCount(const GridModel& grid) {
 
 }  // namespace
 
-GridInput::GridInput(FilePane& pane) : QObject(&pane), m_pane(pane) {
+GridInput::GridInput(FilePane& pane)
+    : QObject(&pane), m_pane(pane), m_dragDrop(new PaneDragDrop(pane)) {
     GridView* grid = pane.MSHFlexGrid;
     connect(grid, &GridView::Click, this, &GridInput::MSHFlexGrid_Click);
     connect(grid, &GridView::DblClick, this, &GridInput::MSHFlexGrid_DblClick);

@@ -8,6 +8,7 @@ namespace tandemo {
 class FilePane;
 class IQuestions;
 class IShellOpener;
+class PaneDragDrop;
 struct SortContext;
 
 // Commands of the grid's key table.
@@ -26,8 +27,8 @@ enum class GridKeyCommand {
     Refresh,  // F5: the folder listed again, history untouched
 };
 
-// The command of a released key (Qt key code), with or without Ctrl held at the
-// release. Shift and Alt make no difference; keys outside the table give None.
+// The command of a released key (Qt key code), with or without Ctrl held at its
+// press. Shift and Alt make no difference; keys outside the table give None.
 GridKeyCommand KeyTableCommand(int key, bool ctrl);
 
 // Opens `path` with the program the desktop associates with it, as a file
@@ -54,7 +55,8 @@ public:
     // A double click on a row opens the current row's item (see OpenCurrentRow);
     // on the header it opens nothing.
     void MSHFlexGrid_DblClick();
-    // A key released (auto-repeat releases never come here): the key table.
+    // A key released, with the modifiers held at its press (auto-repeat
+    // releases never come here): the key table.
     void MSHFlexGrid_KeyUp(int key, Qt::KeyboardModifiers modifiers);
     // A button pressed: the content menus follow the grid; the right button
     // opens the grid menu at the mouse (x, y in twips within the grid), any
@@ -75,11 +77,15 @@ public:
     // forced repaint of this grid.
     SortContext MakeSortContext();
 
+    // The rows dragged from this grid and dropped on it.
+    PaneDragDrop& DragDrop() { return *m_dragDrop; }
+
 private:
     void HeaderClick(int column);
     void RunKeyCommand(GridKeyCommand command);
 
     FilePane& m_pane;
+    PaneDragDrop* m_dragDrop = nullptr;
 };
 
 }  // namespace tandemo

@@ -7,8 +7,10 @@
 
 #include "panes/FilePane.h"
 #include "panes/PaneEdits.h"
+#include "panes/PaneFileCommands.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PaneNavigation.h"
+#include "panes/ToolsFrame.h"
 
 namespace tandemo {
 
@@ -77,7 +79,8 @@ QAction* AddSeparator(QMenu* parent, const char* name) {
 
 }  // namespace
 
-GridMenu::GridMenu(FilePane& pane) : QObject(&pane), m_pane(pane) {
+GridMenu::GridMenu(FilePane& pane)
+    : QObject(&pane), m_pane(pane), m_fileCommands(new PaneFileCommands(pane)) {
     MenuGrid = new QMenu(QStringLiteral("Grille"), &pane);
     MenuGrid->setObjectName(QStringLiteral("MenuGrid"));
 
@@ -234,7 +237,9 @@ void GridMenu::SetContentMenusEnabled(bool filled) {
 // The commands below belong to the file operations (paste list, transfer,
 // rename, new items, attributes, accents) and to the tools of the top pane;
 // each one is filled in with its command.
-void GridMenu::menuPaste_Click() {}
+void GridMenu::menuPaste_Click() {
+    m_fileCommands->menuPaste_Click();
+}
 void GridMenu::menuRename_Click() {
     m_pane.Edits().menuRename_Click();
 }
@@ -247,26 +252,56 @@ void GridMenu::menuNewLink_Click() {
 void GridMenu::menuNewFile_Click() {
     m_pane.Edits().menuNewFile_Click();
 }
-void GridMenu::menuSelCopy_Click() {}
-void GridMenu::menuSelCut_Click() {}
-void GridMenu::menuSelDel_Click() {}
-void GridMenu::menuAllCopy_Click() {}
-void GridMenu::menuAllCut_Click() {}
-void GridMenu::menuAllDel_Click() {}
+void GridMenu::menuSelCopy_Click() {
+    m_fileCommands->menuSelCopy_Click();
+}
+void GridMenu::menuSelCut_Click() {
+    m_fileCommands->menuSelCut_Click();
+}
+void GridMenu::menuSelDel_Click() {
+    m_fileCommands->menuSelDel_Click();
+}
+void GridMenu::menuAllCopy_Click() {
+    m_fileCommands->menuAllCopy_Click();
+}
+void GridMenu::menuAllCut_Click() {
+    m_fileCommands->menuAllCut_Click();
+}
+void GridMenu::menuAllDel_Click() {
+    m_fileCommands->menuAllDel_Click();
+}
 void GridMenu::menuAttrReadOnly_Click() {
     m_pane.Edits().menuAttrReadOnly_Click();
 }
 void GridMenu::menuAttrNormal_Click() {
     m_pane.Edits().menuAttrNormal_Click();
 }
-void GridMenu::menuViewReplace_Click() {}
-void GridMenu::menuReplaceInFile_Click() {}
+// The tools' buttons run the find and the replace; a disabled button (the
+// panes busy, or the command not ready) does nothing.
+void GridMenu::menuViewReplace_Click() {
+    if (m_pane.FrameReplace) {
+        m_pane.FrameReplace->cmdViewReplace->click();
+    }
+}
+void GridMenu::menuReplaceInFile_Click() {
+    if (m_pane.FrameReplace) {
+        m_pane.FrameReplace->cmdReplaceInFile->click();
+    }
+}
 void GridMenu::menuSupprAccentsFileName_Click() {
     m_pane.Edits().menuSupprAccentsFileName_Click();
 }
-void GridMenu::menuChkCopy_Click() {}
-void GridMenu::menuChkCut_Click() {}
-void GridMenu::menuChkDel_Click() {}
-void GridMenu::menuViewPaste_Click() {}
+void GridMenu::menuChkCopy_Click() {
+    m_fileCommands->menuChkCopy_Click();
+}
+void GridMenu::menuChkCut_Click() {
+    m_fileCommands->menuChkCut_Click();
+}
+void GridMenu::menuChkDel_Click() {
+    m_fileCommands->menuChkDel_Click();
+}
+void GridMenu::menuViewPaste_Click() {
+    m_fileCommands->menuViewPaste_Click();
+}
 
 }  // namespace tandemo

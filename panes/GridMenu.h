@@ -9,6 +9,7 @@ class QMenu;
 namespace tandemo {
 
 class FilePane;
+class PaneFileCommands;
 
 // The grid menu "Grille" of one pane: a pop-up menu opened by the right
 // button on the grid. Both panes carry the same entries; the top pane adds the
@@ -30,6 +31,9 @@ public:
     // "Sélection", "Tout" and "Items Cochés" follow the grid's content: they
     // are enabled when the grid lists at least one item.
     void SetContentMenusEnabled(bool filled);
+
+    // The copy, cut, delete and paste commands of the pane.
+    PaneFileCommands& FileCommands() { return *m_fileCommands; }
 
     // --- Entries, as named in the menu (nullptr where a pane has none) ---
     QMenu* MenuGrid = nullptr;
@@ -106,6 +110,7 @@ private:
     void ConnectPictureCommands();
 
     FilePane& m_pane;
+    PaneFileCommands* m_fileCommands = nullptr;
 };
 
 }  // namespace tandemo

@@ -423,6 +423,9 @@ void GridView::EnsureCellVisible(int row, int col) {
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat()) {
+        m_keysDown.Pressed(event->nativeScanCode(), event->key(), event->modifiers());
+    }
     if (!m_model) {
         event->ignore();
         return;
@@ -492,7 +495,13 @@ void GridView::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) {
         return;
     }
-    Q_EMIT KeyUp(event->key(), event->modifiers());
+    // The key acts as the chord it was pressed in, whatever was let go first.
+    // A release whose press the grid did not see (the keyboard came to it
+    // mid-chord, or a dialog closed on the press) does nothing.
+    if (const std::optional<KeyChord> chord =
+            m_keysDown.Released(event->nativeScanCode(), event->key())) {
+        Q_EMIT KeyUp(chord->key, chord->modifiers);
+    }
 }
 
 // --- Focus ---
@@ -506,6 +515,8 @@ void GridView::focusInEvent(QFocusEvent* event) {
 
 void GridView::focusOutEvent(QFocusEvent* event) {
     QTableView::focusOutEvent(event);
+    // Keys let go elsewhere never come back here as releases.
+    m_keysDown.Clear();
     // Opening the grid's own pop-up menu does not take the focus away.
     if (event->reason() != Qt::PopupFocusReason) {
         Q_EMIT LostFocus();

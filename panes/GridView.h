@@ -3,6 +3,7 @@
 #include <QTableView>
 
 #include "panes/GridDelegate.h"
+#include "panes/KeyChords.h"
 
 namespace tandemo {
 
@@ -16,7 +17,9 @@ class GridHeaderView;
 // and writes are in grid rows and twips (15 twips a pixel).
 //
 // The view does not scroll on the wheel: it reports notches (`Wheel`) and
-// the pane scrolls. Key releases from auto-repeat are not reported.
+// the pane scrolls. A key is reported at its release with the modifiers held
+// at its press; releases from auto-repeat, and releases of keys pressed
+// before the grid had the keyboard, are not reported.
 // Mouse events come in the order press, release, click; a double click gives
 // press, release, click, double click, release.
 class GridView : public QTableView {
@@ -60,6 +63,7 @@ Q_SIGNALS:
     void LostFocus();
     void Click();
     void DblClick();
+    // A key released; `modifiers` are those held when it was pressed.
     void KeyUp(int key, Qt::KeyboardModifiers modifiers);
     // Position within the grid, in twips.
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
@@ -109,6 +113,7 @@ private:
     bool m_headerResized = false;     // a column was resized during the press
     bool m_applyingWidths = false;    // the view itself resizes the columns
     int m_wheelRemainder = 0;         // eighths of a degree not yet a whole notch
+    KeyChords m_keysDown;             // keys pressed on the grid, not yet released
 };
 
 }  // namespace tandemo

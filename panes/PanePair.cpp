@@ -3,11 +3,13 @@
 #include <QApplication>
 
 #include "fileops/FileOpsState.h"
+#include "fileops/PasteList.h"
 #include "panes/FilePane.h"
 #include "panes/GridView.h"
 #include "panes/PaneImages.h"
 #include "panes/PanesState.h"
 #include "panes/ToolsFrame.h"
+#include "panes/TransferRunner.h"
 #include "shelltree/FolderTree.h"
 
 namespace tandemo {
@@ -17,6 +19,13 @@ PanePair::PanePair(Services services, QObject* parent) : QObject(parent), m_serv
 void PanePair::SetPanes(FilePane* top, FilePane* bottom) {
     m_top = top;
     m_bottom = bottom;
+}
+
+TransferRunner& PanePair::Transfers() {
+    if (!m_transfers) {
+        m_transfers = new TransferRunner(*this, PasteList::Instance());
+    }
+    return *m_transfers;
 }
 
 void PanePair::ForgetPane(const FilePane* pane) {

@@ -1,10 +1,93 @@
 #include "panes/PaneStatusBar.h"
 
+#include <QEvent>
 #include <algorithm>
+#include <numeric>
 
 #include "panes/Twips.h"
 
 namespace tandemo {
+
+namespace {
+
+// Sum of the needs, each raised to `level`.
+int RaisedTotal(const QList<int>& needs, int level) {
+    int total = 0;
+    for (const int need : needs) {
+        total += std::max(need, level);
+    }
+    return total;
+}
+
+// Sum of the needs, each cut to `cap`.
+int CappedTotal(const QList<int>& needs, int cap) {
+    int total = 0;
+    for (const int need : needs) {
+        total += std::min(need, cap);
+    }
+    return total;
+}
+
+}  // namespace
+
+QList<int> StatusPanelWidths(const QList<int>& needs, int available, int minimum) {
+    QList<int> widths;
+    widths.reserve(needs.size());
+    QList<int> wanted;
+    wanted.reserve(needs.size());
+    for (const int need : needs) {
+        wanted << std::max(need, minimum);
+    }
+    if (wanted.isEmpty()) {
+        return widths;
+    }
+    const int total = std::accumulate(wanted.begin(), wanted.end(), 0);
+    if (total <= available) {
+        // The highest level that every panel under it can be raised to.
+        int low = 0, high = available;
+        while (low < high) {
+            const int mid = low + (high - low + 1) / 2;
+            if (RaisedTotal(wanted, mid) <= available) {
+                low = mid;
+            } else {
+                high = mid - 1;
+            }
+        }
+        int spare = available - RaisedTotal(wanted, low);
+        for (const int need : wanted) {
+            int width = std::max(need, low);
+            // The few pixels left go one each to the panels at the level.
+            if (need <= low && spare > 0) {
+                ++width;
+                --spare;
+            }
+            widths << width;
+        }
+        return widths;
+    }
+    // Too narrow: cut the widest panels to a common width, never under the
+    // minimum.
+    const int widest = *std::max_element(wanted.begin(), wanted.end());
+    int low = minimum, high = widest;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (CappedTotal(wanted, mid) <= available) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    int spare = std::max(0, available - CappedTotal(wanted, low));
+    for (const int need : wanted) {
+        int width = std::min(need, low);
+        if (need > low && spare > 0) {
+            ++width;
+            --spare;
+        }
+        widths << width;
+    }
+    return widths;
+}
 
 PaneStatusBar::PaneStatusBar(QWidget* parent) : QWidget(parent) {
     for (auto& panel : m_panels) {
@@ -21,14 +104,15 @@ QString PaneStatusBar::Panel(int number) const {
     if (number < 1 || number > kPanels) {
         return {};
     }
-    return m_panels[number - 1]->text();
+    return m_texts[number - 1];
 }
 
 void PaneStatusBar::SetPanel(int number, const QString& text) {
-    if (number < 1 || number > kPanels) {
+    if (number < 1 || number > kPanels || m_texts[number - 1] == text) {
         return;
     }
-    m_panels[number - 1]->setText(text);
+    m_texts[number - 1] = text;
+    LayoutPanels();
 }
 
 void PaneStatusBar::resizeEvent(QResizeEvent* event) {
@@ -36,14 +120,66 @@ void PaneStatusBar::resizeEvent(QResizeEvent* event) {
     LayoutPanels();
 }
 
+void PaneStatusBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        LayoutPanels();
+    }
+}
+
+namespace {
+
+// The room a framed label leaves before its left-aligned text.
+int TextIndent(const QLabel* panel) {
+    if (panel->indent() >= 0) {
+        return panel->indent();
+    }
+    return panel->frameWidth() > 0 ? panel->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2
+                                   : 0;
+}
+
+// Pixels of a label's width that its text cannot use.
+int TextFrame(const QLabel* panel) {
+    const QMargins margins = panel->contentsMargins();
+    return 2 * panel->frameWidth() + margins.left() + margins.right() + TextIndent(panel) +
+           2 * panel->margin();
+}
+
+}  // namespace
+
+int PaneStatusBar::TextNeed(int index) const {
+    const QLabel* panel = m_panels[index];
+    return panel->fontMetrics().horizontalAdvance(m_texts[index]) + TextFrame(panel);
+}
+
+void PaneStatusBar::ShowText(int index) {
+    QLabel* panel = m_panels[index];
+    const QString& text = m_texts[index];
+    if (TextNeed(index) <= panel->width()) {
+        panel->setText(text);
+        panel->setToolTip(QString());
+        return;
+    }
+    const int room = std::max(0, panel->width() - TextFrame(panel));
+    panel->setText(panel->fontMetrics().elidedText(text, Qt::ElideRight, room));
+    panel->setToolTip(text);
+}
+
 void PaneStatusBar::LayoutPanels() {
     const int first = TwipsToPx(1000);
     const int minimum = TwipsToPx(1440);
-    const int others = kPanels - 1;
-    const int share = std::max(minimum, (width() - first) / others);
-    m_panels[0]->setGeometry(0, 0, first, height());
+    QList<int> needs;
     for (int i = 1; i < kPanels; ++i) {
-        m_panels[i]->setGeometry(first + (i - 1) * share, 0, share, height());
+        needs << TextNeed(i);
+    }
+    const QList<int> widths = StatusPanelWidths(needs, width() - first, minimum);
+    m_panels[0]->setGeometry(0, 0, first, height());
+    ShowText(0);
+    int left = first;
+    for (int i = 1; i < kPanels; ++i) {
+        m_panels[i]->setGeometry(left, 0, widths[i - 1], height());
+        ShowText(i);
+        left += widths[i - 1];
     }
 }
 

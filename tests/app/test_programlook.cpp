@@ -236,6 +236,106 @@ private Q_SLOTS:
         }
     }
 
+    // Live texts of panels 2 to 7 after a listing, a copy and a text search,
+    // at the main window's default and minimum sizes: a panel is never under
+    // 1440 twips; every text shows whole while the bar has room for them all
+    // (at the default size after a listing and after a copy); otherwise it is
+    // cut with an ellipsis, still fits its panel, and the panel's tooltip
+    // holds it whole.
+    void statusPanelsShowLiveTexts_data() {
+        QTest::addColumn<bool>("minimumSize");
+        QTest::addColumn<bool>("allWhole");
+        QTest::addColumn<QStringList>("texts");  // panels 2 to 7
+        const QString space = QStringLiteral("/ Espace libre : 1 234,56 Go ");
+        const QStringList listing{QStringLiteral("Recherche terminée en 7,63 sec "),
+                                  QStringLiteral("1250000 objets(s) trouvé(s) "),
+                                  QString(),
+                                  QString(),
+                                  QString(),
+                                  space};
+        const QStringList copy{QStringLiteral("Recherche terminée en 7,63 sec "),
+                               QStringLiteral("1250000 objets(s) trouvé(s) "),
+                               QStringLiteral("Fichiers Copiés en 12,6 sec "),
+                               QString(),
+                               QStringLiteral("Sélection : 1,2 Go "),
+                               space};
+        const QStringList search{QStringLiteral("Recherche terminée en 1h 02min 03sec"),
+                                 QStringLiteral("1250000 objets(s) trouvé(s) "),
+                                 QStringLiteral("1250 fichier(s) coché(s) "),
+                                 QStringLiteral("1250 contenant la recherche "),
+                                 QStringLiteral("Fichier sélectionné : 512,25 Ko "),
+                                 space};
+        QTest::newRow("default, listing") << false << true << listing;
+        QTest::newRow("default, copy") << false << true << copy;
+        QTest::newRow("default, search") << false << false << search;
+        QTest::newRow("minimum, listing") << true << false << listing;
+        QTest::newRow("minimum, copy") << true << false << copy;
+        QTest::newRow("minimum, search") << true << false << search;
+    }
+    void statusPanelsShowLiveTexts() {
+        QFETCH(bool, minimumSize);
+        QFETCH(bool, allWhole);
+        QFETCH(QStringList, texts);
+        Window w;
+        if (minimumSize) {
+            w.window.resize(TwipsToPx(MDITandemo::kMinWidthTwips),
+                            TwipsToPx(MDITandemo::kMinHeightTwips));
+        }
+        for (FilePane* p : {w.window.frmTop(), w.window.frmBottom2()})
+            QTRY_VERIFY(!p->TimerResize->isActive());
+        for (FilePane* p : {w.window.frmTop(), w.window.frmBottom2()}) {
+            PaneStatusBar* bar = p->StatusBar1;
+            QCOMPARE(bar->width(), p->width());
+            for (int n = 2; n <= 7; ++n)
+                bar->SetPanel(n, texts[n - 2]);
+            const QList<QLabel*> labels =
+                bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+            QCOMPARE(labels.size(), 7);
+            const QLabel* first = labels[0];
+            int needed = first->width();
+            for (int n = 2; n <= 7; ++n) {
+                QLabel* label = labels[n - 1];
+                const QString whole = texts[n - 2];
+                QCOMPARE(bar->Panel(n), whole);  // the contents stay as written
+                QVERIFY(label->width() >= TwipsToPx(1440));
+                needed +=
+                    std::max(TwipsToPx(1440), label->width() - CaptionOf(label).room.width() +
+                                                  label->fontMetrics().horizontalAdvance(whole));
+            }
+            const bool room = needed <= bar->width();
+            if (allWhole)
+                QVERIFY2(
+                    room,
+                    qPrintable(
+                        QStringLiteral("%1 px needed, %2 px wide").arg(needed).arg(bar->width())));
+            int right = first->geometry().right();
+            for (int n = 2; n <= 7; ++n) {
+                QLabel* label = labels[n - 1];
+                const QString whole = texts[n - 2];
+                QCOMPARE(label->x(), right + 1);  // side by side, left to right
+                right = label->geometry().right();
+                const Caption c = CaptionOf(label);
+                const QString where = QStringLiteral("panel %1 \"%2\" shows \"%3\", %4 px in %5 px")
+                                          .arg(n)
+                                          .arg(whole, c.text)
+                                          .arg(c.drawn.width())
+                                          .arg(c.room.width());
+                QVERIFY2(c.drawn.left() >= c.room.left() && c.drawn.right() <= c.room.right(),
+                         qPrintable(where));
+                if (c.text == whole) {
+                    QVERIFY2(label->toolTip().isEmpty(), qPrintable(where));
+                } else {
+                    QVERIFY2(!room, qPrintable(where));
+                    QVERIFY2(c.text.endsWith(QChar(0x2026)), qPrintable(where));
+                    QCOMPARE(label->toolTip(), whole);
+                }
+            }
+            // With room for them all the panels fill the bar exactly.
+            if (room)
+                QCOMPARE(right, bar->width() - 1);
+        }
+    }
+
     // Each header caption fits its column with the sort arrow drawn.
     void headerCaptionsFitWithTheArrow() {
         Window w;

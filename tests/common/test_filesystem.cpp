@@ -239,15 +239,14 @@ void TestFileSystem::dateText() {
 
 void TestFileSystem::dateTextAgreesWithQt() {
     // Hand-made digits against Qt's own formatting of local time.
-    quint64 state = 0;
+    quint64 seconds = 0;  // unsigned: the generator wraps around by design
     for (int i = 0; i < 2000; ++i) {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        const qint64 seconds = qint64(state & 0xFFFFFFFFULL);
-        const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds);
+        seconds = (seconds * 6364136223846793005ULL + 1442695040888963407ULL) & 0xFFFFFFFFULL;
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(seconds));
         const QString expected = local.time() == QTime(0, 0)
                                      ? local.toString(QStringLiteral("dd/MM/yyyy"))
                                      : local.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        QCOMPARE(ModifiedDateText(seconds), expected);
+        QCOMPARE(ModifiedDateText(qint64(seconds)), expected);
     }
 }
 

@@ -30,15 +30,6 @@ bool MakeRawFile(const QByteArray& path) {
     return true;
 }
 
-int RowOf(const GridModel& g, const QString& name) {
-    for (int r = 1; r <= g.RowData(0); ++r) {
-        if (g.TextMatrix(r, colName) == name) {
-            return r;
-        }
-    }
-    return -1;
-}
-
 QStringList Names(const GridModel& g) {
     QStringList names;
     for (int r = 1; r <= g.RowData(0); ++r) {

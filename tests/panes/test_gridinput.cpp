@@ -49,14 +49,6 @@ void DoubleClickCell(FilePane& p, int row) {
     QTest::mouseRelease(vp, Qt::LeftButton, {}, at);
 }
 
-int RowOf(const GridModel& g, const QString& name) {
-    for (int r = 1; r <= g.RowData(0); ++r) {
-        if (g.TextMatrix(r, colName) == name)
-            return r;
-    }
-    return -1;
-}
-
 QStringList Names(const GridModel& g) {
     QStringList out;
     for (int r = 1; r <= g.RowData(0); ++r)
@@ -236,6 +228,7 @@ private Q_SLOTS:
         QCOMPARE(Checks(g), (QList<bool>{true, false, false, false}));
         // A held F5 lists once.
         MakeFile(m_files + "/e.txt");
+        QTest::keyPress(p.MSHFlexGrid, Qt::Key_F5);
         Release(p.MSHFlexGrid, Qt::Key_F5, Qt::NoModifier, true);
         QCOMPARE(g.RowData(0), 4);
         Release(p.MSHFlexGrid, Qt::Key_F5, Qt::NoModifier, false);

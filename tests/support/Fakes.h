@@ -73,7 +73,9 @@ class FakeClock final : public IClock {
 public:
     QDate Today() const override { return today; }
     double Seconds() const override { return seconds; }
+    QDateTime Now() const override { return QDateTime(today, timeOfDay); }
     QDate today = QDate(2026, 12, 17);
+    QTime timeOfDay = QTime(9, 5, 30);
     double seconds = 1000.0;
 };
 

@@ -1,0 +1,51 @@
+#include "fileops/CreateDirs.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/FileNames.h"
+#include "common/Paths.h"
+#include "common/Questions.h"
+
+namespace tandemo {
+
+bool CreateSubDir(const QString& path, IQuestions& questions) {
+    const QString full = AddTrailingBackslash(path);
+    for (qsizetype slash = full.indexOf(QLatin1Char('/')); slash >= 0;
+         slash = full.indexOf(QLatin1Char('/'), slash + 1)) {
+        if (slash == 0) {
+            continue;
+        }
+        const QByteArray prefix = EncodeFileName(full.left(slash));
+        struct stat st;
+        // Anything that stands there is left alone: a folder (hidden ones
+        // too), a link to one, or a plain file (whose folders then cannot be
+        // made: the copy into them fails and says so).
+        if (::lstat(prefix.constData(), &st) == 0) {
+            continue;
+        }
+        if (::mkdir(prefix.constData(), 0777) != 0 && errno != EEXIST) {
+            const QString description = QString::fromLocal8Bit(::strerror(errno));
+            questions.MsgBox(QStringLiteral("Erreur dans CreateSubDir\n") + description,
+                             MsgButtons::Ok, MsgIcon::None, kAppTitle);
+            return false;
+        }
+    }
+    return true;
+}
+
+void CreateParentDir(const QString& path, bool isFolder, IQuestions& questions) {
+    if (isFolder) {
+        CreateSubDir(path, questions);
+        return;
+    }
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0) {
+        return;
+    }
+    CreateSubDir(path.left(slash), questions);
+}
+
+}  // namespace tandemo

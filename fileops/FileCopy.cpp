@@ -1,0 +1,462 @@
+#include "fileops/FileCopy.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "common/FileAttributes.h"
+#include "common/FileNames.h"
+#include "common/FileSystem.h"
+#include "common/Paths.h"
+#include "fileops/FaultHooks.h"
+
+namespace tandemo {
+
+namespace {
+
+constexpr size_t kRangeChunk = 8 * 1024 * 1024;  // per copy_file_range call
+constexpr size_t kBufferChunk = 1024 * 1024;     // per read/write in the fallback
+
+CopyResult Fail(CopyStatus status, int error) {
+    return CopyResult{status, error};
+}
+CopyResult Errno() {
+    return CopyResult{CopyStatus::Failed, errno};
+}
+
+bool SameId(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The folder part and the name part of an encoded path ("/a/b" gives "/a"
+// and "b"; "b" gives "." and "b").
+void SplitEncoded(const QByteArray& path, QByteArray& folder, QByteArray& name) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) {
+        folder = ".";
+        name = path;
+    } else {
+        folder = slash == 0 ? QByteArray("/") : path.left(slash);
+        name = path.mid(slash + 1);
+    }
+}
+
+// The file-mode creation mask of the process, read once (from /proc, which
+// leaves the mask alone; else by setting it and back).
+mode_t ProcessUmask() {
+    static const mode_t mask = [] {
+        FILE* status = ::fopen("/proc/self/status", "re");
+        if (status != nullptr) {
+            char line[256];
+            unsigned int value = 0;
+            bool found = false;
+            while (!found && ::fgets(line, sizeof line, status) != nullptr) {
+                found = ::sscanf(line, "Umask: %o", &value) == 1;
+            }
+            ::fclose(status);
+            if (found) {
+                return static_cast<mode_t>(value);
+            }
+        }
+        const mode_t current = ::umask(022);
+        ::umask(current);
+        return current;
+    }();
+    return mask;
+}
+
+// A name free in `folder` for a temporary item, hidden, unique to this
+// process; the caller creates it exclusively and tries again on EEXIST.
+QByteArray TemporaryPath(const QByteArray& folder) {
+    static std::atomic<quint64> counter{0};
+    QByteArray path = folder;
+    if (!path.endsWith('/')) {
+        path += '/';
+    }
+    path += ".tandemo-";
+    path += QByteArray::number(static_cast<qint64>(::getpid()));
+    path += '-';
+    path += QByteArray::number(counter.fetch_add(1));
+    path += ".part";
+    return path;
+}
+
+// Puts the finished temporary item in place of the destination: replacing it
+// when `replace`, else never replacing an item that appeared meanwhile.
+int PutInPlace(const QByteArray& temporary, const QByteArray& target, bool replace) {
+    if (replace) {
+        return ::rename(temporary.constData(), target.constData()) == 0 ? 0 : errno;
+    }
+    return RenameNoReplace(DecodeFileName(temporary), DecodeFileName(target));
+}
+
+void SyncFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Checks an existing destination `dst` (lstat `dstStat`) against the source.
+CopyResult CheckDestination(const QString& from, const QString& to, const struct stat& dstStat) {
+    if (SameFile(from, to)) {
+        return Fail(CopyStatus::SameFile, EEXIST);
+    }
+    if (S_ISDIR(dstStat.st_mode)) {
+        return Fail(CopyStatus::IsFolder, EISDIR);
+    }
+    if (S_ISREG(dstStat.st_mode) && (dstStat.st_mode & S_IWUSR) == 0) {
+        return Fail(CopyStatus::ReadOnly, EACCES);
+    }
+    return {};
+}
+
+CopyResult CopyLink(const QByteArray& source, const struct stat& srcStat, const QByteArray& target,
+                    bool exists, const CopyOptions& options) {
+    QByteArray link(srcStat.st_size > 0 ? srcStat.st_size + 1 : 256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(source.constData(), link.data(), link.size());
+        if (n < 0) {
+            return Errno();
+        }
+        if (n < link.size()) {
+            link.truncate(n);
+            break;
+        }
+        link.resize(link.size() * 2);
+    }
+    QByteArray folder, name;
+    SplitEncoded(target, folder, name);
+    QByteArray temporary;
+    for (int attempt = 0;; ++attempt) {
+        temporary = TemporaryPath(folder);
+        if (::symlink(link.constData(), temporary.constData()) == 0) {
+            break;
+        }
+        if (errno != EEXIST || attempt > 100) {
+            return Errno();
+        }
+    }
+    const struct timespec times[2] = {srcStat.st_atim, srcStat.st_mtim};
+    ::utimensat(AT_FDCWD, temporary.constData(), times, AT_SYMLINK_NOFOLLOW);
+    const int err = PutInPlace(temporary, target, exists);
+    if (err != 0) {
+        ::unlink(temporary.constData());
+        return Fail(CopyStatus::Failed, err);
+    }
+    if (options.durable || exists) {
+        SyncFolder(folder);
+    }
+    return {};
+}
+
+// Copies the open `in` into the open `out` to the end; false with errno set on
+// a failure, false with errno ECANCELED on a cancel.
+bool CopyData(int in, int out, qint64 size, const CopyProgressFn& progress, const int* cancel) {
+    static thread_local std::unique_ptr<char[]> buffer;
+    bool useRange = true;
+    qint64 done = 0;
+    for (;;) {
+        if (cancel != nullptr && *cancel != 0) {
+            errno = ECANCELED;
+            return false;
+        }
+        ssize_t n;
+        if (useRange) {
+            n = ::copy_file_range(in, nullptr, out, nullptr, kRangeChunk, 0);
+            if (n < 0 && done == 0 &&
+                (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+                 errno == EPERM || errno == ETXTBSY)) {
+                useRange = false;
+                continue;
+            }
+        } else {
+            if (!buffer) {
+                buffer.reset(new char[kBufferChunk]);
+            }
+            n = ::read(in, buffer.get(), kBufferChunk);
+            for (ssize_t written = 0; n > 0 && written < n;) {
+                const ssize_t w = ::write(out, buffer.get() + written, n - written);
+                if (w < 0) {
+                    if (errno == EINTR) {
+                        continue;
+                    }
+                    return false;
+                }
+                written += w;
+            }
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        done += n;
+        if (progress) {
+            progress(size, done);
+        }
+        // The size read at the start is what is copied: no call to find the end.
+        if (done >= size) {
+            if (cancel != nullptr && *cancel != 0) {
+                errno = ECANCELED;
+                return false;
+            }
+            break;
+        }
+    }
+    if (done == 0 && progress) {
+        progress(size, 0);
+    }
+    return true;
+}
+
+// Gives the unnamed file `fd` its name: `target` itself when nothing stands
+// there (never replacing an item that appeared meanwhile); else a temporary
+// name, returned in `temporary`, for PutInPlace to rename over the target.
+int LinkUnnamed(int fd, const QByteArray& folder, const QByteArray& target, bool replace,
+                QByteArray& temporary) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    auto link = [&](const QByteArray& path) {
+        if (::linkat(fd, "", AT_FDCWD, path.constData(), AT_EMPTY_PATH) == 0) {
+            return 0;
+        }
+        if (errno != ENOENT && errno != EPERM) {
+            return errno;
+        }
+        return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(),
+                        AT_SYMLINK_FOLLOW) == 0
+                   ? 0
+                   : errno;
+    };
+    if (!replace) {
+        return link(target);
+    }
+    for (int attempt = 0;; ++attempt) {
+        temporary = TemporaryPath(folder);
+        const int err = link(temporary);
+        if (err != EEXIST || attempt > 100) {
+            if (err != 0) {
+                temporary.clear();
+            }
+            return err;
+        }
+    }
+}
+
+CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
+                       const QByteArray& target, bool exists, const CopyProgressFn& progress,
+                       const int* cancel, const CopyOptions& options) {
+    // O_NONBLOCK: should a fifo have taken the file's place since the lstat,
+    // opening it does not wait for a writer; it is then refused below.
+    const int in = ::open(source.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) {
+        return Errno();
+    }
+    struct stat opened;
+    struct stat again;  // the caller's lstat may be older than the file at the path now
+    const bool regular = ::fstat(in, &opened) == 0 && S_ISREG(opened.st_mode);
+    if (!regular || !(SameId(opened, srcStat) ||
+                      (::lstat(source.constData(), &again) == 0 && SameId(opened, again)))) {
+        ::close(in);
+        return Fail(CopyStatus::SpecialFile, EINVAL);
+    }
+    QByteArray folder, name;
+    SplitEncoded(target, folder, name);
+    // An unnamed file of the destination folder, given its name only once
+    // complete (nothing is left behind even by a crash); a named temporary
+    // file where the file system has no unnamed ones.
+    QByteArray temporary;
+    const mode_t mode = opened.st_mode & 01777;
+    const bool modeAsCreated = (mode & ~ProcessUmask()) == mode;
+    int out =
+        ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, modeAsCreated ? mode : 0600);
+    for (int attempt = 0; out < 0; ++attempt) {
+        temporary = TemporaryPath(folder);
+        out = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (out < 0 && (errno != EEXIST || attempt > 100)) {
+            const CopyResult failed = Errno();
+            ::close(in);
+            return failed;
+        }
+    }
+    bool ok = CopyData(in, out, opened.st_size, progress, cancel);
+    int err = ok ? 0 : errno;
+    ::close(in);
+    if (ok) {
+        const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
+        ok = (modeAsCreated && temporary.isEmpty() ? true : ::fchmod(out, mode) == 0) &&
+             ::futimens(out, times) == 0 && ((!options.durable && !exists) || ::fsync(out) == 0);
+        err = ok ? 0 : errno;
+    }
+    if (ok && temporary.isEmpty()) {
+        err = LinkUnnamed(out, folder, target, exists, temporary);
+        ok = err == 0;
+    }
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && !temporary.isEmpty()) {
+        err = PutInPlace(temporary, target, exists);
+        ok = err == 0;
+    }
+    if (!ok) {
+        if (!temporary.isEmpty()) {
+            ::unlink(temporary.constData());
+        }
+        return Fail(err == ECANCELED ? CopyStatus::Cancelled : CopyStatus::Failed, err);
+    }
+    if (options.durable || exists) {
+        SyncFolder(folder);
+    }
+    return {};
+}
+
+}  // namespace
+
+QString CopyResult::Description() const {
+    return QString::fromLocal8Bit(::strerror(error));
+}
+
+CopyResult CopyFileWithProgress(const QString& from, const QString& to,
+                                const CopyProgressFn& progress, const int* cancel,
+                                const CopyOptions& options) {
+    const QByteArray source = EncodeFileName(from);
+    const QByteArray target = EncodeFileName(to);
+    if (target.isEmpty() || target.endsWith('/')) {
+        return Fail(CopyStatus::IsFolder, EISDIR);
+    }
+    struct stat srcStat;
+    if (options.sourceStat != nullptr) {
+        srcStat = *options.sourceStat;
+    } else if (::lstat(source.constData(), &srcStat) != 0) {
+        return Errno();
+    }
+    if (S_ISDIR(srcStat.st_mode)) {
+        return Fail(CopyStatus::IsFolder, EISDIR);
+    }
+    if (!S_ISREG(srcStat.st_mode) && !S_ISLNK(srcStat.st_mode)) {
+        return Fail(CopyStatus::SpecialFile, EINVAL);
+    }
+    // Without `replace` nothing may stand at the destination: the final step
+    // never replaces, so an item found there fails the copy at its end.
+    struct stat dstStat;
+    const bool exists = options.replace && ::lstat(target.constData(), &dstStat) == 0;
+    if (exists) {
+        const CopyResult check = CheckDestination(from, to, dstStat);
+        if (!check.ok()) {
+            return check;
+        }
+    }
+    if (cancel != nullptr && *cancel != 0) {
+        return Fail(CopyStatus::Cancelled, ECANCELED);
+    }
+    if (S_ISLNK(srcStat.st_mode)) {
+        const CopyResult result = CopyLink(source, srcStat, target, exists, options);
+        if (result.ok() && progress) {
+            progress(0, 0);
+        }
+        return result;
+    }
+    return CopyRegular(source, srcStat, target, exists, progress, cancel, options);
+}
+
+CopyResult MoveFile(const QString& from, const QString& to, bool replace) {
+    if (const int injected = InjectedFault(FaultPoint::MoveRename, from)) {
+        return Fail(CopyStatus::Failed, injected);
+    }
+    const QByteArray target = EncodeFileName(to);
+    struct stat dstStat;
+    if (replace && ::lstat(target.constData(), &dstStat) == 0) {
+        const CopyResult check = CheckDestination(from, to, dstStat);
+        if (!check.ok()) {
+            return check;
+        }
+        const QByteArray source = EncodeFileName(from);
+        struct stat srcStat;
+        if (::lstat(source.constData(), &srcStat) == 0 && S_ISDIR(srcStat.st_mode)) {
+            return Fail(CopyStatus::IsFolder, EISDIR);
+        }
+        return ::rename(source.constData(), target.constData()) == 0 ? CopyResult{} : Errno();
+    }
+    const int err = RenameNoReplace(from, to);
+    return err == 0 ? CopyResult{} : Fail(CopyStatus::Failed, err);
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    const QByteArray pa = EncodeFileName(a);
+    const QByteArray pb = EncodeFileName(b);
+    struct stat la, lb;
+    if (::lstat(pa.constData(), &la) != 0 || ::lstat(pb.constData(), &lb) != 0) {
+        return false;
+    }
+    if (SameId(la, lb)) {
+        return true;
+    }
+    const bool aLink = S_ISLNK(la.st_mode);
+    const bool bLink = S_ISLNK(lb.st_mode);
+    if (aLink && bLink) {
+        return false;  // two links: replacing one by the other loses nothing
+    }
+    struct stat sa = la, sb = lb;
+    const bool aResolved = !aLink || ::stat(pa.constData(), &sa) == 0;
+    const bool bResolved = !bLink || ::stat(pb.constData(), &sb) == 0;
+    return (aResolved && SameId(sa, lb)) || (bResolved && SameId(la, sb)) ||
+           (aResolved && bResolved && SameId(sa, sb));
+}
+
+std::optional<quint32> ItemAttributes(const QString& path, qint64* size, struct stat* lstatOut) {
+    const QByteArray encoded = EncodeFileName(path);
+    struct stat st;
+    if (::lstat(encoded.constData(), &st) != 0) {
+        return std::nullopt;
+    }
+    if (lstatOut != nullptr) {
+        *lstatOut = st;
+    }
+    if (size != nullptr) {
+        *size = S_ISREG(st.st_mode) ? st.st_size : 0;
+    }
+    struct stat target;
+    const bool link = S_ISLNK(st.st_mode);
+    const bool resolved = link && ::stat(encoded.constData(), &target) == 0;
+    const QString name = SplitPath(path).name;
+    const bool hidden = name.startsWith(QLatin1Char('.'));
+    quint32 attributes = AttributesFromStat(st, hidden, resolved ? &target : nullptr);
+    if (link) {
+        attributes &= ~quint32(faDirectory);
+    }
+    return attributes;
+}
+
+bool SameVolume(const QString& source, const QString& destination) {
+    struct stat src, dst;
+    if (::stat(EncodeFileName(source).constData(), &src) != 0) {
+        return false;
+    }
+    QString folder = destination;
+    for (int guard = 0; guard < 4096; ++guard) {
+        if (::stat(EncodeFileName(folder).constData(), &dst) == 0) {
+            return src.st_dev == dst.st_dev;
+        }
+        const QString parent = ParentFolder(folder);
+        if (parent == folder || parent.isEmpty()) {
+            return false;
+        }
+        folder = parent;
+    }
+    return false;
+}
+
+}  // namespace tandemo

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+
+struct stat;
+
+namespace tandemo {
+
+// Called by the copy after each chunk, on the calling thread, with the item's
+// total size and the bytes written so far (once more at the end, also for an
+// empty file: total 0, done 0). It may run the event loop; the cancel flag is
+// read right after it returns.
+using CopyProgressFn = std::function<void(qint64 total, qint64 done)>;
+
+// How a copy or a move ended.
+enum class CopyStatus {
+    Ok,
+    Cancelled,    // the cancel flag was set: nothing written at the destination
+    SameFile,     // source and destination are one file (same path, a linked
+                  // folder, a hard link): nothing touched
+    SpecialFile,  // the source is a fifo, socket or device: never opened
+    IsFolder,     // the source or the destination is a folder
+    ReadOnly,     // the destination file exists and is read-only
+    Failed,       // a system call failed; `error` holds its errno
+};
+
+struct CopyResult {
+    CopyStatus status = CopyStatus::Ok;
+    int error = 0;  // errno of the failure (ECANCELED, EEXIST, EISDIR... for the others)
+    bool ok() const { return status == CopyStatus::Ok; }
+    // The failure as the system describes it (strerror), for messages.
+    QString Description() const;
+};
+
+struct CopyOptions {
+    // Replace an existing destination file. Without it an existing
+    // destination makes the copy fail with EEXIST.
+    bool replace = true;
+    // Flush the new file (and its folder) to disk before it takes its place:
+    // set when the source will be deleted after the copy (a move between file
+    // systems). An existing destination is always flushed before it is replaced.
+    bool durable = false;
+    // The lstat of the source that the caller has just made, to spare a
+    // second one (the open file is checked against it all the same).
+    const struct stat* sourceStat = nullptr;
+};
+
+// Copies the file `from` to `to` chunk by chunk on the calling thread
+// (copy_file_range where the file systems allow it, else read/write), into a
+// temporary file of the destination folder (unnamed where the file system
+// allows it, else a hidden name created exclusively) that takes the
+// destination's place only once complete: a failed or cancelled copy leaves
+// no partial file and an existing destination as it was. Keeps the permission bits and the
+// modification time. A symbolic link is copied as a link (never what it points
+// to). A fifo, socket or device is refused without being opened, so is a
+// destination that is the same file as the source. `cancel`, when given, is
+// read after every chunk: non-zero stops the copy, which then fails.
+CopyResult CopyFileWithProgress(const QString& from, const QString& to,
+                                const CopyProgressFn& progress, const int* cancel,
+                                const CopyOptions& options = {});
+
+// Moves `from` to `to` by rename(2) within one file system. Without `replace`
+// an item at `to` is never replaced (EEXIST). With it an existing destination
+// file is replaced atomically, unless it is the same file as the source, a
+// folder or read-only. EXDEV is returned as a failure (status Failed, error
+// EXDEV): the caller then copies and deletes.
+CopyResult MoveFile(const QString& from, const QString& to, bool replace);
+
+// True when the two paths name one file: the same entry, through a linked
+// folder or a hard link, or one is a link to the other. Two distinct links are
+// not one file.
+bool SameFile(const QString& a, const QString& b);
+
+// Attribute bits (FileAttribute) of the item itself, never what a link points
+// to for the folder bit: a link is never a folder here (it is copied, moved
+// and trashed as a link). Empty when the path does not exist. `size`, when
+// given, receives the bytes a copy of the item writes (0 but for a file);
+// `lstatOut` the lstat itself.
+std::optional<quint32> ItemAttributes(const QString& path, qint64* size = nullptr,
+                                      struct stat* lstatOut = nullptr);
+
+// True when both paths lie on one file system: the st_dev of `source`, and of
+// the nearest existing folder at or above `destination`.
+bool SameVolume(const QString& source, const QString& destination);
+
+}  // namespace tandemo

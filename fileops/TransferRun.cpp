@@ -1,0 +1,431 @@
+#include "fileops/TransferRun.h"
+
+#include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/Clock.h"
+#include "common/FileAttributes.h"
+#include "common/FileNames.h"
+#include "common/FileSystem.h"
+#include "common/Paths.h"
+#include "common/Questions.h"
+#include "common/TextFormat.h"
+#include "common/Yield.h"
+#include "fileops/CreateDirs.h"
+#include "fileops/FaultHooks.h"
+#include "fileops/FileCopy.h"
+#include "fileops/FolderWalk.h"
+#include "fileops/PasteList.h"
+#include "fileops/TransferHost.h"
+#include "fileops/TransferProgress.h"
+#include "fileops/Trash.h"
+
+namespace tandemo {
+
+namespace {
+
+const QString kSearchLabel = QStringLiteral("Recherche des fichiers dans le dossier :");
+
+// A file stands at `path`: anything but a folder (a link to one counts as one).
+bool FileExistsAt(const QString& path) {
+    const QByteArray encoded = EncodeFileName(path);
+    struct stat st;
+    if (::lstat(encoded.constData(), &st) != 0) {
+        return false;
+    }
+    if (S_ISLNK(st.st_mode) && ::stat(encoded.constData(), &st) != 0) {
+        return true;  // a dangling link
+    }
+    return !S_ISDIR(st.st_mode);
+}
+
+bool ExistsAt(const QString& path) {
+    struct stat st;
+    return ::lstat(EncodeFileName(path).constData(), &st) == 0;
+}
+
+QString SystemText(int error) {
+    return QString::fromLocal8Bit(::strerror(error));
+}
+
+}  // namespace
+
+TransferRun::TransferRun(const QString& destination, const TransferContext& context)
+    : m_destination(destination), c(context) {}
+
+QString TransferRun::Run() {
+    PasteList& list = c.pasteList;
+    if (list.Count() <= plFirstEntry) {
+        return {};
+    }
+    const QString word = list.Item(plOperation);
+    m_operation = word == PasteList::OperationWord(paCut)      ? Operation::Move
+                  : word == PasteList::OperationWord(paDelete) ? Operation::Delete
+                                                               : Operation::Copy;
+    // A copy or a move needs a folder named by an absolute path: an empty or
+    // relative one would land in whatever the working folder is.
+    if (m_operation != Operation::Delete && !DestinationIsValid(m_destination)) {
+        return {};
+    }
+    Start();
+    for (int index = plFirstEntry; index < list.Count();) {
+        const Outcome outcome = HandleEntry(index);
+        if (outcome == Outcome::Stop) {
+            break;
+        }
+        if (outcome == Outcome::Again) {
+            continue;
+        }
+        m_itemTime = c.clock.Seconds();
+        ++index;
+    }
+    return Finish();
+}
+
+void TransferRun::Start() {
+    PasteList& list = c.pasteList;
+    TransferProgress& p = c.progress;
+    m_destination = AddTrailingBackslash(m_destination);
+    m_startTime = c.clock.Seconds();
+    m_itemTime = m_startTime;
+    switch (m_operation) {
+        case Operation::Copy:
+            m_verb = QStringLiteral("Copier");
+            p.Caption = QStringLiteral("Copie des Fichiers en cours...");
+            break;
+        case Operation::Move:
+            m_verb = QStringLiteral("Déplacer");
+            p.Caption = QStringLiteral("Déplacement des Fichiers en cours...");
+            break;
+        case Operation::Delete:
+            m_verb = QStringLiteral("Supprimer");
+            p.Caption = QStringLiteral("Suppression des Fichiers en cours...");
+            break;
+    }
+    p.AnimSet = m_operation == Operation::Delete ? 0 : 1;
+    m_moveFlag = m_operation != Operation::Copy;
+    m_source = AddTrailingBackslash(list.Item(plSourceFolder));
+    m_baseLength = static_cast<int>(m_source.size());
+    m_expanded = list.Item(plExpanded) == QLatin1String("True");
+    p.TotalBytes = list.TotalBytes();
+    p.StartSeconds = m_startTime;
+    p.RootSource = m_source;
+    p.RootDest = m_destination;
+    p.CurrentIndex = 0;
+    p.ItemCount = list.Count();
+    p.DoneBytes = 0;
+    p.CurrentFileSize = 0;
+    p.CurrentFileDone = 0;
+    c.host.ShowProgress();
+    c.host.SetFileLabel(QString());
+    m_fileBarVisible = m_operation != Operation::Delete;
+    c.host.SetFileBar(0, m_fileBarVisible);
+    // Within one file system a move renames each file.
+    if (m_operation == Operation::Move && SameVolume(m_source, m_destination)) {
+        m_renameFlag = true;
+        m_moveFlag = false;
+    }
+}
+
+TransferRun::Outcome TransferRun::HandleEntry(int index) {
+    TransferProgress& p = c.progress;
+    const QString entry = c.pasteList.Item(index);
+    const QString sourcePath = m_source + entry;
+    const QString destinationPath =
+        m_destination + (c.host.CopyFullPath() ? entry : SplitPath(entry).name);
+    qint64 size = 0;
+    struct stat sourceStat;
+    const std::optional<quint32> attributes = ItemAttributes(sourcePath, &size, &sourceStat);
+    if (!attributes) {
+        return Outcome::Next;  // gone since it was listed
+    }
+    const QString name = SplitPath(sourcePath).name;
+    p.CurrentIndex = index;
+    c.yield.Yield();
+    p.CurrentFile = sourcePath;
+    // The lstat above may serve the copy only while it is fresh: not after a
+    // pause or a question, during which the file may have changed.
+    bool fresh = (*attributes & (faReadOnly | faHidden | faSystem)) == 0;
+    while (p.Paused && !p.CancelRequested) {
+        fresh = false;
+        QThread::msleep(10);
+        c.yield.Force();
+    }
+    if (p.CancelRequested) {
+        return Outcome::Stop;
+    }
+    const bool folder = (*attributes & faDirectory) != 0;
+    if (m_moveFlag || m_renameFlag) {
+        const QString kind = folder ? QStringLiteral("Dossier") : QStringLiteral("Fichier");
+        switch (TesterAttribut(c.myMsgBox, m_entryMemory, name, kind, m_verb, *attributes)) {
+            case attrSkip:
+                return Outcome::Next;
+            case attrCancelAll:
+                Cancel();
+                return Outcome::Stop;
+            case attrProceed:
+                break;
+        }
+    }
+    if (folder) {
+        HandleFolder(entry, sourcePath, destinationPath);
+        return Outcome::Next;
+    }
+    if (m_operation != Operation::Delete) {
+        bool replace = false;
+        if (sourcePath == destinationPath) {
+            m_moveFlag = false;  // the file is its own destination: never delete it
+            replace = true;      // so the copy finds it there and refuses at once
+        } else if (FileExistsAt(destinationPath)) {
+            if (!MayOverwrite(name, sourcePath, destinationPath, *attributes)) {
+                return p.CancelRequested ? Outcome::Stop : Outcome::Next;
+            }
+            replace = true;
+        }
+        const Outcome moved = m_renameFlag ? Rename(sourcePath, destinationPath, replace)
+                                           : Copy(sourcePath, destinationPath, size, replace,
+                                                  fresh && !replace ? &sourceStat : nullptr);
+        if (moved != Outcome::Next || m_renameFlag) {
+            return moved;
+        }
+    }
+    if (!m_moveFlag) {
+        return Outcome::Next;
+    }
+    return RemoveSource(sourcePath, destinationPath);
+}
+
+void TransferRun::HandleFolder(const QString& entry, const QString& sourcePath,
+                               const QString& destinationPath) {
+    if (m_operation != Operation::Delete && !ExistsAt(destinationPath)) {
+        CreateSubDir(destinationPath, c.questions);
+    }
+    if (!m_expanded) {
+        c.host.SetFileLabel(kSearchLabel + QLatin1Char('\n') + entry);
+        int count = 0;
+        QStringList found;
+        const WalkContext walk{c.questions, c.yield, c.progress, c.host};
+        if (Quick_recursive_search(sourcePath, count, found, m_baseLength, walk)) {
+            c.pasteList.Append(found);
+            c.pasteList.SetItem(plExpanded, QStringLiteral("True"));
+            c.pasteList.SetTotalBytes(c.progress.TotalBytes);
+        }
+        c.host.SetFileLabel(entry);
+        c.progress.ItemCount = c.pasteList.Count();
+        c.yield.Force();
+        m_itemTime = c.clock.Seconds();
+    }
+    if (m_moveFlag || m_renameFlag) {
+        m_dirsToRemove.append(sourcePath.mid(m_baseLength));
+    }
+}
+
+bool TransferRun::MayOverwrite(const QString& name, const QString& sourcePath,
+                               const QString& destinationPath, quint32 attributes) {
+    if (m_skipAll) {
+        return false;
+    }
+    if (!m_overwriteAll) {
+        const QString message = QStringLiteral("Voulez-vous remplacer le fichier\n") + name +
+                                QLatin1Char('\n') + FormatSize(FileLength(destinationPath)) +
+                                QStringLiteral(" Modifié le ") + ModifiedDateText(destinationPath) +
+                                QStringLiteral("\n\npar celui ci-dessous ?\n") +
+                                FormatSize(FileLength(sourcePath)) +
+                                QStringLiteral(" Modifié le ") + ModifiedDateText(sourcePath);
+        switch (c.myMsgBox.ShowMyMsgBox(message,
+                                        QStringLiteral("Confirmer l'écrasement d'un fichier"))) {
+            case answerYes:
+                break;
+            case answerYesToAll:
+                m_overwriteAll = true;
+                break;
+            case answerNo:
+                return false;
+            case answerNoToAll:
+                m_skipAll = true;
+                return false;
+            default:
+                Cancel();
+                return false;
+        }
+    }
+    switch (TesterAttribut(c.myMsgBox, m_overwriteMemory, name, QStringLiteral("Fichier"), m_verb,
+                           attributes)) {
+        case attrProceed:
+            return true;
+        case attrCancelAll:
+            Cancel();
+            return false;
+        case attrSkip:
+        default:
+            return false;
+    }
+}
+
+TransferRun::Outcome TransferRun::Rename(const QString& sourcePath, const QString& destinationPath,
+                                         bool replace) {
+    CopyResult result = MoveFile(sourcePath, destinationPath, replace);
+    if (!result.ok() && (result.error == ENOENT || result.error == ENOTDIR) &&
+        ExistsAt(sourcePath)) {
+        // The destination's folders are missing (a file of a sub-folder):
+        // make them and rename again.
+        CreateParentDir(destinationPath, false, c.questions);
+        result = MoveFile(sourcePath, destinationPath, replace);
+    }
+    if (result.ok()) {
+        return Outcome::Next;
+    }
+    // Another file system, or a rename refused: copy then delete from here on,
+    // starting again with this file.
+    m_renameFlag = false;
+    m_moveFlag = true;
+    return Outcome::Again;
+}
+
+TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString& destinationPath,
+                                       qint64 size, bool replace, const struct stat* sourceStat) {
+    TransferProgress& p = c.progress;
+    p.CurrentFileSize = static_cast<double>(size);
+    p.CopyCancel = 0;
+    m_lastProgressTick = c.clock.Seconds() * 1000.0;
+    m_fileBarVisible = false;
+    c.host.SetFileBar(0, false);
+    const CopyProgressFn progress = [this](qint64 total, qint64 done) {
+        CopyProgressRoutine(total, done);
+    };
+    CopyOptions options;
+    options.replace = replace;
+    options.durable = m_moveFlag;  // the source goes once the copy is in place
+    options.sourceStat = sourceStat;
+    CopyResult result =
+        CopyFileWithProgress(sourcePath, destinationPath, progress, &p.CopyCancel, options);
+    if (!result.ok() && !p.CancelRequested) {
+        CreateParentDir(destinationPath, false, c.questions);
+        p.CopyCancel = 0;
+        result =
+            CopyFileWithProgress(sourcePath, destinationPath, progress, &p.CopyCancel, options);
+    }
+    p.CurrentFileDone = 0;
+    if (!result.ok()) {
+        Cancel();
+        return Outcome::Stop;
+    }
+    p.DoneBytes += p.CurrentFileSize;
+    c.host.SetFileBar(100, m_fileBarVisible);
+    return Outcome::Next;
+}
+
+TransferRun::Outcome TransferRun::RemoveSource(const QString& sourcePath,
+                                               const QString& destinationPath) {
+    for (;;) {
+        int error = 0;
+        if (m_operation == Operation::Delete) {
+            error = TrashItem(sourcePath);
+        } else {
+            error = InjectedFault(FaultPoint::SourceUnlink, sourcePath);
+            if (error == 0 && ::unlink(EncodeFileName(sourcePath).constData()) != 0) {
+                error = errno;
+            }
+            if (error == ENOENT) {
+                error = 0;  // already gone: the copy is in place
+            }
+        }
+        if (error == 0) {
+            return Outcome::Next;
+        }
+        switch (HandleError(error)) {
+            case ErrorChoice::Retry:
+                CreateParentDir(destinationPath, false, c.questions);
+                c.yield.Yield();
+                continue;
+            case ErrorChoice::End:
+                m_ended = true;
+                return Outcome::Stop;
+            case ErrorChoice::Cancel:
+                Cancel();
+                return Outcome::Stop;
+        }
+    }
+}
+
+TransferRun::ErrorChoice TransferRun::HandleError(int error) {
+    if (c.clock.Seconds() - m_itemTime > 2.0) {
+        const MsgAnswer answer =
+            c.questions.MsgBox(QStringLiteral("Oups...\n\nLes calculs semblent longs\n"
+                                              "Voulez-vous quand même continuer ?"),
+                               MsgButtons::YesNo, MsgIcon::None, kAppTitle);
+        if (answer != MsgAnswer::Yes) {
+            return ErrorChoice::Cancel;
+        }
+        m_itemTime = c.clock.Seconds();
+    }
+    if (error == ENOTDIR) {
+        return ErrorChoice::Retry;  // a folder of the path is missing
+    }
+    c.questions.MsgBox(QStringLiteral("Oups...\nErreur dans CollerLesFichiers \n\n"
+                                      "Refaites une tentative, désolé...\n\n") +
+                           SystemText(error) + QLatin1Char(' ') + QString::number(error),
+                       MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle);
+    return ErrorChoice::End;
+}
+
+void TransferRun::CopyProgressRoutine(qint64 total, qint64 done) {
+    const double now = c.clock.Seconds() * 1000.0;
+    if (now > m_lastProgressTick + 120.0) {
+        m_fileBarVisible = true;
+        // An empty file is whole at once: never a division by zero.
+        const int percent =
+            total > 0 ? static_cast<int>(static_cast<double>(done) * 100.0 / total) : 100;
+        c.host.SetFileBar(percent, true);
+        m_lastProgressTick = now;
+        c.progress.CurrentFileDone = static_cast<double>(done);
+    }
+    c.yield.Yield();
+}
+
+void TransferRun::Cancel() {
+    c.progress.CancelRequested = true;
+}
+
+QString TransferRun::Finish() {
+    TransferProgress& p = c.progress;
+    const bool cancelled = p.CancelRequested;
+    QString result;
+    if (!cancelled) {
+        if (m_moveFlag || m_renameFlag) {
+            supprimerDir(m_dirsToRemove, m_source);
+        }
+        result = QStringLiteral("Fichiers ") + m_verb.left(m_verb.size() - 2) +
+                 QStringLiteral("és en ") + SecondesToTime(c.clock.Seconds() - m_startTime, false);
+    } else {
+        result = QStringLiteral("Action Annulée");
+    }
+    if (cancelled || m_operation != Operation::Copy) {
+        c.pasteList.Clear();
+        c.host.PasteDisabled();
+    }
+    m_dirsToRemove.clear();
+    p.CancelRequested = false;
+    p.Paused = false;
+    c.host.HideProgress();
+    for (int pane = 0; pane < 2; ++pane) {
+        const QString folder = AddTrailingBackslash(c.host.PaneFolder(pane));
+        if ((m_operation != Operation::Delete && folder == m_destination) ||
+            ((m_moveFlag || m_renameFlag) && folder == m_source)) {
+            c.host.RelistPane(pane);
+        }
+    }
+    return result;
+}
+
+QString CollerLesFichiers(const QString& destination, const TransferContext& context) {
+    TransferRun run(destination, context);
+    return run.Run();
+}
+
+}  // namespace tandemo

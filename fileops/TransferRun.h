@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct stat;
+
+#include "fileops/AttributeQuestion.h"
+#include "fileops/TransferEngine.h"
+
+namespace tandemo {
+
+// One run of the transfer engine over the paste list (see CollerLesFichiers).
+class TransferRun {
+public:
+    TransferRun(const QString& destination, const TransferContext& context);
+    // Runs the whole list and returns the result text.
+    QString Run();
+
+private:
+    enum class Outcome {
+        Next,   // the entry is done (or skipped): go on with the next one
+        Again,  // handle the same entry again (a rename that failed)
+        Stop,   // stop the run (a cancel, or the end after an error message)
+    };
+    enum class ErrorChoice { Retry, End, Cancel };
+
+    void Start();
+    Outcome HandleEntry(int index);
+    void HandleFolder(const QString& entry, const QString& sourcePath,
+                      const QString& destinationPath);
+    // The overwrite question and the attribute question after it; false
+    // when the file is skipped (or the run cancelled).
+    bool MayOverwrite(const QString& name, const QString& sourcePath,
+                      const QString& destinationPath, quint32 attributes);
+    Outcome Rename(const QString& sourcePath, const QString& destinationPath, bool replace);
+    Outcome Copy(const QString& sourcePath, const QString& destinationPath, qint64 size,
+                 bool replace, const struct stat* sourceStat);
+    Outcome RemoveSource(const QString& sourcePath, const QString& destinationPath);
+    // A failure the run does not handle itself: the 2-second question, then
+    // the "Oups..." message that ends the run.
+    ErrorChoice HandleError(int error);
+    void CopyProgressRoutine(qint64 total, qint64 done);
+    QString Finish();
+    void Cancel();
+
+    QString m_destination;
+    const TransferContext& c;
+
+    enum class Operation { Copy, Move, Delete } m_operation = Operation::Copy;
+    QString m_verb;
+    bool m_moveFlag = false;
+    bool m_renameFlag = false;
+    bool m_expanded = false;
+    QString m_source;
+    int m_baseLength = 0;
+    bool m_overwriteAll = false;
+    bool m_skipAll = false;
+    AttributeMemory m_entryMemory;
+    AttributeMemory m_overwriteMemory;
+    double m_startTime = 0;
+    double m_itemTime = 0;
+    double m_lastProgressTick = 0;  // `gLastProgressTick`, in milliseconds
+    bool m_fileBarVisible = false;
+    bool m_ended = false;        // stopped by an error message, not a cancel
+    QStringList m_dirsToRemove;  // `lstDirToRemove`
+};
+
+}  // namespace tandemo

@@ -1,0 +1,153 @@
+#include "panes/PaneFileCommands.h"
+
+#include <QLineEdit>
+#include <QMenu>
+
+#include "common/Questions.h"
+#include "common/Services.h"
+#include "fileops/frmViewPaste.h"
+#include "panes/FilePane.h"
+#include "panes/GridMenu.h"
+#include "panes/GridModel.h"
+#include "panes/PanePair.h"
+#include "panes/PaneStatusBar.h"
+#include "panes/PanesState.h"
+#include "panes/PasteListWriter.h"
+#include "panes/TransferRunner.h"
+
+namespace tandemo {
+
+const QString PaneFileCommands::kPasteRefusedTitle = QStringLiteral("Tandemo : Coller");
+
+PaneFileCommands::PaneFileCommands(FilePane& pane) : QObject(&pane), m_pane(pane) {}
+
+bool PaneFileCommands::Blocked() const {
+    return !m_pane.Pair().MayStart(PanePair::Command::JobOrRows);
+}
+
+void PaneFileCommands::FillPasteList(PasteAction action, int first, int last, bool onlyChecked,
+                                     const QString& folder) {
+    if (Blocked()) {
+        return;
+    }
+    TransferRunner& transfers = m_pane.Pair().Transfers();
+    if (tandemo::FillPasteList(transfers.List(), action, first, last, m_pane.Grid(), onlyChecked,
+                               folder)) {
+        transfers.SetPasteEnabled(true);
+    }
+}
+
+void PaneFileCommands::DeleteRows(int first, int last, bool onlyChecked, const QString& folder) {
+    if (Blocked() || first == 0 || last == 0) {
+        return;
+    }
+    FillPasteList(paDelete, first, last, onlyChecked, folder);
+    PanePair& pair = m_pane.Pair();
+    pair.Transfers().Run(folder);  // the result text gives way to the listings
+    for (FilePane* pane : {pair.frmTop(), pair.frmBottom2()}) {
+        if (pane) {
+            pane->Rechercher();
+        }
+    }
+}
+
+void PaneFileCommands::ListRows(Rows rows, PasteAction action) {
+    const GridMenu& menu = m_pane.Menu();
+    const QString folder = m_pane.TxtPath->text();
+    const int rowCount = m_pane.Grid().RowData(0);
+    switch (rows) {
+        case Rows::Selection:
+            if (menu.menuSel->isEnabled())
+                FillPasteList(action, m_pane.SavedRow, m_pane.SavedRowSel, false, folder);
+            break;
+        case Rows::All:
+            if (menu.menuAll->isEnabled())
+                FillPasteList(action, 1, rowCount, false, folder);
+            break;
+        case Rows::Checked:
+            if (menu.menuItChk->isEnabled())
+                FillPasteList(action, 1, rowCount, true, folder);
+            break;
+    }
+}
+
+void PaneFileCommands::DeleteRowsOf(Rows rows) {
+    const GridMenu& menu = m_pane.Menu();
+    const QString folder = m_pane.TxtPath->text();
+    const int rowCount = m_pane.Grid().RowData(0);
+    switch (rows) {
+        case Rows::Selection:
+            if (menu.menuSel->isEnabled())
+                DeleteRows(m_pane.SavedRow, m_pane.SavedRowSel, false, folder);
+            break;
+        case Rows::All:
+            if (menu.menuAll->isEnabled())
+                DeleteRows(1, rowCount, false, folder);
+            break;
+        case Rows::Checked:
+            if (menu.menuItChk->isEnabled())
+                DeleteRows(1, rowCount, true, folder);
+            break;
+    }
+}
+
+void PaneFileCommands::menuSelCopy_Click() {
+    ListRows(Rows::Selection, paCopy);
+}
+void PaneFileCommands::menuSelCut_Click() {
+    ListRows(Rows::Selection, paCut);
+}
+void PaneFileCommands::menuSelDel_Click() {
+    DeleteRowsOf(Rows::Selection);
+}
+void PaneFileCommands::menuAllCopy_Click() {
+    ListRows(Rows::All, paCopy);
+}
+void PaneFileCommands::menuAllCut_Click() {
+    ListRows(Rows::All, paCut);
+}
+void PaneFileCommands::menuAllDel_Click() {
+    DeleteRowsOf(Rows::All);
+}
+void PaneFileCommands::menuChkCopy_Click() {
+    ListRows(Rows::Checked, paCopy);
+}
+void PaneFileCommands::menuChkCut_Click() {
+    ListRows(Rows::Checked, paCut);
+}
+void PaneFileCommands::menuChkDel_Click() {
+    DeleteRowsOf(Rows::Checked);
+}
+
+void PaneFileCommands::menuPaste_Click() {
+    PanePair& pair = m_pane.Pair();
+    TransferRunner& transfers = pair.Transfers();
+    const PasteList& list = transfers.List();
+    if (Blocked() || !m_pane.Menu().menuPaste->isEnabled() || list.Count() < 1 ||
+        !PanesState::Instance().gPaneListed[m_pane.Index()]) {
+        return;
+    }
+    const QString destination = m_pane.TxtPath->text();
+    // A move never goes into its own source or below a listed folder, and no
+    // transfer goes to an empty or relative destination.
+    if (!MoveDestinationAllowed(list, destination)) {
+        if (IQuestions* questions = pair.services().questions) {
+            questions->MsgBox(InvalidDestinationMessage(), MsgButtons::Ok, MsgIcon::Exclamation,
+                              kPasteRefusedTitle);
+        }
+        return;
+    }
+    const QString result = transfers.Run(destination);
+    m_pane.StatusBar1->SetPanel(4, result);
+}
+
+void PaneFileCommands::menuViewPaste_Click() {
+    if (!m_pane.Pair().MayStart(PanePair::Command::Any)) {
+        return;
+    }
+    frmViewPaste& window = m_pane.Pair().Transfers().PasteListWindow();
+    window.show();
+    window.raise();
+}
+
+}  // namespace tandemo

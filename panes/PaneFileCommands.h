@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "fileops/PasteList.h"
+
+namespace tandemo {
+
+class FilePane;
+
+// The copy, cut, delete and paste commands of one pane's grid, over the
+// program's one paste list: "Sélection", "Tout" and "Items Cochés" >
+// "Copier", "Couper", "Supprimer", "Coller" and "Voir la liste des fichiers à
+// copier". The grid menu and the key table call the same handlers. None acts
+// while the panes are busy; those that write the list or start a transfer do
+// nothing while a transfer runs.
+class PaneFileCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit PaneFileCommands(FilePane& pane);
+
+    // Rewrites the paste list from rows `first` to `last` of this pane's grid
+    // (see the engine's FillPasteList) and enables "Coller" in both panes.
+    // Nothing when either row is 0 or a transfer runs.
+    void FillPasteList(PasteAction action, int first, int last, bool onlyChecked,
+                       const QString& folder);
+    // Sends the items of those rows to the trash through the transfer, then
+    // lists both panes again. No question but the transfer's own.
+    void DeleteRows(int first, int last, bool onlyChecked, const QString& folder);
+
+    void menuSelCopy_Click();
+    void menuSelCut_Click();
+    void menuSelDel_Click();
+    void menuAllCopy_Click();
+    void menuAllCut_Click();
+    void menuAllDel_Click();
+    void menuChkCopy_Click();
+    void menuChkCut_Click();
+    void menuChkDel_Click();
+    // "Coller": runs the paste list into this pane's folder and shows the
+    // result in panel 4.
+    void menuPaste_Click();
+    // Shows the paste-list window.
+    void menuViewPaste_Click();
+
+    // The title of the message that refuses a paste's destination.
+    static const QString kPasteRefusedTitle;
+
+private:
+    enum class Rows { Selection, All, Checked };
+    void ListRows(Rows rows, PasteAction action);
+    void DeleteRowsOf(Rows rows);
+    // A job runs, or a transfer runs: nothing writes the list or starts one.
+    bool Blocked() const;
+
+    FilePane& m_pane;
+};
+
+}  // namespace tandemo

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/FileNames.h"
+
+namespace tandemo::test {
+
+// Small helpers that make and read files by their exact name bytes.
+inline bool WriteBytes(const QString& path, const QByteArray& data) {
+    const QByteArray name = EncodeFileName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = ::write(fd, data.constData(), data.size()) == data.size();
+    return ::close(fd) == 0 && ok;
+}
+
+inline QByteArray ReadBytes(const QString& path) {
+    const QByteArray name = EncodeFileName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    QByteArray data;
+    if (fd < 0) {
+        return QByteArray("<missing>");
+    }
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        data.append(buffer, n);
+    }
+    ::close(fd);
+    return data;
+}
+
+inline bool Exists(const QString& path) {
+    struct stat st;
+    return ::lstat(EncodeFileName(path).constData(), &st) == 0;
+}
+
+inline bool MakeDir(const QString& path) {
+    return ::mkdir(EncodeFileName(path).constData(), 0755) == 0;
+}
+
+inline bool MakeLink(const QString& target, const QString& link) {
+    return ::symlink(EncodeFileName(target).constData(), EncodeFileName(link).constData()) == 0;
+}
+
+}  // namespace tandemo::test
+
+#include <QStringList>
+
+#include "common/DirReader.h"
+
+namespace tandemo::test {
+
+// The names of a folder, exact bytes kept (QDir cannot name every file).
+inline QStringList ListNames(const QString& folder) {
+    QStringList names;
+    DirReader reader(EncodeFileName(folder));
+    while (reader.Next()) {
+        names << DecodeFileName(reader.Name(), reader.NameLength());
+    }
+    names.sort();
+    return names;
+}
+
+}  // namespace tandemo::test

@@ -1,0 +1,329 @@
+#include "TransferFixture.h"
+
+using namespace tandemo;
+using namespace tandemo::test;
+
+// The transfer engine copying: the list, the walk, the questions, the
+// progress counters, cancel and pause, the end of the run.
+class TestTransferCopy : public QObject {
+    Q_OBJECT
+    TransferFixture f;
+
+    // Two files and a folder with two files of its own (one in a sub-folder).
+    void MakeTree() {
+        QVERIFY(WriteBytes(f.Src("a.txt"), "aaaa"));
+        QVERIFY(WriteBytes(f.Src("b.txt"), "bb"));
+        QVERIFY(MakeDir(f.Src("folder")));
+        QVERIFY(MakeDir(f.Src("folder/sub")));
+        QVERIFY(WriteBytes(f.Src("folder/c.txt"), "ccc"));
+        QVERIFY(WriteBytes(f.Src("folder/sub/d.txt"), "ddddd"));
+    }
+
+private Q_SLOTS:
+    void init() { f.Reset(); }
+
+    void noEntryDoesNothing() {
+        f.list.Start(paCopy, f.src);
+        QCOMPARE(f.Run(), QString());
+        QCOMPARE(f.host.shown, 0);
+        QCOMPARE(f.list.Count(), 4);
+        QCOMPARE(f.host.pasteDisabled, 0);
+    }
+
+    void emptyOrRelativeDestinationRefused() {
+        QVERIFY(WriteBytes(f.Src("a.txt"), "a"));
+        f.Fill(paCopy, {"a.txt"});
+        QCOMPARE(f.Run(QString()), QString());
+        QCOMPARE(f.Run(QStringLiteral("relative/folder")), QString());
+        QCOMPARE(f.host.shown, 0);
+        QCOMPARE(f.list.Count(), 5);
+    }
+
+    void copiesFilesAndExpandsFolders() {
+        MakeTree();
+        f.Fill(paCopy, {"a.txt", "b.txt", "folder"}, 6);
+        f.host.paneFolders = {f.temp->path() + QStringLiteral("/dst"),
+                              f.temp->path() + QStringLiteral("/DST")};
+        const QString result = f.Run();
+        QVERIFY2(result.startsWith(QStringLiteral("Fichiers Copiés en ")), qPrintable(result));
+        QCOMPARE(ReadBytes(f.Dst("a.txt")), QByteArray("aaaa"));
+        QCOMPARE(ReadBytes(f.Dst("folder/c.txt")), QByteArray("ccc"));
+        QCOMPARE(ReadBytes(f.Dst("folder/sub/d.txt")), QByteArray("ddddd"));
+        QCOMPARE(ReadBytes(f.Src("folder/sub/d.txt")), QByteArray("ddddd"));
+        // The list is kept, expanded, with the grown total.
+        QCOMPARE(f.list.Item(plExpanded), QStringLiteral("True"));
+        QCOMPARE(f.list.Items().mid(plFirstEntry),
+                 (QStringList{"a.txt", "b.txt", "folder", "folder/c.txt", "folder/sub/d.txt"}));
+        QCOMPARE(f.list.Item(plTotalBytes), QStringLiteral("14"));
+        QCOMPARE(f.host.pasteDisabled, 0);
+        // Counters and window.
+        QCOMPARE(f.progress.DoneBytes, 14.0);
+        QCOMPARE(f.progress.TotalBytes, 14.0);
+        QCOMPARE(f.progress.ItemCount, 9);
+        QCOMPARE(f.progress.Caption, QStringLiteral("Copie des Fichiers en cours..."));
+        QCOMPARE(int(f.progress.AnimSet), 1);
+        QCOMPARE(f.host.shown, 1);
+        QCOMPARE(f.host.hidden, 1);
+        QVERIFY(f.host.labels.contains(
+            QStringLiteral("Recherche des fichiers dans le dossier :\nfolder")));
+        // Only the pane showing the destination exactly is listed again.
+        QCOMPARE(f.host.relisted, std::vector<int>{0});
+        QVERIFY(f.fakes.myMsgBox.asked.empty());
+    }
+
+    // A second paste of a kept list does not walk the folders again, and the
+    // byte counters add up to the total.
+    void keptListNotWalkedAgain() {
+        MakeTree();
+        f.Fill(paCopy, {"a.txt", "folder"}, 4);
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Copiés")));
+        const QStringList kept = f.list.Items();
+        QVERIFY(MakeDir(f.temp->path() + QStringLiteral("/again")));
+        f.host.labels.clear();
+        QVERIFY(f.Run(f.temp->path() + QStringLiteral("/again")).startsWith("Fichiers Copiés"));
+        QCOMPARE(f.list.Items(), kept);
+        QCOMPARE(f.host.labels.filter(QStringLiteral("Recherche")).size(), 0);
+        QCOMPARE(ReadBytes(f.temp->path() + QStringLiteral("/again/folder/sub/d.txt")),
+                 QByteArray("ddddd"));
+        QCOMPARE(f.progress.DoneBytes, f.progress.TotalBytes);
+        QCOMPARE(f.progress.DoneBytes, 12.0);
+    }
+
+    // A copy onto the file itself fails twice, harmlessly: the run is cancelled.
+    void copyIntoItsOwnFolder() {
+        QVERIFY(WriteBytes(f.Src("a.txt"), "precious"));
+        f.Fill(paCopy, {"a.txt"});
+        QCOMPARE(f.Run(f.src), QStringLiteral("Action Annulée"));
+        QCOMPARE(ReadBytes(f.Src("a.txt")), QByteArray("precious"));
+        QCOMPARE(f.list.Count(), 0);
+        QCOMPARE(f.host.pasteDisabled, 1);
+        QVERIFY(f.fakes.myMsgBox.asked.empty());
+        QVERIFY(!f.progress.CancelRequested);
+        QVERIFY(!f.host.visible);
+    }
+
+    void overwriteQuestionText() {
+        QVERIFY(WriteBytes(f.Src("n.txt"), "new!"));
+        QVERIFY(WriteBytes(f.Dst("n.txt"), "old"));
+        f.Fill(paCopy, {"n.txt"});
+        f.fakes.myMsgBox.script = {answerNo};
+        f.Run();
+        QCOMPARE(f.fakes.myMsgBox.asked.size(), size_t(1));
+        QCOMPARE(f.fakes.myMsgBox.asked[0].title,
+                 QStringLiteral("Confirmer l'écrasement d'un fichier"));
+        const QString message = f.fakes.myMsgBox.asked[0].message;
+        QVERIFY2(
+            message.startsWith(QStringLiteral("Voulez-vous remplacer le fichier\nn.txt\n3 octets"
+                                              " Modifié le ")),
+            qPrintable(message));
+        QVERIFY(
+            message.contains(QStringLiteral("\n\npar celui ci-dessous ?\n4 octets Modifié le ")));
+        QCOMPARE(ReadBytes(f.Dst("n.txt")), QByteArray("old"));
+    }
+
+    // Each row: the answers, then what the two existing destinations hold
+    // and how many questions were asked.
+    void overwriteAnswers_data() {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("yes, no") << QList<int>{answerYes, answerNo} << QByteArray("new1")
+                                 << QByteArray("old2") << 2 << false;
+        QTest::newRow("yes to all")
+            << QList<int>{answerYesToAll} << QByteArray("new1") << QByteArray("new2") << 1 << false;
+        QTest::newRow("no to all")
+            << QList<int>{answerNoToAll} << QByteArray("old1") << QByteArray("old2") << 1 << false;
+        QTest::newRow("cancel") << QList<int>{answerCancel} << QByteArray("old1")
+                                << QByteArray("old2") << 1 << true;
+    }
+    void overwriteAnswers() {
+        QFETCH(QList<int>, answers);
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(int, questions);
+        QFETCH(bool, cancelled);
+        QVERIFY(WriteBytes(f.Src("1"), "new1"));
+        QVERIFY(WriteBytes(f.Src("2"), "new2"));
+        QVERIFY(WriteBytes(f.Dst("1"), "old1"));
+        QVERIFY(WriteBytes(f.Dst("2"), "old2"));
+        f.Fill(paCopy, {"1", "2"});
+        f.fakes.myMsgBox.script.assign(answers.begin(), answers.end());
+        f.fakes.myMsgBox.defaultAnswer = answerCancel;
+        const QString result = f.Run();
+        QCOMPARE(result == QStringLiteral("Action Annulée"), cancelled);
+        QCOMPARE(ReadBytes(f.Dst("1")), first);
+        QCOMPARE(ReadBytes(f.Dst("2")), second);
+        QCOMPARE(int(f.fakes.myMsgBox.asked.size()), questions);
+        QCOMPARE(f.list.Count() == 0, cancelled);
+    }
+
+    // "Oui pour Tout" at the overwrite question still lets the attribute
+    // question after it be asked, with its own memory.
+    void attributeQuestionAfterOverwrite() {
+        QVERIFY(WriteBytes(f.Src("1"), "new1"));
+        QVERIFY(WriteBytes(f.Src("2"), "new2"));
+        QVERIFY(::chmod(EncodeFileName(f.Src("1")).constData(), 0444) == 0);
+        QVERIFY(::chmod(EncodeFileName(f.Src("2")).constData(), 0444) == 0);
+        QVERIFY(WriteBytes(f.Dst("1"), "old1"));
+        QVERIFY(WriteBytes(f.Dst("2"), "old2"));
+        f.Fill(paCopy, {"1", "2"});
+        f.fakes.myMsgBox.script = {answerYesToAll, answerYes, answerNo};
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Copiés")));
+        QCOMPARE(f.fakes.myMsgBox.asked.size(), size_t(3));
+        QCOMPARE(f.fakes.myMsgBox.asked[1].title, QStringLiteral("Copier des Fichiers"));
+        QCOMPARE(f.fakes.myMsgBox.asked[2].title, QStringLiteral("Copier des Fichiers"));
+        QCOMPARE(ReadBytes(f.Dst("1")), QByteArray("new1"));
+        QCOMPARE(ReadBytes(f.Dst("2")), QByteArray("old2"));
+    }
+
+    void copyFullPathBothWays_data() {
+        QTest::addColumn<bool>("fullPath");
+        QTest::newRow("checked") << true;
+        QTest::newRow("unchecked") << false;
+    }
+    void copyFullPathBothWays() {
+        QFETCH(bool, fullPath);
+        QVERIFY(MakeDir(f.Src("top")));
+        QVERIFY(MakeDir(f.Src("top/x")));
+        QVERIFY(MakeDir(f.Src("top/y")));
+        QVERIFY(WriteBytes(f.Src("top/x/same.txt"), "from x"));
+        QVERIFY(WriteBytes(f.Src("top/y/same.txt"), "from y"));
+        f.Fill(paCopy, {"top"});
+        f.host.copyFullPath = fullPath;
+        f.fakes.myMsgBox.defaultAnswer = answerYes;
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Copiés")));
+        QVERIFY(Exists(f.Dst("top")));
+        if (fullPath) {
+            QCOMPARE(ReadBytes(f.Dst("top/x/same.txt")), QByteArray("from x"));
+            QCOMPARE(ReadBytes(f.Dst("top/y/same.txt")), QByteArray("from y"));
+            QVERIFY(f.fakes.myMsgBox.asked.empty());
+        } else {
+            // Every file lands in the destination itself; the second meets the first.
+            QCOMPARE(ListNames(f.Dst("top")), QStringList());
+            QCOMPARE(f.fakes.myMsgBox.asked.size(), size_t(1));
+            const QByteArray kept = ReadBytes(f.Dst("same.txt"));
+            QVERIFY(kept == "from x" || kept == "from y");
+        }
+    }
+
+    void namesOfEveryKind() {
+        const QStringList names{"a|b",        "ligne\nsuivante",
+                                "été à Noël", "avec espaces",
+                                "-leading",   DecodeFileName(QByteArray("caf\xe9"))};
+        QVERIFY(MakeDir(f.Src("dir|x")));
+        QStringList entries;
+        for (const QString& name : names) {
+            QVERIFY(WriteBytes(f.Src(name), name.toUtf8()));
+            QVERIFY(WriteBytes(f.Src("dir|x/" + name), "in " + name.toUtf8()));
+            entries << name;
+        }
+        entries << QStringLiteral("dir|x");
+        f.Fill(paCopy, entries);
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Copiés")));
+        for (const QString& name : names) {
+            QCOMPARE(ReadBytes(f.Dst(name)), name.toUtf8());
+            QCOMPARE(ReadBytes(f.Dst("dir|x/" + name)), "in " + name.toUtf8());
+        }
+        QCOMPARE(f.list.EntryCount(), 2 * names.size() + 1);
+    }
+
+    // A file whose destination is a folder of that name: no question, both
+    // copies fail, the run is cancelled and the folder stays as it was.
+    void destinationIsAFolder() {
+        QVERIFY(WriteBytes(f.Src("same"), "file"));
+        QVERIFY(MakeDir(f.Dst("same")));
+        QVERIFY(WriteBytes(f.Dst("same/inside"), "kept"));
+        f.Fill(paCopy, {"same"});
+        QCOMPARE(f.Run(), QStringLiteral("Action Annulée"));
+        QVERIFY(f.fakes.myMsgBox.asked.empty());
+        QCOMPARE(ReadBytes(f.Dst("same/inside")), QByteArray("kept"));
+    }
+
+    // "Annuler" during a long copy stops it at once, without a retry: no
+    // partial file, the old destination whole.
+    void cancelStopsTheCopyAtOnce() {
+        QVERIFY(WriteBytes(f.Src("big"), QByteArray(40 * 1024 * 1024, 'b')));
+        QVERIFY(WriteBytes(f.Src("after"), "after"));
+        QVERIFY(WriteBytes(f.Dst("big"), "old"));
+        f.Fill(paCopy, {"big", "after"});
+        f.fakes.myMsgBox.defaultAnswer = answerYes;
+        int attempts = 0;
+        f.fakes.yield.onYield = [&] {
+            if (f.progress.CurrentFile.endsWith(QStringLiteral("big")) && f.fakes.yield.count > 1 &&
+                !f.progress.CancelRequested) {
+                ++attempts;
+                f.progress.CancelRequested = true;  // what "Annuler" does
+                f.progress.CopyCancel = 1;
+            }
+        };
+        QCOMPARE(f.Run(), QStringLiteral("Action Annulée"));
+        QCOMPARE(attempts, 1);
+        QCOMPARE(ReadBytes(f.Dst("big")), QByteArray("old"));
+        QVERIFY(!Exists(f.Dst("after")));
+        QCOMPARE(ListNames(f.dst), QStringList{"big"});
+        QVERIFY(!f.progress.CancelRequested);
+    }
+
+    // Closing the window lets the current copy finish and stops before the next.
+    void closeStopsAfterTheCurrentFile() {
+        QVERIFY(WriteBytes(f.Src("big"), QByteArray(20 * 1024 * 1024, 'b')));
+        QVERIFY(WriteBytes(f.Src("after"), "after"));
+        f.Fill(paCopy, {"big", "after"});
+        f.fakes.yield.onYield = [&] {
+            if (f.progress.CurrentFile.endsWith(QStringLiteral("big"))) {
+                f.progress.CancelRequested = true;  // the window's close
+            }
+        };
+        QCOMPARE(f.Run(), QStringLiteral("Action Annulée"));
+        QCOMPARE(FileLengthOf(f.Dst("big")), qint64(20 * 1024 * 1024));
+        QVERIFY(!Exists(f.Dst("after")));
+    }
+
+    // Pause holds the run between entries until resumed.
+    void pauseHoldsTheRun() {
+        QVERIFY(WriteBytes(f.Src("a"), "a"));
+        f.Fill(paCopy, {"a"});
+        f.progress.Paused = true;
+        int pausedYields = 0;
+        f.fakes.yield.onYield = [&] {
+            if (f.progress.Paused) {
+                QVERIFY(!Exists(f.Dst("a")));
+                if (++pausedYields == 5) {
+                    f.progress.Paused = false;
+                }
+            }
+        };
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Copiés")));
+        QCOMPARE(pausedYields, 5);
+        QVERIFY(Exists(f.Dst("a")));
+    }
+
+    // The per-file bar moves at most every 120 ms of the clock, and an empty
+    // file or a copy within the first millisecond never divides by zero.
+    void perFileBarThrottled() {
+        QVERIFY(WriteBytes(f.Src("big"), QByteArray(64 * 1024 * 1024, 'x')));
+        QVERIFY(WriteBytes(f.Src("empty"), ""));
+        f.Fill(paCopy, {"big", "empty"});
+        f.fakes.yield.onYield = [&] { f.fakes.clock.seconds += 0.07; };
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Copiés")));
+        int shown = 0;
+        for (const FakeTransferHost::Bar& bar : f.host.fileBar) {
+            QVERIFY(bar.percent >= 0 && bar.percent <= 100);
+            shown += bar.visible && bar.percent > 0 && bar.percent < 100;
+        }
+        // 8 chunks, 70 ms apart: the bar moves on every second one only.
+        QVERIFY2(shown >= 2 && shown <= 4, qPrintable(QString::number(shown)));
+        QCOMPARE(f.host.fileBar.back().percent, 100);
+        QCOMPARE(f.progress.CurrentFileDone, 0.0);
+    }
+
+    static qint64 FileLengthOf(const QString& path) {
+        struct stat st;
+        return ::lstat(EncodeFileName(path).constData(), &st) == 0 ? st.st_size : -1;
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransferCopy)
+#include "test_transfer_copy.moc"

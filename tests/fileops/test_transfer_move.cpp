@@ -1,0 +1,279 @@
+#include <cerrno>
+
+#include "TransferFixture.h"
+
+using namespace tandemo;
+using namespace tandemo::test;
+
+// The transfer engine moving and deleting: renames within one file system,
+// copy then delete across them, the trash, the removal of emptied folders,
+// the same file under two names, and the errors of the run.
+class TestTransferMove : public QObject {
+    Q_OBJECT
+    TransferFixture f;
+
+    void MakeTree() {
+        QVERIFY(WriteBytes(f.Src("a.txt"), "aaaa"));
+        QVERIFY(MakeDir(f.Src("folder")));
+        QVERIFY(MakeDir(f.Src("folder/sub")));
+        QVERIFY(MakeDir(f.Src("folder/empty")));
+        QVERIFY(WriteBytes(f.Src("folder/c.txt"), "ccc"));
+        QVERIFY(WriteBytes(f.Src("folder/sub/d.txt"), "ddddd"));
+        QVERIFY(MakeDir(f.Src("dotted")));
+        QVERIFY(WriteBytes(f.Src("dotted/.keep"), "k"));
+        QVERIFY(WriteBytes(f.Src("dotted/e.txt"), "e"));
+    }
+
+    static int InjectOn(FaultPoint wanted, int error, FaultPoint point) {
+        return point == wanted ? error : 0;
+    }
+
+private Q_SLOTS:
+    void init() { f.Reset(); }
+
+    // Within one file system each file is renamed (same inode); emptied
+    // folders go, a dot-file keeps its folder; both panes concerned relist.
+    void sameFileSystemMoveRenames() {
+        MakeTree();
+        const ino_t inode = f.Inode(f.Src("folder/sub/d.txt"));
+        f.Fill(paCut, {"a.txt", "folder", "dotted"});
+        f.host.paneFolders = {f.temp->path() + QStringLiteral("/src/"),
+                              f.temp->path() + QStringLiteral("/dst")};
+        const QString result = f.Run();
+        QVERIFY2(result.startsWith(QStringLiteral("Fichiers Déplacés en ")), qPrintable(result));
+        QCOMPARE(f.Inode(f.Dst("folder/sub/d.txt")), inode);
+        QCOMPARE(ReadBytes(f.Dst("a.txt")), QByteArray("aaaa"));
+        QCOMPARE(ReadBytes(f.Dst("dotted/e.txt")), QByteArray("e"));
+        QVERIFY(!Exists(f.Src("a.txt")));
+        QVERIFY(!Exists(f.Src("folder")));
+        QCOMPARE(ReadBytes(f.Src("dotted/.keep")), QByteArray("k"));
+        QVERIFY(!Exists(f.Src("dotted/e.txt")));
+        QVERIFY(!Exists(f.Dst("folder/empty")));  // empty folders are not recreated
+        QCOMPARE(f.progress.DoneBytes, 0.0);
+        QCOMPARE(f.list.Count(), 0);
+        QCOMPARE(f.host.pasteDisabled, 1);
+        QCOMPARE(f.host.relisted, (std::vector<int>{0, 1}));
+        QCOMPARE(f.progress.Caption, QStringLiteral("Déplacement des Fichiers en cours..."));
+    }
+
+    // A rename refused with EXDEV: this file and the rest are copied then
+    // deleted.
+    void crossDeviceFallsBackToCopyAndDelete() {
+        MakeTree();
+        const ino_t inode = f.Inode(f.Src("a.txt"));
+        f.Fill(paCut, {"a.txt", "folder"}, 4);
+        int renames = 0;
+        SetFaultHook([&](FaultPoint point, const QString&) {
+            renames += point == FaultPoint::MoveRename;
+            return InjectOn(FaultPoint::MoveRename, EXDEV, point);
+        });
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Déplacés en ")));
+        QCOMPARE(renames, 1);
+        QCOMPARE(ReadBytes(f.Dst("a.txt")), QByteArray("aaaa"));
+        QVERIFY(f.Inode(f.Dst("a.txt")) != inode);
+        QCOMPARE(ReadBytes(f.Dst("folder/sub/d.txt")), QByteArray("ddddd"));
+        QVERIFY(!Exists(f.Src("a.txt")));
+        QVERIFY(!Exists(f.Src("folder")));
+        QCOMPARE(f.progress.DoneBytes, 12.0);
+    }
+
+    // A real move to another file system, when the machine has one.
+    void realOtherFileSystem() {
+        struct stat shm, here;
+        if (::stat("/dev/shm", &shm) != 0 ||
+            ::stat(EncodeFileName(f.src).constData(), &here) != 0 || shm.st_dev == here.st_dev ||
+            ::access("/dev/shm", W_OK) != 0) {
+            QSKIP("no second writable file system at /dev/shm");
+        }
+        QTemporaryDir other(QStringLiteral("/dev/shm/tandemo-move-XXXXXX"));
+        QVERIFY(WriteBytes(f.Src("far.txt"), "far away"));
+        f.Fill(paCut, {"far.txt"});
+        QVERIFY(f.Run(other.path()).startsWith(QStringLiteral("Fichiers Déplacés")));
+        QCOMPARE(ReadBytes(other.path() + QStringLiteral("/far.txt")), QByteArray("far away"));
+        QVERIFY(!Exists(f.Src("far.txt")));
+    }
+
+    // The entry question of a move: a read-only file is asked about; "Non"
+    // leaves it and its folder in place.
+    void entryQuestionOfAMove() {
+        QVERIFY(MakeDir(f.Src("folder")));
+        QVERIFY(WriteBytes(f.Src("folder/ro.txt"), "ro"));
+        QVERIFY(WriteBytes(f.Src("folder/rw.txt"), "rw"));
+        QVERIFY(::chmod(EncodeFileName(f.Src("folder/ro.txt")).constData(), 0444) == 0);
+        f.Fill(paCut, {"folder"});
+        f.fakes.myMsgBox.script = {answerNo};
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Déplacés")));
+        QCOMPARE(f.fakes.myMsgBox.asked.size(), size_t(1));
+        QCOMPARE(f.fakes.myMsgBox.asked[0].title, QStringLiteral("Déplacer des Fichiers"));
+        QCOMPARE(ReadBytes(f.Src("folder/ro.txt")), QByteArray("ro"));
+        QCOMPARE(ReadBytes(f.Dst("folder/rw.txt")), QByteArray("rw"));
+        QVERIFY(!Exists(f.Dst("folder/ro.txt")));
+    }
+
+    // The entry question and the question after the overwrite question keep
+    // their own memories: "Oui pour Tout" at one does not answer the other.
+    void twoQuestionSitesRememberApart() {
+        for (const char* name : {"1", "2"}) {
+            QVERIFY(WriteBytes(f.Src(name), QByteArray("new") + name));
+            QVERIFY(::chmod(EncodeFileName(f.Src(name)).constData(), 0444) == 0);
+            QVERIFY(WriteBytes(f.Dst(name), "old"));
+        }
+        f.Fill(paCut, {"1", "2"});
+        // 1: entry (read-only) yes to all, overwrite yes, after-overwrite yes;
+        // 2: overwrite yes, after-overwrite no.
+        f.fakes.myMsgBox.script = {answerYesToAll, answerYes, answerYes, answerYes, answerNo};
+        f.fakes.myMsgBox.defaultAnswer = answerCancel;
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Déplacés")));
+        QCOMPARE(f.fakes.myMsgBox.asked.size(), size_t(5));
+        QCOMPARE(f.fakes.myMsgBox.asked[2].title, QStringLiteral("Déplacer des Fichiers"));
+        QCOMPARE(f.fakes.myMsgBox.asked[3].title,
+                 QStringLiteral("Confirmer l'écrasement d'un fichier"));
+        QCOMPARE(ReadBytes(f.Dst("1")), QByteArray("new1"));
+        QVERIFY(!Exists(f.Src("1")));
+        QCOMPARE(ReadBytes(f.Dst("2")), QByteArray("old"));
+        QCOMPARE(ReadBytes(f.Src("2")), QByteArray("new2"));
+    }
+
+    // The same file under another name (a linked folder, a hard link) is
+    // never truncated nor deleted, whatever the answers, by copy or by move.
+    void sameFileNeverHarmed_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("crossDevice");
+        for (const char* kind : {"folder link", "hard link"}) {
+            QTest::addRow("%s copy", kind) << kind << int(paCopy) << false;
+            QTest::addRow("%s move", kind) << kind << int(paCut) << false;
+            QTest::addRow("%s move by copy", kind) << kind << int(paCut) << true;
+        }
+    }
+    void sameFileNeverHarmed() {
+        QFETCH(QString, kind);
+        QFETCH(int, action);
+        QFETCH(bool, crossDevice);
+        QVERIFY(WriteBytes(f.Src("data.txt"), "precious"));
+        QString destination = f.dst;
+        if (kind == "folder link") {
+            destination = f.temp->path() + QStringLiteral("/alias");
+            QVERIFY(MakeLink(f.src, destination));
+        } else {
+            QVERIFY(::link(EncodeFileName(f.Src("data.txt")).constData(),
+                           EncodeFileName(f.Dst("data.txt")).constData()) == 0);
+        }
+        if (crossDevice) {
+            SetFaultHook([](FaultPoint point, const QString&) {
+                return InjectOn(FaultPoint::MoveRename, EXDEV, point);
+            });
+        }
+        f.Fill(PasteAction(action), {"data.txt"});
+        f.fakes.myMsgBox.defaultAnswer = answerYesToAll;
+        QCOMPARE(f.Run(destination), QStringLiteral("Action Annulée"));
+        QCOMPARE(ReadBytes(f.Src("data.txt")), QByteArray("precious"));
+        QCOMPARE(ReadBytes(destination + QStringLiteral("/data.txt")), QByteArray("precious"));
+        QCOMPARE(ListNames(f.src), QStringList{"data.txt"});
+    }
+
+    void deleteSendsToTheTrash() {
+        MakeTree();
+        f.Fill(paDelete, {"a.txt", "folder", "dotted"});
+        f.host.paneFolders = {f.src, f.temp->path() + QStringLiteral("/elsewhere")};
+        const QString result = f.Run(f.src);
+        QVERIFY2(result.startsWith(QStringLiteral("Fichiers Supprimés en ")), qPrintable(result));
+        QCOMPARE(int(f.progress.AnimSet), 0);
+        QVERIFY(!Exists(f.Src("a.txt")));
+        QVERIFY(!Exists(f.Src("folder")));
+        QCOMPARE(ReadBytes(f.Src("dotted/.keep")), QByteArray("k"));
+        const QString files = f.temp->path() + QStringLiteral("/data/Trash/files/");
+        QCOMPARE(ReadBytes(files + "a.txt"), QByteArray("aaaa"));
+        QCOMPARE(ReadBytes(files + "d.txt"), QByteArray("ddddd"));
+        QCOMPARE(ReadBytes(files + "e.txt"), QByteArray("e"));
+        QCOMPARE(f.list.Count(), 0);
+        QCOMPARE(f.host.relisted, std::vector<int>{0});
+    }
+
+    // A file that cannot be trashed stays, and the run says so instead of
+    // reporting it deleted.
+    void trashFailureIsReported() {
+        QVERIFY(WriteBytes(f.Src("locked.txt"), "stays"));
+        QVERIFY(WriteBytes(f.Src("other.txt"), "other"));
+        SetFaultHook([](FaultPoint point, const QString&) {
+            return InjectOn(FaultPoint::TrashRename, EACCES, point);
+        });
+        f.Fill(paDelete, {"locked.txt", "other.txt"});
+        f.Run(f.src);
+        QCOMPARE(ReadBytes(f.Src("locked.txt")), QByteArray("stays"));
+        QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
+        QVERIFY(f.fakes.questions.asked[0].text.startsWith(
+            QStringLiteral("Oups...\nErreur dans CollerLesFichiers \n\n"
+                           "Refaites une tentative, désolé...\n\n")));
+        QVERIFY(f.fakes.questions.asked[0].text.endsWith(QStringLiteral(" 13")));
+        QCOMPARE(f.fakes.questions.asked[0].icon, MsgIcon::Exclamation);
+    }
+
+    // An error after more than 2 seconds on one entry asks whether to go on.
+    void longErrorAsksToContinue_data() {
+        QTest::addColumn<bool>("slow");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("fast: the error only") << false << int(MsgAnswer::Yes) << "Fichiers" << 1;
+        QTest::newRow("slow, yes") << true << int(MsgAnswer::Yes) << "Fichiers" << 2;
+        QTest::newRow("slow, no") << true << int(MsgAnswer::No) << "Action Annulée" << 1;
+    }
+    void longErrorAsksToContinue() {
+        QFETCH(bool, slow);
+        QFETCH(int, answer);
+        QFETCH(QString, result);
+        QFETCH(int, boxes);
+        QVERIFY(WriteBytes(f.Src("one"), "1"));
+        QVERIFY(WriteBytes(f.Src("two"), "2"));
+        SetFaultHook([](FaultPoint point, const QString&) {
+            return point == FaultPoint::MoveRename     ? EXDEV
+                   : point == FaultPoint::SourceUnlink ? EIO
+                                                       : 0;
+        });
+        if (slow) {
+            f.fakes.yield.onYield = [&] { f.fakes.clock.seconds += 1.5; };
+        }
+        f.fakes.questions.script = {MsgAnswer(answer)};
+        f.Fill(paCut, {"one", "two"});
+        QVERIFY(f.Run().startsWith(result));
+        QCOMPARE(int(f.fakes.questions.asked.size()), boxes);
+        if (slow) {
+            QCOMPARE(f.fakes.questions.asked[0].text,
+                     QStringLiteral("Oups...\n\nLes calculs semblent longs\n"
+                                    "Voulez-vous quand même continuer ?"));
+            QCOMPARE(f.fakes.questions.asked[0].buttons, MsgButtons::YesNo);
+        }
+        // The run ended at the first file: its copy is whole, its source kept.
+        QCOMPARE(ReadBytes(f.Src("one")), QByteArray("1"));
+        QCOMPARE(ReadBytes(f.Dst("one")), QByteArray("1"));
+        QVERIFY(!Exists(f.Dst("two")));
+    }
+
+    // A missing folder on the path is created and the step tried again; a
+    // step that keeps failing asks the 2-second question.
+    void pathNotFoundRetries() {
+        QVERIFY(WriteBytes(f.Src("one"), "1"));
+        int unlinks = 0;
+        SetFaultHook([&](FaultPoint point, const QString&) {
+            if (point == FaultPoint::MoveRename) {
+                return EXDEV;
+            }
+            if (point == FaultPoint::SourceUnlink) {
+                f.fakes.clock.seconds += 0.5;
+                return ++unlinks < 12 ? ENOTDIR : 0;
+            }
+            return 0;
+        });
+        f.fakes.questions.defaultAnswer = MsgAnswer::Yes;
+        f.Fill(paCut, {"one"});
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Déplacés")));
+        QCOMPARE(unlinks, 12);
+        QCOMPARE(f.fakes.questions.asked.size(), size_t(2));  // after 2 s, then 2 s more
+        QVERIFY(!Exists(f.Src("one")));
+        QCOMPARE(ReadBytes(f.Dst("one")), QByteArray("1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransferMove)
+#include "test_transfer_move.moc"

@@ -1,0 +1,248 @@
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "FileTree.h"
+#include "fileops/FaultHooks.h"
+#include "fileops/Trash.h"
+
+using namespace tandemo;
+using namespace tandemo::test;
+
+// The trash as the freedesktop.org specification has it, checked with the
+// desktop's other trash tools (trash-cli).
+class TestTrash : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_temp;
+    QString m_work;  // the folder the trashed items come from
+    QString Trash() const { return m_temp->path() + QStringLiteral("/data/Trash"); }
+
+    static bool HasTool(const QString& name) {
+        return !QStandardPaths::findExecutable(name).isEmpty();
+    }
+
+    // Runs a trash-cli tool with this test's environment; its output.
+    static QByteArray Run(const QString& program, const QStringList& arguments,
+                          const QByteArray& input = {}) {
+        QProcess process;
+        process.start(program, arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            return "<timeout>";
+        }
+        return process.readAllStandardOutput();
+    }
+
+    // Info files of the home trash: their text by file name.
+    QMap<QString, QByteArray> InfoFiles() const {
+        QMap<QString, QByteArray> infos;
+        const QString info = Trash() + QStringLiteral("/info/");
+        for (const QString& name : ListNames(info)) {
+            infos[name] = ReadBytes(info + name);
+        }
+        return infos;
+    }
+
+    // Puts every trashed item back where its info file says, by hand.
+    void RestoreByHand() {
+        const QMap<QString, QByteArray> infos = InfoFiles();
+        for (auto it = infos.begin(); it != infos.end(); ++it) {
+            QByteArray path;
+            for (const QByteArray& line : it.value().split('\n')) {
+                if (line.startsWith("Path=")) {
+                    path = QByteArray::fromPercentEncoding(line.mid(5));
+                }
+            }
+            const QString stored = it.key().chopped(int(strlen(".trashinfo")));
+            const QByteArray from = EncodeFileName(Trash() + QStringLiteral("/files/") + stored);
+            QVERIFY2(::rename(from.constData(), path.constData()) == 0, path.constData());
+            QVERIFY(::unlink(EncodeFileName(Trash() + "/info/" + it.key()).constData()) == 0);
+        }
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_temp = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_temp->isValid());
+        // The home trash of this test, made by the trash itself.
+        qputenv("XDG_DATA_HOME", (m_temp->path() + QStringLiteral("/data")).toUtf8());
+        m_work = m_temp->path() + QStringLiteral("/work");
+        QVERIFY(MakeDir(m_work));
+        SetFaultHook({});
+    }
+
+    void homeTrashFollowsXdgDataHome() {
+        QCOMPARE(HomeTrashFolder(), Trash());
+        qputenv("XDG_DATA_HOME", "relative/path");
+        QCOMPARE(HomeTrashFolder(), QDir::homePath() + QStringLiteral("/.local/share/Trash"));
+    }
+
+    void namesListedAndRestored_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("spaces") << "un fichier avec espaces.txt";
+        QTest::newRow("accents") << "été àçcentué.txt";
+        QTest::newRow("percent") << "100% sûr %41.txt";
+        QTest::newRow("bar") << "a|b|c";
+        QTest::newRow("newline") << "ligne\nsuivante";
+        QTest::newRow("leading dash") << "-rf";
+        QTest::newRow("invalid utf-8") << DecodeFileName(QByteArray("caf\xe9.txt"));
+    }
+    void namesListedAndRestored() {
+        QFETCH(QString, name);
+        const QString path = m_work + QLatin1Char('/') + name;
+        const QByteArray content = "contenu de " + name.toUtf8();
+        QVERIFY(WriteBytes(path, content));
+        QVERIFY(!Exists(Trash()));
+        QCOMPARE(TrashItem(path), 0);
+        QVERIFY(!Exists(path));
+        const QMap<QString, QByteArray> infos = InfoFiles();
+        QCOMPARE(infos.size(), 1);
+        const QByteArray info = infos.first();
+        QVERIFY(info.startsWith("[Trash Info]\nPath=/"));
+        QVERIFY(info.contains("\nDeletionDate=2"));
+        QCOMPARE(info.count('\n'), 3);
+        if (HasTool(QStringLiteral("trash-list")) && !HasEscapedBytes(name)) {
+            const QByteArray listed = Run(QStringLiteral("trash-list"), {});
+            QVERIFY2(listed.contains(EncodeFileName(path)), listed.constData());
+        }
+        RestoreByHand();
+        QCOMPARE(ReadBytes(path), content);
+    }
+
+    void restoredByTrashRestore() {
+        if (!HasTool(QStringLiteral("trash-restore"))) {
+            QSKIP("trash-restore is not installed");
+        }
+        const QString path = m_work + QStringLiteral("/Noël à 100%.txt");
+        QVERIFY(WriteBytes(path, "bytes\x01\x02"));
+        QCOMPARE(TrashItem(path), 0);
+        QVERIFY(!Exists(path));
+        Run(QStringLiteral("trash-restore"), {m_work}, "0\n");
+        QCOMPARE(ReadBytes(path), QByteArray("bytes\x01\x02"));
+        QVERIFY(InfoFiles().isEmpty());
+    }
+
+    void secondItemOfTheSameName() {
+        const QString path = m_work + QStringLiteral("/note.txt");
+        QVERIFY(WriteBytes(path, "first"));
+        QCOMPARE(TrashItem(path), 0);
+        QVERIFY(WriteBytes(path, "second"));
+        QCOMPARE(TrashItem(path), 0);
+        const QStringList files = QDir(Trash() + "/files").entryList(QDir::Files);
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(InfoFiles().size(), 2);
+        QByteArray both =
+            ReadBytes(Trash() + "/files/" + files[0]) + ReadBytes(Trash() + "/files/" + files[1]);
+        QVERIFY(both == "firstsecond" || both == "secondfirst");
+        if (HasTool(QStringLiteral("trash-list"))) {
+            const QByteArray listed = Run(QStringLiteral("trash-list"), {});
+            QCOMPARE(listed.count(EncodeFileName(path)), 2);
+        }
+    }
+
+    void linkAndFolderTrashedAsThemselves() {
+        QVERIFY(MakeDir(m_work + "/target"));
+        QVERIFY(WriteBytes(m_work + "/target/kept.txt", "kept"));
+        QVERIFY(MakeLink(m_work + "/target", m_work + "/link"));
+        QCOMPARE(TrashItem(m_work + "/link"), 0);
+        QVERIFY(QFileInfo(Trash() + "/files/link").isSymLink());
+        QCOMPARE(ReadBytes(m_work + "/target/kept.txt"), QByteArray("kept"));
+        QCOMPARE(TrashItem(m_work + "/target"), 0);
+        QCOMPARE(ReadBytes(Trash() + "/files/target/kept.txt"), QByteArray("kept"));
+    }
+
+    // An item that cannot be moved into the trash (a read-only folder, which
+    // root cannot be refused by, so the refusal is injected) stays where it is
+    // and leaves no info file behind.
+    void itemThatCannotBeTrashedStays() {
+        const QString path = m_work + QStringLiteral("/locked.txt");
+        QVERIFY(WriteBytes(path, "stays"));
+        SetFaultHook([](FaultPoint point, const QString&) {
+            return point == FaultPoint::TrashRename ? EACCES : 0;
+        });
+        QCOMPARE(TrashItem(path), EACCES);
+        QVERIFY(!TrashFile(path));
+        SetFaultHook({});
+        QCOMPARE(ReadBytes(path), QByteArray("stays"));
+        QVERIFY(InfoFiles().isEmpty());
+        QCOMPARE(TrashItem(m_work + "/missing"), ENOENT);
+        QCOMPARE(TrashItem(QStringLiteral("relative.txt")), EINVAL);
+    }
+
+    // The same on a real read-only folder: a mount namespace of its own where
+    // the folder is mounted read-only (skipped where that is not allowed).
+    void itemOfReadOnlyFolderStays() {
+        if (!HasTool(QStringLiteral("unshare"))) {
+            QSKIP("unshare is not installed");
+        }
+        const QString folder = m_work + QStringLiteral("/lecture seule");
+        QVERIFY(MakeDir(folder));
+        const QString path = folder + QStringLiteral("/fichier.txt");
+        QVERIFY(WriteBytes(path, "stays"));
+        QProcess process;
+        process.start(QStringLiteral("unshare"),
+                      {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                       QStringLiteral("mount --bind -o ro \"$0\" \"$0\" && exec \"$1\" \"$2\""),
+                       folder, QStringLiteral(TRASH_PROBE), path});
+        QVERIFY(process.waitForFinished(30000));
+        const QByteArray out = process.readAllStandardOutput().trimmed();
+        if (process.exitCode() != 0 || out.isEmpty()) {
+            QSKIP("a read-only mount cannot be made here");
+        }
+        QVERIFY2(out == QByteArray::number(EROFS) || out == QByteArray::number(EXDEV),
+                 out.constData());
+        QCOMPARE(ReadBytes(path), QByteArray("stays"));
+        QVERIFY(InfoFiles().isEmpty());
+    }
+
+    // An item of another file system goes to the trash at the top of that
+    // file system, its path recorded relative to it.
+    void otherFileSystemUsesItsTopTrash() {
+        struct stat shm, home;
+        if (::stat("/dev/shm", &shm) != 0 ||
+            ::stat(EncodeFileName(m_work).constData(), &home) != 0 || shm.st_dev == home.st_dev ||
+            ::access("/dev/shm", W_OK) != 0) {
+            QSKIP("no second writable file system at /dev/shm");
+        }
+        const QByteArray top = "/dev/shm";
+        QTemporaryDir folder(QStringLiteral("/dev/shm/tandemo-trash-XXXXXX"));
+        QVERIFY(folder.isValid());
+        const QString path = folder.path() + QStringLiteral("/loin d'ici.txt");
+        QVERIFY(WriteBytes(path, "far"));
+        const QString trash = QStringLiteral("/dev/shm/.Trash-") + QString::number(::getuid());
+        const bool hadTrash = Exists(trash);
+        QCOMPARE(TrashItem(path), 0);
+        QVERIFY(!Exists(path));
+        const QString stored = trash + QStringLiteral("/files/loin d'ici.txt");
+        QCOMPARE(ReadBytes(stored), QByteArray("far"));
+        const QString infoPath = trash + QStringLiteral("/info/loin d'ici.txt.trashinfo");
+        const QByteArray info = ReadBytes(infoPath);
+        const QString relative = folder.path().mid(top.size() + 1);
+        QVERIFY2(info.contains("\nPath=" + relative.toUtf8() + "/loin%20d%27ici.txt\n"),
+                 info.constData());
+        QVERIFY(Exists(Trash()) == false);  // the home trash was not needed
+        if (HasTool(QStringLiteral("trash-list"))) {
+            const QByteArray listed = Run(QStringLiteral("trash-list"), {});
+            QVERIFY2(listed.contains(EncodeFileName(path)), listed.constData());
+        }
+        ::unlink(EncodeFileName(stored).constData());
+        ::unlink(EncodeFileName(infoPath).constData());
+        if (!hadTrash) {
+            QDir(trash).removeRecursively();
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTrash)
+#include "test_trash.moc"

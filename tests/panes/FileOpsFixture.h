@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "PaneFixture.h"
+#include "fileops/PasteList.h"
+#include "panes/FilePane.h"
+#include "panes/GridModel.h"
+#include "panes/GridView.h"
+
+namespace tandemo::test {
+
+// Both panes over temporary folders on the home file system (so that the
+// trash is the home trash), with the paste list emptied.
+struct FileOpsFixture : PaneFixture {
+    QTemporaryDir root{QDir::homePath() + QStringLiteral("/fileops-XXXXXX")};
+    QString src;  // listed in the top pane
+    QString dst;  // listed in the bottom pane
+
+    FileOpsFixture() {
+        PasteList::Instance().Clear();
+        src = root.filePath(QStringLiteral("src"));
+        dst = root.filePath(QStringLiteral("dst"));
+        QDir().mkpath(src);
+        QDir().mkpath(dst);
+        // The panes stand one below the other, as in the main window.
+        top->move(0, 0);
+        bottom->move(0, top->height() + 40);
+    }
+
+    static QPoint CellCenter(GridView* v, int row, int col = colName) {
+        return QPoint(v->columnViewportPosition(col) + v->columnWidth(col) / 2,
+                      v->rowViewportPosition(row - 1) + v->rowHeight(row - 1) / 2);
+    }
+    // A click on a row: the menus follow the grid and the selection is saved.
+    static void ClickRow(FilePane& p, int row, Qt::KeyboardModifiers mods = {}) {
+        QTest::mouseClick(p.MSHFlexGrid->viewport(), Qt::LeftButton, mods,
+                          CellCenter(p.MSHFlexGrid, row));
+    }
+    static void Key(FilePane& p, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(p.MSHFlexGrid, key, mods);
+    }
+    static int RowOf(const GridModel& g, const QString& name) {
+        for (int r = 1; r <= g.RowData(0); ++r) {
+            if (g.TextMatrix(r, colName) == name)
+                return r;
+        }
+        return -1;
+    }
+    static QStringList Names(const GridModel& g) {
+        QStringList out;
+        for (int r = 1; r <= g.RowData(0); ++r)
+            out << g.TextMatrix(r, colName);
+        out.sort();
+        return out;
+    }
+    static QStringList Files(const QString& folder) {
+        QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                   QDir::Hidden | QDir::System);
+        names.sort();
+        return names;
+    }
+    static QByteArray Read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+}  // namespace tandemo::test

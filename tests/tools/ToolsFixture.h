@@ -1,0 +1,105 @@
+#pragma once
+// A temporary folder of text files listed into a grid, as the top pane's
+// listing leaves it, for the headless tests of the find and the replace.
+#include <sys/stat.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "common/FileNames.h"
+#include "panes/GridModel.h"
+#include "support/Fakes.h"
+#include "tools/ToolFiles.h"
+#include "tools/ToolsRun.h"
+
+namespace tandemo::test {
+
+inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+struct ListedRow {
+    QString path;  // full path; a trailing "/" marks a folder row
+    qint32 data = 0;
+};
+
+// Fills `grid` with the rows (name and folder cells from the path), RowCount
+// in row 0's value and the empty last row.
+inline void FillGrid(GridModel& grid, const std::vector<ListedRow>& listed) {
+    std::vector<GridRow> rows;
+    for (const ListedRow& l : listed) {
+        GridRow row;
+        QString path = l.path;
+        qint32 data = l.data;
+        if (path.endsWith(QLatin1Char('/'))) {
+            path.chop(1);
+            data |= rdDirectory;
+        }
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        row.text[colName] = path.mid(slash + 1);
+        row.text[colFolder] = path.left(slash + 1);
+        row.rowData = data;
+        rows.push_back(std::move(row));
+    }
+    grid.LoadEntries(std::move(rows));
+    grid.SetTextMatrix(0, colName, QStringLiteral("Nom du Fichier"));
+    grid.SetRowData(0, int(listed.size()));
+}
+
+struct ToolsFixture {
+    QTemporaryDir dir;
+    GridModel grid;
+    FakeServices fakes;
+    bool stop = false;
+    QList<int> progress;
+    ToolsRunHooks hooks;
+    QStringList errors;
+    ToolFiles files;
+
+    ToolsFixture() {
+        hooks.yield = &fakes.yield;
+        hooks.clock = &fakes.clock;
+        hooks.stopRequested = &stop;
+        hooks.setProgress = [this](int row) { progress << row; };
+    }
+    QString Path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }
+    // Writes the file (making its folders) and returns its full path.
+    QString Make(const QString& relative, const QByteArray& content) {
+        const QString path = Path(relative);
+        QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
+        WriteBytes(path, content);
+        return path;
+    }
+};
+
+// Fails the chosen steps on purpose (root ignores permission bits, so
+// failures are made through this seam).
+class FailingFiles final : public ToolFiles {
+public:
+    bool failRewrite = false;
+    bool failBackup = false;
+    bool Rewrite(const QString& path, const QByteArray& content, int& err) override {
+        if (failRewrite) {
+            err = ENOSPC;
+            return false;
+        }
+        return ToolFiles::Rewrite(path, content, err);
+    }
+    bool WriteNew(const QString& path, const QByteArray& content, const FileStamp& stamp,
+                  int& err) override {
+        if (failBackup) {
+            err = EACCES;
+            return false;
+        }
+        return ToolFiles::WriteNew(path, content, stamp, err);
+    }
+};
+
+}  // namespace tandemo::test

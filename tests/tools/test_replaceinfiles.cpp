@@ -1,0 +1,302 @@
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QtTest>
+
+#include "ToolsFixture.h"
+#include "common/Questions.h"
+#include "tools/Backups.h"
+#include "tools/ReplaceInFiles.h"
+
+using namespace tandemo;
+using namespace tandemo::test;
+
+namespace {
+
+constexpr qint32 kCheckedFound = rdChecked | rdFound;
+
+mode_t ModeOf(const QString& path) {
+    struct stat st {};
+    ::lstat(EncodeFileName(path).constData(), &st);
+    return st.st_mode;
+}
+
+ReplaceResult Run(ToolsFixture& f, const QStringList& searches, const QStringList& replacements,
+                  ToolFiles* files = nullptr) {
+    return ReplaceInFiles(f.grid, searches, replacements, f.dir.path(), f.hooks, f.fakes.myMsgBox,
+                          &f.fakes.questions, f.errors, files ? *files : f.files);
+}
+
+}  // namespace
+
+class TestReplaceInFiles : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void createSavePathTakesTheFirstFreeNumber() {
+        ToolsFixture f;
+        QCOMPARE(CreateSavePath(f.dir.path(), f.files, &f.fakes.questions), f.Path("Sauvegarde0"));
+        QCOMPARE(CreateSavePath(f.dir.path() + "/", f.files, &f.fakes.questions),
+                 f.Path("Sauvegarde1"));
+        f.Make("Sauvegarde2", "a file of that name");
+        QVERIFY(::symlink("nowhere", EncodeFileName(f.Path("Sauvegarde3")).constData()) == 0);
+        QCOMPARE(CreateSavePath(f.dir.path(), f.files, &f.fakes.questions), f.Path("Sauvegarde4"));
+        QVERIFY(QFileInfo(f.Path("Sauvegarde4")).isDir());
+        QVERIFY(f.fakes.questions.asked.empty());
+    }
+
+    void aFileNamedSauvegarde0() {
+        ToolsFixture f;
+        f.Make("Sauvegarde0", "x");
+        QCOMPARE(CreateSavePath(f.dir.path(), f.files, &f.fakes.questions), f.Path("Sauvegarde1"));
+        QCOMPARE(ReadBytes(f.Path("Sauvegarde0")), QByteArray("x"));
+    }
+
+    void createSavePathMakesTheMissingBase() {
+        ToolsFixture f;
+        QCOMPARE(CreateSavePath(f.Path("x/.cache/y"), f.files, &f.fakes.questions),
+                 f.Path("x/.cache/y/Sauvegarde0"));
+        QVERIFY(QFileInfo(f.Path("x/.cache/y/Sauvegarde0")).isDir());
+    }
+
+    void createSavePathRefusesARelativeBase() {
+        ToolsFixture f;
+        QCOMPARE(CreateSavePath("Collez le chemin", f.files, &f.fakes.questions), QString());
+        QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
+        QCOMPARE(f.fakes.questions.asked[0].text,
+                 QStringLiteral("Erreur dans CreateSavePath\nChemin non valide"));
+    }
+
+    void createSubDirTakesHiddenFoldersAsPresent() {
+        ToolsFixture f;
+        QDir().mkpath(f.Path(".cachée"));
+        QVERIFY(CreateSubDir(f.Path(".cachée/a/b"), f.files, &f.fakes.questions));
+        QVERIFY(QFileInfo(f.Path(".cachée/a/b")).isDir());
+        f.Make("fichier", "x");
+        QVERIFY(!CreateSubDir(f.Path("fichier/c"), f.files, &f.fakes.questions));
+        QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
+        QVERIFY(f.fakes.questions.asked[0].text.startsWith("Erreur dans CreateSubDir\n"));
+    }
+
+    void relativeToBase_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("sub-folder") << "/data/sub/a.txt"
+                                    << "/data"
+                                    << "sub/a.txt";
+        QTest::newRow("base with /") << "/data/a.txt"
+                                     << "/data/"
+                                     << "a.txt";
+        QTest::newRow("root") << "/a.txt"
+                              << "/"
+                              << "a.txt";
+        QTest::newRow("not at a separator") << "/database/a.txt"
+                                            << "/data"
+                                            << "";
+        QTest::newRow("elsewhere") << "/other/a.txt"
+                                   << "/data"
+                                   << "";
+        QTest::newRow("relative base") << "data/a.txt"
+                                       << "data"
+                                       << "";
+        QTest::newRow("dot-dot") << "/data/../etc/a"
+                                 << "/data"
+                                 << "";
+        QTest::newRow("the base itself") << "/data/"
+                                         << "/data"
+                                         << "";
+    }
+    void relativeToBase() {
+        QFETCH(QString, file);
+        QFETCH(QString, base);
+        QFETCH(QString, relative);
+        QCOMPARE(RelativeToBase(file, base), relative);
+    }
+
+    // Only rows both checked and found; each is backed up under its relative
+    // path, then rewritten; untouched bytes stay as they were.
+    void backsUpThenRewrites() {
+        ToolsFixture f;
+        const QByteArray latin1("Caf\xE9 abc\r\nabc\n\xFF");
+        const QString a = f.Make("sub/a.txt", latin1);
+        const QString b = f.Make("b.txt", "abc");
+        const QString c = f.Make("c.txt", "abc");
+        const QString d = f.Make("d.txt", "rien");
+        FillGrid(
+            f.grid,
+            {{a, kCheckedFound}, {b, rdChecked}, {c, rdFound}, {d, kCheckedFound | rdPainted}});
+        const ReplaceResult r = Run(f, {"abc", ""}, {"X", "never"});
+        QCOMPARE(r.backupFolder, f.Path("Sauvegarde0"));
+        QCOMPARE(r.rewritten, 2);
+        QVERIFY(f.errors.isEmpty());
+        QCOMPARE(ReadBytes(a), QByteArray("Caf\xE9 X\r\nX\n\xFF"));
+        QCOMPARE(ReadBytes(f.Path("Sauvegarde0/sub/a.txt")), latin1);
+        QCOMPARE(ReadBytes(b), QByteArray("abc"));
+        QCOMPARE(ReadBytes(c), QByteArray("abc"));
+        QVERIFY(!QFile::exists(f.Path("Sauvegarde0/b.txt")));
+        // An unchanged file is backed up and marked all the same.
+        QCOMPARE(ReadBytes(f.Path("Sauvegarde0/d.txt")), QByteArray("rien"));
+        QCOMPARE(f.grid.RowData(1), kCheckedFound | rdReplaced);
+        QCOMPARE(f.grid.RowData(2), rdChecked);
+        QCOMPARE(f.grid.RowData(4), kCheckedFound | rdReplaced);
+        QVERIFY(
+            QDir(f.dir.path()).entryList({".tandemo-tmp-*"}, QDir::Hidden | QDir::Files).isEmpty());
+        // A second run makes the next folder; the first backup stays.
+        Run(f, {"X"}, {"Y"});
+        QCOMPARE(ReadBytes(f.Path("Sauvegarde1/sub/a.txt")), QByteArray("Caf\xE9 X\r\nX\n\xFF"));
+        QCOMPARE(ReadBytes(f.Path("Sauvegarde0/sub/a.txt")), latin1);
+    }
+
+    void theBackupKeepsModeAndTime() {
+        ToolsFixture f;
+        const QString a = f.Make("a.txt", "abc");
+        ::chmod(EncodeFileName(a).constData(), 0640);
+        const QDateTime old(QDate(2020, 1, 2), QTime(3, 4, 5));
+        QFile file(a);
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(old, QFileDevice::FileModificationTime);
+        file.close();
+        FillGrid(f.grid, {{a, kCheckedFound}});
+        Run(f, {"b"}, {"B"});
+        QCOMPARE(ModeOf(f.Path("Sauvegarde0/a.txt")) & 07777, mode_t(0640));
+        QCOMPARE(QFileInfo(f.Path("Sauvegarde0/a.txt")).lastModified(), old);
+        QCOMPARE(ModeOf(a) & 07777, mode_t(0640));
+    }
+
+    // The rewrite goes through a link to its target; the link stays.
+    void writesThroughALink() {
+        ToolsFixture f;
+        const QString target = f.Make("cible.txt", "abc");
+        const QString link = f.Path("lien.txt");
+        QVERIFY(::symlink("cible.txt", EncodeFileName(link).constData()) == 0);
+        FillGrid(f.grid, {{link, kCheckedFound}});
+        QCOMPARE(Run(f, {"b"}, {"B"}).rewritten, 1);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(ReadBytes(target), QByteArray("aBc"));
+        QCOMPARE(ReadBytes(f.Path("Sauvegarde0/lien.txt")), QByteArray("abc"));
+    }
+
+    // Read-only and hidden files are asked about, rewritten, and keep their
+    // attributes; "Non" leaves a file alone; "Annuler" ends the run.
+    void attributes() {
+        ToolsFixture f;
+        const QString ro = f.Make(".cache.txt", "abc");
+        ::chmod(EncodeFileName(ro).constData(), 0444);
+        const QString no = f.Make("no.txt", "abc");
+        ::chmod(EncodeFileName(no).constData(), 0444);
+        const QString after = f.Make("zz.txt", "abc");
+        ::chmod(EncodeFileName(after).constData(), 0444);
+        FillGrid(f.grid, {{ro, kCheckedFound | rdReadOnly | rdHidden},
+                          {no, kCheckedFound | rdReadOnly},
+                          {after, kCheckedFound | rdReadOnly}});
+        f.fakes.myMsgBox.script = {answerYes, answerYes, answerNo, answerCancel};
+        const ReplaceResult r = Run(f, {"b"}, {"B"});
+        QCOMPARE(f.fakes.myMsgBox.asked.size(), size_t(4));
+        QCOMPARE(f.fakes.myMsgBox.asked[0].title, QStringLiteral("Remplacer des Fichiers"));
+        QCOMPARE(f.fakes.myMsgBox.asked[0].message,
+                 QStringLiteral("Le Fichier suivant est en Lecture seule !\n.cache.txt\n\n"
+                                "Voulez-vous Remplacer ce Fichier ?"));
+        QCOMPARE(r.rewritten, 1);
+        QCOMPARE(ReadBytes(ro), QByteArray("aBc"));
+        QCOMPARE(ModeOf(ro) & 07777, mode_t(0444));
+        QCOMPARE(ReadBytes(no), QByteArray("abc"));
+        QCOMPARE(ReadBytes(after), QByteArray("abc"));
+    }
+
+    void aFailedRewriteKeepsTheOldContent() {
+        ToolsFixture f;
+        const QString a = f.Make("a.txt", "abc");
+        FillGrid(f.grid, {{a, kCheckedFound}});
+        FailingFiles failing;
+        failing.failRewrite = true;
+        const ReplaceResult r = Run(f, {"b"}, {"B"}, &failing);
+        QCOMPARE(r.rewritten, 0);
+        QCOMPARE(ReadBytes(a), QByteArray("abc"));
+        QCOMPARE(f.errors, QStringList(a + "\r\n     -> erreur : Espace disque insuffisant"));
+        QCOMPARE(f.grid.RowData(1), kCheckedFound);
+        QCOMPARE(ReadBytes(f.Path("Sauvegarde0/a.txt")), QByteArray("abc"));  // backup stays
+    }
+
+    void aFailedBackupLeavesTheFile() {
+        ToolsFixture f;
+        const QString a = f.Make("a.txt", "abc");
+        FillGrid(f.grid, {{a, kCheckedFound}});
+        FailingFiles failing;
+        failing.failBackup = true;
+        QCOMPARE(Run(f, {"b"}, {"B"}, &failing).rewritten, 0);
+        QCOMPARE(ReadBytes(a), QByteArray("abc"));
+        QCOMPARE(f.errors, QStringList(a + "\r\n     -> erreur : Permission refusée"));
+    }
+
+    // A real failure of the rewrite: the folder of the file has become a
+    // place where no temporary file can be made (a file stands in the way).
+    void aRewriteThatCannotStartLeavesNoTrace() {
+        ToolsFixture f;
+        const QString a = f.Make("a.txt", "abc");
+        int err = 0;
+        QVERIFY(!f.files.Rewrite(f.Path("a.txt/x"), "new", err));
+        QCOMPARE(err, ENOTDIR);
+        QVERIFY(!f.files.Rewrite(f.Path("absent.txt"), "new", err));
+        QVERIFY(!QFile::exists(f.Path("absent.txt")));
+        QCOMPARE(ReadBytes(a), QByteArray("abc"));
+    }
+
+    // The path box no longer names the listed folder: nothing is rewritten.
+    void aFileOutsideTheBaseIsNotRewritten() {
+        ToolsFixture f;
+        QTemporaryDir other;
+        const QString outside = other.path() + "/a.txt";
+        WriteBytes(outside, "abc");
+        FillGrid(f.grid, {{outside, kCheckedFound}});
+        QCOMPARE(Run(f, {"b"}, {"B"}).rewritten, 0);
+        QCOMPARE(ReadBytes(outside), QByteArray("abc"));
+        QCOMPARE(f.errors,
+                 QStringList(outside +
+                             "\r\n     -> erreur : Le fichier n'est pas dans le dossier de base"));
+    }
+
+    // A folder row that a compare marked, a fifo and a vanished file.
+    void unreadableRows() {
+        ToolsFixture f;
+        QDir().mkpath(f.Path("dossier"));
+        const QString fifo = f.Path("tube");
+        QCOMPARE(::mkfifo(EncodeFileName(fifo).constData(), 0644), 0);
+        FillGrid(f.grid, {{f.Path("dossier/"), kCheckedFound},
+                          {fifo, kCheckedFound | rdSystem},
+                          {f.Path("parti.txt"), kCheckedFound}});
+        f.fakes.myMsgBox.defaultAnswer = answerYes;
+        QCOMPARE(Run(f, {"b"}, {"B"}).rewritten, 0);
+        QCOMPARE(f.errors.size(), 3);
+        QVERIFY(f.errors[0].endsWith("     -> erreur : C'est un dossier"));
+        QVERIFY(f.errors[1].endsWith("     -> erreur : Ce n'est pas un fichier ordinaire"));
+        QVERIFY(f.errors[2].endsWith("     -> erreur : Fichier ou dossier introuvable"));
+        QVERIFY(QFileInfo(fifo).exists());
+    }
+
+    void stopIsSeenAtAMultipleOfFive() {
+        ToolsFixture f;
+        std::vector<ListedRow> rows;
+        for (int i = 1; i <= 7; ++i) {
+            rows.push_back({f.Make(QStringLiteral("f%1.txt").arg(i), "a"), kCheckedFound});
+        }
+        FillGrid(f.grid, rows);
+        f.fakes.yield.onYield = [&] { f.stop = true; };
+        const ReplaceResult r = Run(f, {"a"}, {"b"});
+        QVERIFY(r.stopped);
+        QCOMPARE(r.rewritten, 4);
+        QCOMPARE(ReadBytes(f.Path("f5.txt")), QByteArray("a"));
+    }
+
+    void noBackupFolderNoRun() {
+        ToolsFixture f;
+        const QString a = f.Make("a.txt", "abc");
+        FillGrid(f.grid, {{a, kCheckedFound}});
+        const ReplaceResult r = ReplaceInFiles(f.grid, {"b"}, {"B"}, "", f.hooks, f.fakes.myMsgBox,
+                                               &f.fakes.questions, f.errors, f.files);
+        QVERIFY(r.backupFolder.isEmpty());
+        QCOMPARE(ReadBytes(a), QByteArray("abc"));
+        QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReplaceInFiles)
+#include "test_replaceinfiles.moc"

@@ -1,0 +1,212 @@
+#include "tools/FindReplaceTools.h"
+
+#include <QProgressBar>
+
+#include "common/Clock.h"
+#include "common/Launcher.h"
+#include "common/Questions.h"
+#include "common/TextFormat.h"
+#include "panes/FilePane.h"
+#include "panes/PaneGridPictures.h"
+#include "panes/PanePair.h"
+#include "panes/PaneStatusBar.h"
+#include "panes/PanesState.h"
+#include "panes/ToolsFrame.h"
+#include "panes/ToolsFramePairs.h"
+#include "tools/ErrorList.h"
+#include "tools/ReplaceInFiles.h"
+#include "tools/TextSearch.h"
+#include "tools/ToolFiles.h"
+#include "tools/ToolsRun.h"
+#include "tools/frmAideSearch.h"
+#include "tools/frmInfos.h"
+
+namespace tandemo {
+
+namespace {
+
+// The attribute question through the plain message boxes, for a program
+// that has no five-button box: Oui, Non and Annuler.
+class QuestionsAsMyMsgBox final : public IMyMsgBox {
+public:
+    explicit QuestionsAsMyMsgBox(IQuestions* questions) : m_questions(questions) {}
+    int ShowMyMsgBox(const QString& message, const QString& title,
+                     const std::array<QString, 5>&) override {
+        if (!m_questions) {
+            return answerCancel;
+        }
+        switch (m_questions->MsgBox(message, MsgButtons::YesNoCancel, MsgIcon::Question, title)) {
+            case MsgAnswer::Yes:
+                return answerYes;
+            case MsgAnswer::No:
+                return answerNo;
+            default:
+                return answerCancel;
+        }
+    }
+
+private:
+    IQuestions* m_questions;
+};
+
+}  // namespace
+
+FindReplaceTools::FindReplaceTools(PanePair& pair, QString programDir, ToolFiles* files)
+    : QObject(&pair), m_pair(pair), m_top(*pair.frmTop()), m_programDir(std::move(programDir)) {
+    if (files) {
+        m_files = files;
+    } else {
+        m_ownFiles = std::make_unique<ToolFiles>();
+        m_files = m_ownFiles.get();
+    }
+    ToolsFrame* tools = m_top.FrameReplace;
+    connect(tools->cmdViewReplace, &QPushButton::clicked, this,
+            &FindReplaceTools::cmdViewReplace_Click);
+    connect(tools->cmdReplaceInFile, &QPushButton::clicked, this,
+            &FindReplaceTools::cmdReplaceInFile_Click);
+    connect(tools->CmdAideSearch, &QToolButton::clicked, this,
+            &FindReplaceTools::CmdAideSearch_Click);
+}
+
+FindReplaceTools::~FindReplaceTools() {
+    delete m_help;
+    delete m_infos.data();
+}
+
+bool FindReplaceTools::MayStart() const {
+    // No job during a transfer, nor beside another job.
+    return !PanesState::Instance().gTransferRunning && !m_pair.Busy();
+}
+
+void FindReplaceTools::cmdViewReplace_Click() {
+    if (!MayStart()) {
+        return;
+    }
+    IQuestions* questions = m_pair.services().questions;
+    if (!questions) {
+        return;
+    }
+    const MsgAnswer answer = questions->MsgBox(
+        QStringLiteral("Rechercher dans la liste les fichiers contenant le(s) texte(s) :\n\n\n"
+                       "Voulez-vous cocher les fichiers trouvés en même temps ?\n\n"
+                       "(les fichiers trouvés seront marqués en vert)"),
+        MsgButtons::YesNoCancel, MsgIcon::Question, QStringLiteral("Rechercher le(s) texte(s) :"));
+    if (answer == MsgAnswer::Yes) {
+        ViewFilesContaining(true);
+    } else if (answer == MsgAnswer::No) {
+        ViewFilesContaining(false);
+    }
+}
+
+void FindReplaceTools::StartJob(int rowCount) {
+    m_pair.JobStarted();
+    m_pair.SetPanesEnabled(false, 1);
+    m_top.VokProgressBar1->setRange(0, std::max(rowCount, 1));
+    m_top.VokProgressBar1->setValue(0);
+}
+
+void FindReplaceTools::WriteEndPanels(int count, double seconds) {
+    PaneStatusBar* status = m_top.StatusBar1;
+    status->SetPanel(4,
+                     QString::number(m_top.CheckedCount) + QStringLiteral(" fichier(s) coché(s) "));
+    status->SetPanel(5, QString::number(count) + QStringLiteral(" contenant la recherche "));
+    const bool stopped = m_pair.frmBottom2()->StopRequested;
+    status->SetPanel(2, (stopped ? QStringLiteral("Recherche stoppée à ")
+                                 : QStringLiteral("Recherche terminée en ")) +
+                            SecondesToTime(seconds, false));
+}
+
+void FindReplaceTools::ViewFilesContaining(bool check) {
+    FilePane* bottom = m_pair.frmBottom2();
+    GridModel& grid = m_top.Grid();
+    StartJob(EntryRowCount(grid));
+    ToolsRunHooks hooks;
+    hooks.yield = m_pair.services().yield;
+    hooks.clock = m_pair.services().clock;
+    hooks.stopRequested = &bottom->StopRequested;
+    hooks.setProgress = [this](int row) { m_top.VokProgressBar1->setValue(row); };
+    const TextSearchResult result =
+        tandemo::ViewFilesContaining(grid, m_top.Pairs()->SearchTexts(), check, m_top.CheckedCount,
+                                     hooks, m_pair.List2, *m_files);
+    m_top.VokProgressBar1->hide();
+    m_top.GridPictures()->PaintVisibleRowIcons(true);
+    WriteEndPanels(result.found, result.seconds);
+    bottom->StopRequested = false;
+    m_pair.SetPanesEnabled(true, 1);
+    m_top.Pairs()->SetReplaceEnabled(result.found > 0);
+    ShowErrorList(kFindErrorsHeading);
+    m_pair.JobEnded();
+}
+
+void FindReplaceTools::cmdReplaceInFile_Click() {
+    if (MayStart()) {
+        ReplaceInFiles();
+    }
+}
+
+void FindReplaceTools::ReplaceInFiles() {
+    FilePane* bottom = m_pair.frmBottom2();
+    GridModel& grid = m_top.Grid();
+    const Services& services = m_pair.services();
+    StartJob(EntryRowCount(grid));
+    ToolsRunHooks hooks;
+    hooks.yield = services.yield;
+    hooks.clock = services.clock;
+    hooks.stopRequested = &bottom->StopRequested;
+    hooks.setProgress = [this](int row) { m_top.VokProgressBar1->setValue(row); };
+    QuestionsAsMyMsgBox fallbackBox(services.questions);
+    IMyMsgBox& box = services.myMsgBox ? *services.myMsgBox : fallbackBox;
+    const ToolsFramePairs* pairs = m_top.Pairs();
+    const ReplaceResult result = tandemo::ReplaceInFiles(
+        grid, pairs->SearchTexts(), pairs->ReplacementTexts(), m_top.TxtPath->text(), hooks, box,
+        services.questions, m_pair.List2, *m_files);
+    m_top.VokProgressBar1->hide();
+    if (result.backupFolder.isEmpty()) {
+        bottom->StopRequested = false;
+        m_pair.SetPanesEnabled(true, 1);
+        m_pair.JobEnded();
+        return;
+    }
+    m_top.GridPictures()->PaintVisibleRowIcons(true);
+    WriteEndPanels(result.rewritten, result.seconds);
+    bottom->StopRequested = false;
+    m_pair.SetPanesEnabled(true, 1);
+    m_top.Pairs()->SetReplaceEnabled(result.rewritten > 0);
+    ShowErrorList(kReplaceErrorsHeading);
+    if (services.questions &&
+        services.questions->MsgBox(
+            QStringLiteral("Les fichiers originaux ont été copiés dans :\n") + result.backupFolder +
+                QStringLiteral("\n\nVoulez-vous voir ce dossier ?"),
+            MsgButtons::YesNo, MsgIcon::Information,
+            QStringLiteral("Remplacements effectués")) == MsgAnswer::Yes &&
+        services.opener) {
+        services.opener->Open(result.backupFolder);
+    }
+    m_pair.JobEnded();
+}
+
+void FindReplaceTools::ShowErrorList(const QString& heading) {
+    QStringList& errors = m_pair.List2;
+    if (errors.isEmpty()) {
+        return;
+    }
+    const IClock* clock = m_pair.services().clock;
+    const QDateTime now = clock ? clock->Now() : QDateTime::currentDateTime();
+    if (!m_infos) {
+        m_infos = new frmInfos();
+    }
+    m_infos->SetText(ErrorListText(heading, now, errors));
+    m_infos->show();
+    m_infos->raise();
+    errors.clear();
+}
+
+void FindReplaceTools::CmdAideSearch_Click() {
+    if (!m_help) {
+        m_help = new frmAideSearch(m_programDir);
+    }
+    m_help->show();
+    m_help->raise();
+}
+
+}  // namespace tandemo

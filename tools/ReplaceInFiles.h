@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tandemo {
+
+class GridModel;
+class IMyMsgBox;
+class IQuestions;
+class ToolFiles;
+struct ToolsRunHooks;
+
+struct ReplaceResult {
+    QString backupFolder;  // empty: no backup folder, the run did not start
+    int rewritten = 0;     // files rewritten
+    bool stopped = false;  // Stop ended the row loop early
+    double seconds = 0;    // duration of the run
+};
+
+// "Remplacer !": in every entry row both checked and found, replaces the
+// search texts by their paired replacement texts (pairs in list order, each
+// on the result of the previous ones). Each file is read once, copied as it
+// was into a new backup folder `base`/SauvegardeN under its path relative to
+// `base`, then rewritten in one step. A file that does not lie below `base`,
+// cannot be read, backed up or rewritten is left as it was and gets an entry
+// in `errors`. Read-only, hidden and system files are asked about first
+// (`box`, one answer memory for the run); "Annuler" ends the row loop.
+ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
+                             const QStringList& replacementTexts, const QString& base,
+                             const ToolsRunHooks& hooks, IMyMsgBox& box, IQuestions* questions,
+                             QStringList& errors, ToolFiles& files);
+
+}  // namespace tandemo

@@ -1,0 +1,299 @@
+#include "tools/ToolFiles.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <climits>
+
+#include "common/FileNames.h"
+
+namespace tandemo {
+
+namespace {
+
+class FdCloser {
+public:
+    explicit FdCloser(int fd) : m_fd(fd) {}
+    ~FdCloser() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    FdCloser(const FdCloser&) = delete;
+    FdCloser& operator=(const FdCloser&) = delete;
+    int Release() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+bool WriteAll(int fd, const QByteArray& bytes, int& err) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            err = errno;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// Closes `fd` and reports its error (a deferred write error shows there).
+bool CloseChecked(FdCloser& closer, int& err) {
+    if (::close(closer.Release()) != 0) {
+        err = errno;
+        return false;
+    }
+    return true;
+}
+
+QByteArray FolderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) {
+        return QByteArrayLiteral(".");
+    }
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+}  // namespace
+
+QString ErrorDescription(int err) {
+    switch (err) {
+        case kErrNotRegularFile:
+            return QStringLiteral("Ce n'est pas un fichier ordinaire");
+        case kErrTooLarge:
+            return QStringLiteral("Fichier trop volumineux");
+        case kErrOutsideBase:
+            return QStringLiteral("Le fichier n'est pas dans le dossier de base");
+        case kErrInvalidBase:
+            return QStringLiteral("Chemin non valide");
+        case ENOENT:
+            return QStringLiteral("Fichier ou dossier introuvable");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("Permission refusée");
+        case ENOSPC:
+            return QStringLiteral("Espace disque insuffisant");
+        case EDQUOT:
+            return QStringLiteral("Quota disque dépassé");
+        case EISDIR:
+            return QStringLiteral("C'est un dossier");
+        case ENOTDIR:
+            return QStringLiteral("Un élément du chemin n'est pas un dossier");
+        case EROFS:
+            return QStringLiteral("Système de fichiers en lecture seule");
+        case EEXIST:
+            return QStringLiteral("Le fichier existe déjà");
+        case EIO:
+            return QStringLiteral("Erreur d'entrée/sortie");
+        case ENAMETOOLONG:
+            return QStringLiteral("Nom trop long");
+        case EFBIG:
+            return QStringLiteral("Fichier trop volumineux");
+        case ENOMEM:
+            return QStringLiteral("Mémoire insuffisante");
+        default:
+            return QString::fromLocal8Bit(::strerror(err));
+    }
+}
+
+bool ToolFiles::Read(const QString& path, QByteArray& content, FileStamp& stamp, int& err) {
+    err = 0;
+    const QByteArray encoded = EncodeFileName(path);
+    // Looked at before it is opened: opening a fifo or a device is already an
+    // action on it.
+    struct stat st;
+    if (::stat(encoded.constData(), &st) != 0) {
+        err = errno;
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        err = EISDIR;
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        err = kErrNotRegularFile;
+        return false;
+    }
+    // O_NONBLOCK in case a fifo took the name meanwhile; fstat checks again.
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
+    FdCloser closer(fd);
+    if (::fstat(fd, &st) != 0) {
+        err = errno;
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        err = kErrNotRegularFile;
+        return false;
+    }
+    if (st.st_size > INT_MAX) {
+        err = kErrTooLarge;
+        return false;
+    }
+    stamp.mode = st.st_mode & 07777;
+    stamp.uid = st.st_uid;
+    stamp.gid = st.st_gid;
+    stamp.atime = st.st_atim;
+    stamp.mtime = st.st_mtim;
+    // One read of the announced length; a file that grew meanwhile is read on.
+    content.resize(static_cast<qsizetype>(st.st_size));
+    qsizetype got = 0;
+    for (;;) {
+        if (got == content.size()) {
+            if (content.size() >= INT_MAX) {
+                break;
+            }
+            content.resize(std::min<qsizetype>(INT_MAX, got + 65536));
+        }
+        const ssize_t n =
+            ::read(fd, content.data() + got, static_cast<size_t>(content.size() - got));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            err = errno;
+            content.clear();
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += n;
+    }
+    if (got == INT_MAX) {
+        char probe;
+        if (::read(fd, &probe, 1) > 0) {
+            err = kErrTooLarge;
+            content.clear();
+            return false;
+        }
+    }
+    content.truncate(got);
+    return true;
+}
+
+bool ToolFiles::WriteNew(const QString& path, const QByteArray& content, const FileStamp& stamp,
+                         int& err) {
+    err = 0;
+    const QByteArray encoded = EncodeFileName(path);
+    const int fd =
+        ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
+    FdCloser closer(fd);
+    const struct timespec times[2] = {stamp.atime, stamp.mtime};
+    const bool ok =
+        WriteAll(fd, content, err) && (::fchmod(fd, stamp.mode) == 0 || (err = errno, false)) &&
+        (::futimens(fd, times) == 0 || (err = errno, false)) && CloseChecked(closer, err);
+    if (!ok) {
+        ::unlink(encoded.constData());
+    }
+    return ok;
+}
+
+bool ToolFiles::Rewrite(const QString& path, const QByteArray& content, int& err) {
+    err = 0;
+    QByteArray target = EncodeFileName(path);
+    struct stat st;
+    if (::lstat(target.constData(), &st) != 0) {
+        err = errno;
+        return false;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        char* resolved = ::realpath(target.constData(), nullptr);
+        if (!resolved) {
+            err = errno;
+            return false;
+        }
+        target = QByteArray(resolved);
+        ::free(resolved);
+        if (::lstat(target.constData(), &st) != 0) {
+            err = errno;
+            return false;
+        }
+    }
+    if (!S_ISREG(st.st_mode)) {
+        err = S_ISDIR(st.st_mode) ? EISDIR : kErrNotRegularFile;
+        return false;
+    }
+    // A new file of our own beside the target (O_EXCL: never an existing one).
+    const QByteArray folder = FolderOf(target);
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder + (folder.endsWith('/') ? "" : "/") + ".tandemo-tmp-" +
+               QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) {
+            err = errno;
+            return false;
+        }
+    }
+    if (fd < 0) {
+        err = EEXIST;
+        return false;
+    }
+    FdCloser closer(fd);
+    // The new file keeps the owner where we may set it (only root may give a
+    // file away) and the permissions: a read-only file stays read-only.
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+        [[maybe_unused]] const int chowned = ::fchown(fd, st.st_uid, st.st_gid);
+    }
+    const bool ok = WriteAll(fd, content, err) &&
+                    (::fchmod(fd, st.st_mode & 07777) == 0 || (err = errno, false)) &&
+                    CloseChecked(closer, err) &&
+                    (::rename(temp.constData(), target.constData()) == 0 || (err = errno, false));
+    if (!ok) {
+        ::unlink(temp.constData());
+    }
+    return ok;
+}
+
+bool ToolFiles::Exists(const QString& path, int& err) {
+    err = 0;
+    struct stat st;
+    if (::lstat(EncodeFileName(path).constData(), &st) == 0) {
+        return true;
+    }
+    if (errno != ENOENT) {
+        err = errno;
+    }
+    return false;
+}
+
+bool ToolFiles::MakeFolder(const QString& path, int& err) {
+    err = 0;
+    if (::mkdir(EncodeFileName(path).constData(), 0777) != 0) {
+        err = errno;
+        return false;
+    }
+    return true;
+}
+
+bool ToolFiles::IsFolder(const QString& path) {
+    struct stat st;
+    return ::stat(EncodeFileName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace tandemo

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <sys/types.h>
+#include <QByteArray>
+#include <QString>
+#include <ctime>
+
+namespace tandemo {
+
+// Error codes of our own beside errno values, for ErrorDescription.
+enum ToolError : int {
+    kErrNotRegularFile = -1,  // a fifo, socket, device or dangling link: never opened
+    kErrTooLarge = -2,        // longer than a 32-bit signed count
+    kErrOutsideBase = -3,     // the file does not lie below the base folder
+    kErrInvalidBase = -4,     // the base folder is empty or not an absolute path
+};
+
+// The description of a failure as the error list and the messages show it.
+QString ErrorDescription(int err);
+
+// What the backup copy takes over from the original file.
+struct FileStamp {
+    mode_t mode = 0644;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    struct timespec atime {};
+    struct timespec mtime {};
+};
+
+// The file operations of the find and the replace, over the paths' exact
+// bytes. One real implementation; tests derive from it to make a step fail.
+class ToolFiles {
+public:
+    virtual ~ToolFiles() = default;
+
+    // The whole content of a regular file (a link to one is followed). Any
+    // other kind of item is refused before it is opened, so a fifo never
+    // blocks and a device never acts; a file longer than a 32-bit signed
+    // count is refused too. On failure `err` holds the reason.
+    virtual bool Read(const QString& path, QByteArray& content, FileStamp& stamp, int& err);
+
+    // Makes a new file `path` holding `content`, with the mode and times of
+    // `stamp`. Never replaces anything that stands there (EEXIST); on failure
+    // nothing is left at `path`.
+    virtual bool WriteNew(const QString& path, const QByteArray& content, const FileStamp& stamp,
+                          int& err);
+
+    // Replaces the content of `path` in one step: the new content goes into a
+    // temporary file in the same folder, which takes the file's place by a
+    // rename once it is complete, with the file's mode (and owner, where we
+    // may set it). A link is written through: the file it leads to gets the
+    // content and the link stays. On failure the file is as it was.
+    virtual bool Rewrite(const QString& path, const QByteArray& content, int& err);
+
+    // Whether anything (file, folder, link, even dangling) has that name.
+    // `err` is set when the answer cannot be known (0 otherwise).
+    virtual bool Exists(const QString& path, int& err);
+
+    // Makes one folder; false with `err` (EEXIST when something stands there).
+    virtual bool MakeFolder(const QString& path, int& err);
+
+    // Whether `path` is a folder or a link to one (hidden ones too).
+    virtual bool IsFolder(const QString& path);
+};
+
+}  // namespace tandemo
