@@ -220,7 +220,10 @@ void TransferRun::HandleFolder(const QString& entry, const QString& sourcePath,
         c.yield.Force();
         m_itemTime = c.clock.Seconds();
     }
-    if (m_moveFlag || m_renameFlag) {
+    // A folder that is its own destination (reached through a linked folder)
+    // is never removed: it is where the files stay.
+    if ((m_moveFlag || m_renameFlag) &&
+        (m_operation == Operation::Delete || !SameFile(sourcePath, destinationPath))) {
         m_dirsToRemove.append(sourcePath.mid(m_baseLength));
     }
 }

@@ -172,6 +172,23 @@ private Q_SLOTS:
         QCOMPARE(ListNames(f.src), QStringList{"data.txt"});
     }
 
+    // A folder moved into the folder it already lies in, reached through a
+    // linked folder, is its own destination: it stays with its empty
+    // sub-folders, whatever its files' answers.
+    void folderMovedOntoItselfStays() {
+        QVERIFY(MakeDir(f.Src("keep")));
+        QVERIFY(MakeDir(f.Src("keep/empty")));
+        QVERIFY(MakeDir(f.Src("full")));
+        QVERIFY(WriteBytes(f.Src("full/data.txt"), "precious"));
+        const QString alias = f.temp->path() + QStringLiteral("/alias");
+        QVERIFY(MakeLink(f.src, alias));
+        f.Fill(paCut, {"keep", "full"});
+        f.fakes.myMsgBox.defaultAnswer = answerNoToAll;
+        QVERIFY(f.Run(alias).startsWith(QStringLiteral("Fichiers Déplacés en ")));
+        QVERIFY(Exists(f.Src("keep/empty")));
+        QCOMPARE(ReadBytes(f.Src("full/data.txt")), QByteArray("precious"));
+    }
+
     void deleteSendsToTheTrash() {
         MakeTree();
         f.Fill(paDelete, {"a.txt", "folder", "dotted"});
