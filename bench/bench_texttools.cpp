@@ -10,6 +10,11 @@
 //                                   the files against cp --parents into a
 //                                   backup folder plus sed -i with the same
 //                                   replacements; prints "ratio replace-texts"
+//   bench_texttools dense ROOT      "Remplacer !" ignoring case on one 16 MiB
+//                                   file holding the text about 100,000 times,
+//                                   in lower case only, against cp plus
+//                                   sed -i 's/total/somme/gI'; prints
+//                                   "ratio replace-dense"
 // The project side runs the real engine with the real event-loop yield and a
 // progress callback, as the program does.
 #include <fcntl.h>
@@ -285,12 +290,78 @@ int Replace(const QString& root) {
     return 0;
 }
 
+int Dense(const QString& root) {
+    const std::string rootText = root.toStdString();
+    const std::string base = rootText + "/dense";
+    const std::string file = base + "/gros.txt";
+    const std::string pristine = rootText + "/gros-intact.txt";
+    ::mkdir(base.c_str(), 0755);
+    {
+        std::string text;
+        while (text.size() < 16u << 20) {
+            text += MakeText(4096, false, 0);
+            text += " total ";
+        }
+        for (size_t at = text.find("T"); at != std::string::npos; at = text.find("T", at + 1))
+            text[at] = 't';  // one case only: the other never turns up
+        FILE* out = std::fopen(pristine.c_str(), "wb");
+        if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
+            std::perror(pristine.c_str());
+            return 1;
+        }
+        std::fclose(out);
+    }
+    const std::string restore =
+        "cp '" + pristine + "' '" + file + "' && rm -rf '" + base + "'/Sauvegarde*";
+    const std::string reference = "mkdir '" + base + "/Sauvegarde0' && cp '" + file + "' '" + base +
+                                  "/Sauvegarde0/' && sed -i 's/total/somme/gI' '" + file + "'";
+    TimeShell(restore);
+    GridModel grid;
+    SilentQuestions questions;
+    SystemClock clock;
+    ListingContext ctx;
+    ctx.questions = &questions;
+    ctx.clock = &clock;
+    int count = 0;
+    QStringList queue;
+    if (!SearchFolderTree(QString::fromStdString(base), QStringLiteral("*.*"), false, count, queue,
+                          grid, ctx, false) ||
+        count != 1) {
+        std::fprintf(stderr, "listing failed\n");
+        return 1;
+    }
+    EventLoopYield yield;
+    bool stop = false;
+    ToolsRunHooks hooks;
+    hooks.yield = &yield;
+    hooks.clock = &clock;
+    hooks.stopRequested = &stop;
+    ToolFiles files;
+    AlwaysYes box;
+    double best = 1e9, bestRef = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+        TimeShell(restore);
+        grid.SetRowData(1, rdChecked | rdFound);
+        QStringList errors;
+        const double start = Now();
+        ReplaceInFiles(grid, {QStringLiteral("[#ignore casse#]TOTAL")}, {QStringLiteral("somme")},
+                       QString::fromStdString(base), hooks, box, &questions, errors, files);
+        best = std::min(best, Now() - start);
+        TimeShell(restore);
+        bestRef = std::min(bestRef, TimeShell(reference));
+    }
+    TimeShell(restore);
+    std::fprintf(stderr, "replace-dense: project %.3f s, cp+sed %.3f s\n", best, bestRef);
+    std::printf("ratio replace-dense %.2f\n", best / bestRef);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_texttools generate|find|replace ROOT\n");
+        std::fprintf(stderr, "usage: bench_texttools generate|find|replace|dense ROOT\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -301,5 +372,7 @@ int main(int argc, char** argv) {
         return Find(root);
     if (mode == "replace")
         return Replace(root);
+    if (mode == "dense")
+        return Dense(root);
     return 2;
 }

@@ -11,3 +11,4 @@ trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
 "$bench" find "$work"
 "$bench" replace "$work"
+"$bench" dense "$work"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -41,6 +42,10 @@ QString ModifiedDateText(const QString& path);
 // it, a check then a rename). Returns 0, or the errno of the failure: EEXIST
 // when `to` exists, EXDEV when the two are on different file systems.
 int RenameNoReplace(const QString& from, const QString& to);
+
+// Writes all of `bytes` to the open file `fd`, again after a short write or
+// an interrupted call. False with errno set when a write fails.
+bool WriteAll(int fd, const QByteArray& bytes);
 
 // Free bytes of the volume that holds `path`; 0 when it cannot be read.
 qint64 FreeSpace(const QString& path);

@@ -13,12 +13,6 @@ namespace {
 
 const QLatin1Char kSeparator('/');
 
-bool EntryExists(const QString& path) {
-    struct stat st;
-    // lstat: a dangling link still takes its name.
-    return ::lstat(EncodeFileName(path).constData(), &st) == 0;
-}
-
 // The names of a folder, case-folded, to refuse a name that differs from an
 // existing one only by letter case.
 QSet<QString> FoldedNames(const QString& folder) {
@@ -31,6 +25,12 @@ QSet<QString> FoldedNames(const QString& folder) {
 }
 
 }  // namespace
+
+bool EntryExists(const QString& path) {
+    struct stat st;
+    // lstat: a dangling link still takes its name.
+    return ::lstat(EncodeFileName(path).constData(), &st) == 0;
+}
 
 QString AddTrailingBackslash(const QString& path) {
     if (path.endsWith(kSeparator)) {

@@ -24,6 +24,10 @@ struct PathParts {
 };
 PathParts SplitPath(const QString& path);
 
+// Whether anything stands at `path`: a file, a folder, a hidden item, or a
+// link (a dangling one too).
+bool EntryExists(const QString& path);
+
 // The first free path among base + extension, then base + "(2)" + extension,
 // "(3)" and so on. A candidate is taken when no entry of that name exists,
 // nor one that equals it ignoring letter case.

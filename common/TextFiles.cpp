@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 
+#include "common/FileSystem.h"
 #include "common/Paths.h"
 
 namespace tandemo {
@@ -75,23 +76,6 @@ bool ReadBytes(const QString& path, QByteArray& bytes) {
         }
         bytes.append(chunk, got);
     }
-}
-
-bool WriteAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
 }
 
 // Where the new content of `path` goes: the path itself, or for a symbolic

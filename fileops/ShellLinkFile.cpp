@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "common/FileNames.h"
+#include "common/FileSystem.h"
 #include "fileops/ShellLinkReader.h"
 #include "fileops/ShellLinkWriter.h"
 
@@ -46,23 +47,6 @@ void DescribeTarget(const QString& targetPath, ShellLink& link) {
     link.targetSize = S_ISDIR(st.st_mode) ? 0 : quint32(quint64(st.st_size) & 0xFFFFFFFFu);
     link.accessTime = FileTime(st.st_atim);
     link.writeTime = FileTime(st.st_mtim);
-}
-
-bool WriteAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
 }
 
 }  // namespace

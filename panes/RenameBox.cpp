@@ -24,7 +24,6 @@ constexpr int kEscape = 27;
 
 RenameBox::RenameBox(FilePane& pane) : QObject(&pane), m_pane(pane) {
     pane.txtSaisie->installEventFilter(this);
-    pane.MSHFlexGrid->installEventFilter(this);
 }
 
 void RenameBox::BeginRename() {
@@ -97,7 +96,6 @@ void RenameBox::txtSaisie_KeyPress(int code) {
         return;
     }
     if (code == kEnter || code == kEscape) {
-        m_swallowRelease = true;
         bool commit = code == kEnter;
         EndRename(commit);
         return;
@@ -131,19 +129,6 @@ bool RenameBox::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == m_pane.MSHFlexGrid) {
-        // A new key pressed on the grid owns the next release (the repeats of
-        // the key held since the box closed do not).
-        if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
-            m_swallowRelease = false;
-        }
-        if (type == QEvent::KeyRelease && m_swallowRelease && !key->isAutoRepeat()) {
-            m_swallowRelease = false;
-            return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-                   key->key() == Qt::Key_Escape;
-        }
-        return false;
-    }
     if (watched != m_pane.txtSaisie) {
         return false;
     }

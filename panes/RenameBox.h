@@ -46,9 +46,6 @@ private:
     int m_row = 0;
     QString m_folder;
     QString m_name;
-    // Enter closed the box: its release reaches the grid, which must not take
-    // it for an Enter of its own (opening the item just renamed).
-    bool m_swallowRelease = false;
 };
 
 }  // namespace tandemo

@@ -10,7 +10,6 @@
 #include "panes/PaneGridPictures.h"
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
-#include "panes/PanesState.h"
 #include "panes/ToolsFrame.h"
 #include "panes/ToolsFramePairs.h"
 #include "tools/ErrorList.h"
@@ -73,13 +72,8 @@ FindReplaceTools::~FindReplaceTools() {
     delete m_infos.data();
 }
 
-bool FindReplaceTools::MayStart() const {
-    // No job during a transfer, nor beside another job.
-    return !PanesState::Instance().gTransferRunning && !m_pair.Busy();
-}
-
 void FindReplaceTools::cmdViewReplace_Click() {
-    if (!MayStart()) {
+    if (!m_pair.MayStart(PanePair::Command::JobOrRows)) {
         return;
     }
     IQuestions* questions = m_pair.services().questions;
@@ -139,7 +133,7 @@ void FindReplaceTools::ViewFilesContaining(bool check) {
 }
 
 void FindReplaceTools::cmdReplaceInFile_Click() {
-    if (MayStart()) {
+    if (m_pair.MayStart(PanePair::Command::JobOrRows)) {
         ReplaceInFiles();
     }
 }

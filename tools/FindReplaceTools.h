@@ -44,7 +44,6 @@ public:
     frmInfos* InfosWindow() const { return m_infos; }
 
 private:
-    bool MayStart() const;
     void StartJob(int rowCount);
     void WriteEndPanels(int count, double seconds);
 

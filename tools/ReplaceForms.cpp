@@ -1,58 +1,20 @@
 #include "tools/ReplaceForms.h"
 
-#include <string.h>
-
 #include "common/Yield.h"
 #include "tools/CaseFold.h"
 #include "tools/TextFinder.h"
 
 namespace tandemo {
 
-qsizetype FindBytes(QByteArrayView hay, QByteArrayView needle, qsizetype from) {
-    if (from < 0 || from > hay.size()) {
-        return -1;
-    }
-    if (needle.isEmpty()) {
-        return from;
-    }
-    if (needle.size() > hay.size() - from) {
-        return -1;
-    }
-    const void* hit = ::memmem(hay.data() + from, static_cast<size_t>(hay.size() - from),
-                               needle.data(), static_cast<size_t>(needle.size()));
-    return hit ? static_cast<const char*>(hit) - hay.data() : -1;
-}
+namespace {
 
-QByteArray ReplacePlain(const QByteArray& content, const QByteArray& search,
-                        const QByteArray& replacement) {
-    if (search.isEmpty()) {
-        return content;
-    }
-    qsizetype hit = FindBytes(content, search, 0);
-    if (hit < 0) {
-        return content;
-    }
-    QByteArray out;
-    out.reserve(content.size());
-    qsizetype copied = 0;
-    while (hit >= 0) {
-        out.append(content.constData() + copied, hit - copied);
-        out.append(replacement);
-        copied = hit + search.size();
-        hit = FindBytes(content, search, copied);
-    }
-    out.append(content.constData() + copied, content.size() - copied);
-    return out;
-}
-
-QByteArray ReplaceIgnoreCase(const QByteArray& content, const QByteArray& search,
-                             const QByteArray& replacement, IYield* yield) {
-    const TextFinder finder(search, true);
+// Every occurrence that `finder` finds replaced, from left to right, the
+// scan going on right after each; `yield`, when given, runs after each.
+QByteArray ReplaceAll(const QByteArray& content, const TextFinder& finder,
+                      const QByteArray& replacement, IYield* yield) {
     if (finder.IsEmpty()) {
         return content;
     }
-    // The fold keeps every length and works character by character, so the
-    // positions found are those of the original.
     const SearchedContent searched(content);
     qsizetype hit = finder.Find(searched, 0);
     if (hit < 0) {
@@ -72,6 +34,20 @@ QByteArray ReplaceIgnoreCase(const QByteArray& content, const QByteArray& search
     }
     out.append(content.constData() + copied, content.size() - copied);
     return out;
+}
+
+}  // namespace
+
+QByteArray ReplacePlain(const QByteArray& content, const QByteArray& search,
+                        const QByteArray& replacement) {
+    return ReplaceAll(content, TextFinder(search, false), replacement, nullptr);
+}
+
+QByteArray ReplaceIgnoreCase(const QByteArray& content, const QByteArray& search,
+                             const QByteArray& replacement, IYield* yield) {
+    // The fold keeps every length and works character by character, so the
+    // positions found are those of the original.
+    return ReplaceAll(content, TextFinder(search, true), replacement, yield);
 }
 
 QByteArray ReplaceJoker(const QByteArray& content, const QByteArray& start, const QByteArray& end,

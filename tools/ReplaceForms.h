@@ -15,10 +15,6 @@ class IYield;
 // inserted, so a replacement is never searched again. Every byte outside a
 // replaced span is copied unchanged.
 
-// Position of the first `needle` at or after `from` in `hay`; -1 when none.
-// An empty needle is found at `from` (while `from` lies in the text).
-qsizetype FindBytes(QByteArrayView hay, QByteArrayView needle, qsizetype from);
-
 // Every occurrence of `search`, exact case, replaced; an empty search
 // replaces nothing.
 QByteArray ReplacePlain(const QByteArray& content, const QByteArray& search,

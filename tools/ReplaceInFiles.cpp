@@ -42,6 +42,12 @@ ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
             continue;
         }
         const QString path = RowPath(grid, row);
+        // A file that cannot be backed up below the base is never rewritten:
+        // it is neither asked about nor read.
+        if (RelativeToBase(path, base).isEmpty()) {
+            errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(kErrOutsideBase));
+            continue;
+        }
         const QString name = grid.TextMatrix(row, colName);
         const AttributeDecision decision = TesterAttribut(
             box, memory, name, QStringLiteral("Fichier"), QStringLiteral("Remplacer"),
@@ -53,7 +59,14 @@ ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
             continue;
         }
         int err = 0;
-        if (!files.Read(path, content, stamp, err)) {
+        bool read = false;
+        try {
+            read = files.Read(path, content, stamp, err);
+        } catch (const std::bad_alloc&) {
+            err = ENOMEM;  // too large for the memory left: this row only fails
+        }
+        if (!read) {
+            content.clear();
             errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(err));
             continue;
         }
@@ -75,7 +88,7 @@ ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
             errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(err));
             continue;
         }
-        if (!files.Rewrite(path, replaced, err)) {
+        if (!files.Rewrite(path, replaced, stamp, err)) {
             errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(err));
             continue;
         }

@@ -1,8 +1,5 @@
 #include "tools/SaveList.h"
 
-#include <sys/stat.h>
-
-#include "common/FileNames.h"
 #include "common/Launcher.h"
 #include "common/Paths.h"
 #include "common/Questions.h"
@@ -17,16 +14,6 @@
 #include "tools/frmSaveList.h"
 
 namespace tandemo {
-
-namespace {
-
-// Whether anything stands at `path`: a hidden file, a link or a folder too.
-bool SomethingAt(const QString& path) {
-    struct stat st;
-    return ::lstat(EncodeFileName(path).constData(), &st) == 0;
-}
-
-}  // namespace
 
 SaveList::SaveList(FilePane& top, ISaveFileDialog& dialog)
     : QObject(&top), m_top(top), m_dialog(dialog) {
@@ -78,7 +65,7 @@ QString SaveList::AskFile() {
             return QString();
         }
         // Any existing item, hidden ones included, is replaced only after the question.
-        if (!SomethingAt(path)) {
+        if (!EntryExists(path)) {
             return path;
         }
         if (questions &&

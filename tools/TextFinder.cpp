@@ -5,11 +5,57 @@
 
 #include "tools/CaseFold.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tandemo {
 
 namespace {
 
-qsizetype ExactFind(QByteArrayView hay, QByteArrayView needle, qsizetype from) {
+// The next position at or after `from` holding `c`, or `size` when none.
+qsizetype NextByte(QByteArrayView hay, char c, qsizetype from) {
+    if (from >= hay.size()) {
+        return hay.size();
+    }
+    const void* hit = ::memchr(hay.data() + from, c, static_cast<size_t>(hay.size() - from));
+    return hit ? static_cast<const char*>(hit) - hay.data() : hay.size();
+}
+
+// The next position at or after `from` holding the ASCII letter `lower` in
+// either case, or `size` when none. One pass that stops at the first of
+// both: looking for each case on its own would run to the end of the content
+// on every call when one of them is missing.
+qsizetype NextLetter(QByteArrayView hay, char lower, qsizetype from) {
+    const auto* s = reinterpret_cast<const unsigned char*>(hay.data());
+    const qsizetype size = hay.size();
+    const auto want = static_cast<unsigned char>(lower);
+    qsizetype i = std::max<qsizetype>(from, 0);
+#if defined(__SSE2__)
+    // A byte with the 0x20 bit added equals the lower-case letter exactly
+    // when it is that letter in either case.
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(want));
+    for (; size - i >= 16; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const unsigned hits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, caseBit), wanted)));
+        if (hits != 0) {
+            return i + __builtin_ctz(hits);
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        if ((s[i] | 0x20) == want) {
+            return i;
+        }
+    }
+    return size;
+}
+
+}  // namespace
+
+qsizetype FindBytes(QByteArrayView hay, QByteArrayView needle, qsizetype from) {
     if (from < 0 || from > hay.size()) {
         return -1;
     }
@@ -23,17 +69,6 @@ qsizetype ExactFind(QByteArrayView hay, QByteArrayView needle, qsizetype from) {
                                needle.data(), static_cast<size_t>(needle.size()));
     return hit ? static_cast<const char*>(hit) - hay.data() : -1;
 }
-
-// The next position at or after `from` holding `c`, or `size` when none.
-qsizetype NextByte(QByteArrayView hay, char c, qsizetype from) {
-    if (from >= hay.size()) {
-        return hay.size();
-    }
-    const void* hit = ::memchr(hay.data() + from, c, static_cast<size_t>(hay.size() - from));
-    return hit ? static_cast<const char*>(hit) - hay.data() : hay.size();
-}
-
-}  // namespace
 
 QByteArrayView SearchedContent::Folded() const {
     if (!m_foldedReady) {
@@ -97,30 +132,23 @@ bool TextFinder::MatchesAt(QByteArrayView content, qsizetype at) const {
 
 qsizetype TextFinder::Find(const SearchedContent& content, qsizetype from) const {
     if (!m_ignoreCase || m_text.isEmpty()) {
-        return ExactFind(content.Bytes(), m_text, from);
+        return FindBytes(content.Bytes(), m_text, from);
     }
     if (!m_asciiAnchor) {
-        return ExactFind(content.Folded(), m_text, from);
+        return FindBytes(content.Folded(), m_text, from);
     }
     const QByteArrayView hay = content.Bytes();
     if (from < 0 || from > hay.size()) {
         return -1;
     }
-    qsizetype nextLower = NextByte(hay, m_anchorLower, from);
-    qsizetype nextUpper =
-        m_anchorUpper == m_anchorLower ? hay.size() : NextByte(hay, m_anchorUpper, from);
-    for (;;) {
-        const qsizetype at = std::min(nextLower, nextUpper);
+    const bool letter = m_anchorUpper != m_anchorLower;
+    for (qsizetype at = from;; ++at) {
+        at = letter ? NextLetter(hay, m_anchorLower, at) : NextByte(hay, m_anchorLower, at);
         if (at >= hay.size() || hay.size() - at < m_text.size()) {
             return -1;
         }
         if (MatchesAt(hay, at)) {
             return at;
-        }
-        if (at == nextLower) {
-            nextLower = NextByte(hay, m_anchorLower, at + 1);
-        } else {
-            nextUpper = NextByte(hay, m_anchorUpper, at + 1);
         }
     }
 }

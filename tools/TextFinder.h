@@ -5,6 +5,10 @@
 
 namespace tandemo {
 
+// Position of the first `needle` at or after `from` in `hay`; -1 when none.
+// An empty needle is found at `from` (while `from` lies in the text).
+qsizetype FindBytes(QByteArrayView hay, QByteArrayView needle, qsizetype from);
+
 // The content that the find and the replace search, with its folded copy
 // (FoldCase) made only when a search needs the whole of it.
 class SearchedContent {

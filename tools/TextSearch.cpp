@@ -1,5 +1,8 @@
 #include "tools/TextSearch.h"
 
+#include <cerrno>
+#include <new>
+
 #include "common/Clock.h"
 #include "panes/GridModel.h"
 #include "tools/ErrorList.h"
@@ -20,6 +23,18 @@ int CountCheckedRows(const GridModel& grid, int rowCount) {
         }
     }
     return count;
+}
+
+// Whether the content holds one of the patterns. The texts share the
+// content and, for those that need it, its folded copy (made at most once).
+bool AnyFound(const std::vector<PatternMatcher>& patterns, const QByteArray& content) {
+    const SearchedContent searched(content);
+    for (const PatternMatcher& pattern : patterns) {
+        if (pattern.FoundIn(searched)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -49,7 +64,17 @@ TextSearchResult ViewFilesContaining(GridModel& grid, const QStringList& searchT
         }
         const QString path = RowPath(grid, row);
         int err = 0;
-        if (!files.Read(path, content, stamp, err)) {
+        bool found = false;
+        try {
+            if (files.Read(path, content, stamp, err)) {
+                found = AnyFound(patterns, content);
+            }
+        } catch (const std::bad_alloc&) {
+            // A file too large for the memory left: this row only fails.
+            err = ENOMEM;
+        }
+        if (err != 0) {
+            content.clear();
             errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(err));
             continue;
         }
@@ -60,18 +85,12 @@ TextSearchResult ViewFilesContaining(GridModel& grid, const QStringList& searchT
         if (check) {
             data &= ~rdChecked;
         }
-        // The texts share the content and, for those that need it, its
-        // folded copy (made at most once per file).
-        const SearchedContent searched(content);
-        for (const PatternMatcher& pattern : patterns) {
-            if (pattern.FoundIn(searched)) {
-                data |= rdFound;
-                if (check) {
-                    data |= rdChecked;
-                }
-                ++result.found;
-                break;
+        if (found) {
+            data |= rdFound;
+            if (check) {
+                data |= rdChecked;
             }
+            ++result.found;
         }
         if (data != flags) {
             grid.SetRowData(row, data);

@@ -62,6 +62,25 @@ bool CloseChecked(FdCloser& closer, int& err) {
     return true;
 }
 
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether `target` is still the file, with the content, that Read stamped.
+bool Unchanged(const QByteArray& target, const FileStamp& read, int& err) {
+    struct stat st;
+    if (::lstat(target.constData(), &st) != 0) {
+        err = errno;
+        return false;
+    }
+    if (st.st_dev != read.dev || st.st_ino != read.ino || st.st_size != read.size ||
+        !SameTime(st.st_mtim, read.mtime) || !SameTime(st.st_ctim, read.ctime)) {
+        err = kErrChanged;
+        return false;
+    }
+    return true;
+}
+
 QByteArray FolderOf(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
     if (slash < 0) {
@@ -82,6 +101,8 @@ QString ErrorDescription(int err) {
             return QStringLiteral("Le fichier n'est pas dans le dossier de base");
         case kErrInvalidBase:
             return QStringLiteral("Chemin non valide");
+        case kErrChanged:
+            return QStringLiteral("Le fichier a été modifié pendant le remplacement");
         case ENOENT:
             return QStringLiteral("Fichier ou dossier introuvable");
         case EACCES:
@@ -154,6 +175,10 @@ bool ToolFiles::Read(const QString& path, QByteArray& content, FileStamp& stamp,
     stamp.gid = st.st_gid;
     stamp.atime = st.st_atim;
     stamp.mtime = st.st_mtim;
+    stamp.ctime = st.st_ctim;
+    stamp.dev = st.st_dev;
+    stamp.ino = st.st_ino;
+    stamp.size = st.st_size;
     // One read of the announced length; a file that grew meanwhile is read on.
     content.resize(static_cast<qsizetype>(st.st_size));
     qsizetype got = 0;
@@ -212,7 +237,8 @@ bool ToolFiles::WriteNew(const QString& path, const QByteArray& content, const F
     return ok;
 }
 
-bool ToolFiles::Rewrite(const QString& path, const QByteArray& content, int& err) {
+bool ToolFiles::Rewrite(const QString& path, const QByteArray& content, const FileStamp& read,
+                        int& err) {
     err = 0;
     QByteArray target = EncodeFileName(path);
     struct stat st;
@@ -262,7 +288,7 @@ bool ToolFiles::Rewrite(const QString& path, const QByteArray& content, int& err
     }
     const bool ok = WriteAll(fd, content, err) &&
                     (::fchmod(fd, st.st_mode & 07777) == 0 || (err = errno, false)) &&
-                    CloseChecked(closer, err) &&
+                    CloseChecked(closer, err) && Unchanged(target, read, err) &&
                     (::rename(temp.constData(), target.constData()) == 0 || (err = errno, false));
     if (!ok) {
         ::unlink(temp.constData());

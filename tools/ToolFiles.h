@@ -13,18 +13,24 @@ enum ToolError : int {
     kErrTooLarge = -2,        // longer than a 32-bit signed count
     kErrOutsideBase = -3,     // the file does not lie below the base folder
     kErrInvalidBase = -4,     // the base folder is empty or not an absolute path
+    kErrChanged = -5,         // the file changed on disk after it was read
 };
 
 // The description of a failure as the error list and the messages show it.
 QString ErrorDescription(int err);
 
-// What the backup copy takes over from the original file.
+// What the backup copy takes over from the original file, and what tells
+// whether the file changed after it was read.
 struct FileStamp {
     mode_t mode = 0644;
     uid_t uid = 0;
     gid_t gid = 0;
     struct timespec atime {};
     struct timespec mtime {};
+    struct timespec ctime {};
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
 };
 
 // The file operations of the find and the replace, over the paths' exact
@@ -49,8 +55,11 @@ public:
     // temporary file in the same folder, which takes the file's place by a
     // rename once it is complete, with the file's mode (and owner, where we
     // may set it). A link is written through: the file it leads to gets the
-    // content and the link stays. On failure the file is as it was.
-    virtual bool Rewrite(const QString& path, const QByteArray& content, int& err);
+    // content and the link stays. `read` is the stamp that Read gave: a file
+    // that changed since (another program wrote it meanwhile) is left with
+    // that change (kErrChanged). On failure the file is as it was.
+    virtual bool Rewrite(const QString& path, const QByteArray& content, const FileStamp& read,
+                         int& err);
 
     // Whether anything (file, folder, link, even dangling) has that name.
     // `err` is set when the answer cannot be known (0 otherwise).

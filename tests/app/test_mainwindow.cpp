@@ -12,6 +12,8 @@
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/PanesState.h"
+#include "panes/ToolsFrame.h"
+#include "panes/ToolsFramePairs.h"
 #include "panes/Twips.h"
 #include "support/Fakes.h"
 
@@ -171,6 +173,58 @@ private Q_SLOTS:
         QCOMPARE(grid.TextMatrix(1, colName), first);
         QCOMPARE(grid.CellPicture(0, colName), kNoPicture);
         QVERIFY(!bottom->StopRequested);
+        QTRY_VERIFY(!w.window.isVisible());
+    }
+
+    // Closed in the middle of a replace: the file being replaced is finished,
+    // the run stops at the next multiple of five rows, every file is either
+    // as it was or fully replaced with its backup, and the window closes.
+    void closingDuringAReplaceStopsItAndClosesAfterwards() {
+        Window w;
+        w.Start();
+        QTemporaryDir dir;
+        for (int i = 0; i < 12; ++i) {
+            QFile f(dir.filePath(QString("f%1.txt").arg(i, 2, 10, QLatin1Char('0'))));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("a A a") == 5);
+        }
+        FilePane* top = w.window.frmTop();
+        top->TxtPath->setText(dir.path());
+        top->Rechercher();
+        ToolsFrame* tools = top->FrameReplace;
+        tools->cmbReplace[0]->setItemText(0, QStringLiteral("[#ignore casse#]a"));
+        tools->cmbReplace[1]->setItemText(0, QStringLiteral("b"));
+        top->Pairs()->UpdateReplaceButtons();
+        w.fakes.questions.script = {MsgAnswer::Yes};  // check the found files
+        tools->cmdViewReplace->click();
+        QVERIFY(tools->cmdReplaceInFile->isEnabled());
+        bool closeAsked = false;
+        w.fakes.yield.onYield = [&] {
+            if (!closeAsked) {
+                closeAsked = true;
+                QVERIFY(!w.window.close());  // refused while the replace runs
+            }
+        };
+        tools->cmdReplaceInFile->click();
+        QVERIFY(closeAsked);
+        int replaced = 0;
+        const QStringList names = QDir(dir.path()).entryList({"f*.txt"}, QDir::Files);
+        QCOMPARE(names.size(), 12);
+        for (const QString& name : names) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray content = f.readAll();
+            QFile backup(dir.filePath("Sauvegarde0/" + name));
+            if (content == "b b b") {
+                ++replaced;
+                QVERIFY(backup.open(QIODevice::ReadOnly));
+                QCOMPARE(backup.readAll(), QByteArray("a A a"));
+            } else {
+                QCOMPARE(content, QByteArray("a A a"));
+                QVERIFY(!backup.exists());
+            }
+        }
+        QCOMPARE(replaced, 4);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 12);
         QTRY_VERIFY(!w.window.isVisible());
     }
 

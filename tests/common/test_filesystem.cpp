@@ -227,14 +227,14 @@ void TestFileSystem::dateText() {
 
 void TestFileSystem::dateTextAgreesWithQt() {
     // Hand-made digits against Qt's own formatting of local time.
-    qint64 seconds = 0;
+    quint64 seconds = 0;  // unsigned: the generator wraps around by design
     for (int i = 0; i < 2000; ++i) {
-        seconds = (seconds * 6364136223846793005LL + 1442695040888963407LL) & 0xFFFFFFFFLL;
-        const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds);
+        seconds = (seconds * 6364136223846793005ULL + 1442695040888963407ULL) & 0xFFFFFFFFULL;
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(seconds));
         const QString expected = local.time() == QTime(0, 0)
                                      ? local.toString(QStringLiteral("dd/MM/yyyy"))
                                      : local.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        QCOMPARE(ModifiedDateText(seconds), expected);
+        QCOMPARE(ModifiedDateText(qint64(seconds)), expected);
     }
 }
 

@@ -5,8 +5,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "common/Paths.h"
 #include "fileops/FileOpsState.h"
 #include "panes/FilePane.h"
+#include "panes/GridModel.h"
 #include "panes/PaneImages.h"
 #include "panes/PanePair.h"
 #include "panes/PanesState.h"
@@ -41,6 +43,26 @@ struct PaneFixture {
         pane.Rechercher();
     }
 };
+
+// The grid row that shows `name`; -1 when none does.
+inline int RowOf(const GridModel& g, const QString& name) {
+    for (int r = 1; r <= g.RowData(0); ++r) {
+        if (g.TextMatrix(r, colName) == name)
+            return r;
+    }
+    return -1;
+}
+
+// Makes `row` the current row and the whole selection.
+inline void SelectRow(FilePane& p, int row) {
+    p.Grid().SetRow(row);
+    p.Grid().SetRowSel(row);
+}
+
+// Whether anything (a dangling link too) stands at `path`.
+inline bool Exists(const QString& path) {
+    return EntryExists(path);
+}
 
 inline void MakeFile(const QString& path, const QByteArray& data = QByteArray()) {
     QFile f(path);

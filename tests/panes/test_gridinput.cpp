@@ -49,14 +49,6 @@ void DoubleClickCell(FilePane& p, int row) {
     QTest::mouseRelease(vp, Qt::LeftButton, {}, at);
 }
 
-int RowOf(const GridModel& g, const QString& name) {
-    for (int r = 1; r <= g.RowData(0); ++r) {
-        if (g.TextMatrix(r, colName) == name)
-            return r;
-    }
-    return -1;
-}
-
 QStringList Names(const GridModel& g) {
     QStringList out;
     for (int r = 1; r <= g.RowData(0); ++r)

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void keysMoveTheCurrentCellOrTheCorner();
     void keyUpSkipsAutoRepeat_data();
     void keyUpSkipsAutoRepeat();
+    void keyUpOnlyAfterItsPress();
     void wheelReportsNotchesAndDoesNotScroll_data();
     void wheelReportsNotchesAndDoesNotScroll();
     void mouseEventOrder();
@@ -186,6 +187,30 @@ void TestGridViewInput::keyUpSkipsAutoRepeat() {
         QCOMPARE(up.at(0).at(0).toInt(), key);
         QCOMPARE(up.at(0).at(1).value<Qt::KeyboardModifiers>(), Qt::KeyboardModifiers(modifiers));
     }
+}
+
+// A release is the grid's own only when the grid got its press: the Enter
+// that answers a message box is pressed on the box, and its release must not
+// open the current row once the box is gone.
+void TestGridViewInput::keyUpOnlyAfterItsPress() {
+    Fixture f(5);
+    QSignalSpy up(f.view, &GridView::KeyUp);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(f.view, &release);
+    QCOMPARE(up.count(), 0);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(f.view, &press);
+    QApplication::sendEvent(f.view, &release);
+    QCOMPARE(up.count(), 1);
+    QApplication::sendEvent(f.view, &release);  // one press, one release
+    QCOMPARE(up.count(), 1);
+    // A press the grid got before it lost the focus: the release comes later,
+    // from elsewhere, and is not the grid's.
+    QApplication::sendEvent(f.view, &press);
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(f.view, &out);
+    QApplication::sendEvent(f.view, &release);
+    QCOMPARE(up.count(), 1);
 }
 
 void TestGridViewInput::wheelReportsNotchesAndDoesNotScroll_data() {

@@ -21,28 +21,10 @@ using namespace tandemo::test;
 
 namespace {
 
-int RowOf(const GridModel& g, const QString& name) {
-    for (int r = 1; r <= g.RowData(0); ++r) {
-        if (g.TextMatrix(r, colName) == name)
-            return r;
-    }
-    return -1;
-}
-
-void SelectRow(FilePane& p, int row) {
-    p.Grid().SetRow(row);
-    p.Grid().SetRowSel(row);
-}
-
 void Check(FilePane& p, const QString& name) {
     const int r = RowOf(p.Grid(), name);
     QVERIFY2(r > 0, qPrintable(name));
     p.Grid().SetRowData(r, p.Grid().RowData(r) | rdChecked);
-}
-
-bool Exists(const QString& path) {
-    struct stat st;
-    return ::lstat(EncodeFileName(path).constData(), &st) == 0;
 }
 
 mode_t Mode(const QString& path) {
@@ -283,6 +265,26 @@ private Q_SLOTS:
         QVERIFY(!busyDuring);  // asked before the panes go busy
         QVERIFY(p.MSHFlexGrid->isEnabled());
         QVERIFY(!f->bottom->Menu().menuSupprAccentsFileName);
+    }
+
+    // The question is answered with Enter: the box takes the press, the grid
+    // gets the release once the box is gone. That release opens nothing.
+    void enterThatAnsweredTheQuestionOpensNothing() {
+        MakeFile(m_dir + "Été.txt", "x");
+        FilePane& p = *f->top;
+        PaneFixture::List(p, m_dir);
+        Check(p, "Été.txt");
+        SelectRow(p, RowOf(p.Grid(), "Docs"));
+        f->fakes.questions.defaultAnswer = MsgAnswer::Yes;
+        p.Menu().menuSupprAccentsFileName->trigger();
+        QVERIFY(Exists(m_dir + "Ete.txt"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(p.MSHFlexGrid, &release);
+        QCOMPARE(p.TxtPath->text(), m_dir);
+        QVERIFY(f->fakes.opener.opened.isEmpty());
+        // An Enter pressed on the grid opens the row as ever.
+        QTest::keyClick(p.MSHFlexGrid, Qt::Key_Return);
+        QCOMPARE(p.TxtPath->text(), m_dir + "Docs");
     }
 
     // While a transfer runs, none of the edits acts.

@@ -23,24 +23,6 @@ using namespace tandemo::test;
 
 namespace {
 
-int RowOf(const GridModel& g, const QString& name) {
-    for (int r = 1; r <= g.RowData(0); ++r) {
-        if (g.TextMatrix(r, colName) == name)
-            return r;
-    }
-    return -1;
-}
-
-void SelectRow(FilePane& p, int row) {
-    p.Grid().SetRow(row);
-    p.Grid().SetRowSel(row);
-}
-
-bool Exists(const QString& path) {
-    struct stat st;
-    return ::lstat(EncodeFileName(path).constData(), &st) == 0;
-}
-
 void Press(QWidget* w, Qt::Key key, const QString& text = QString()) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(w, &press);

@@ -85,12 +85,13 @@ class FailingFiles final : public ToolFiles {
 public:
     bool failRewrite = false;
     bool failBackup = false;
-    bool Rewrite(const QString& path, const QByteArray& content, int& err) override {
+    bool Rewrite(const QString& path, const QByteArray& content, const FileStamp& read,
+                 int& err) override {
         if (failRewrite) {
             err = ENOSPC;
             return false;
         }
-        return ToolFiles::Rewrite(path, content, err);
+        return ToolFiles::Rewrite(path, content, read, err);
     }
     bool WriteNew(const QString& path, const QByteArray& content, const FileStamp& stamp,
                   int& err) override {

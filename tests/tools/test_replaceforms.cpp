@@ -130,6 +130,27 @@ private Q_SLOTS:
         }
     }
 
+    // Ignoring case, a text that begins with a letter is found in either
+    // case wherever it stands in a long content, also when the other case
+    // of that letter never occurs (every offset, across the 16-byte blocks).
+    void ignoreCaseFindsALetterAnchorAtEveryOffset() {
+        const QByteArray filler = QByteArray("x\xC3\xA9 ").repeated(60);
+        for (const QByteArray& occurrence : {QByteArray("TOTAL"), QByteArray("total")}) {
+            const TextFinder finder("Total", true);
+            for (qsizetype at = 0; at + occurrence.size() <= filler.size(); ++at) {
+                QByteArray content = filler;
+                content.replace(at, occurrence.size(), occurrence);
+                const SearchedContent searched(content);
+                const qsizetype expected = FoldCase(content).indexOf("total");
+                QCOMPARE(finder.Find(searched, 0), expected);
+                QCOMPARE(finder.Find(searched, expected + 1), qsizetype(-1));
+            }
+        }
+        // Many occurrences of one case only: each is replaced, nothing else.
+        const QByteArray many = QByteArray("a total, ").repeated(5000);
+        QCOMPARE(ReplaceIgnoreCase(many, "TOTAL", "somme"), QByteArray("a somme, ").repeated(5000));
+    }
+
     void found_data() {
         QTest::addColumn<QString>("search");
         QTest::addColumn<QByteArray>("content");

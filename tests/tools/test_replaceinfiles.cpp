@@ -205,6 +205,33 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(f.Path("Sauvegarde0/a.txt")), QByteArray("abc"));  // backup stays
     }
 
+    // Another program writes the file while its replacements are made (the
+    // replace yields between them): its change is kept, not overwritten by
+    // content made from what was read before; the backup holds what was read.
+    void aFileChangedDuringTheReplaceKeepsTheChange() {
+        ToolsFixture f;
+        const QString a = f.Make("a.txt", "a a a");
+        const QString b = f.Make("b.txt", "a");
+        FillGrid(f.grid, {{a, kCheckedFound}, {b, kCheckedFound}});
+        bool written = false;
+        f.fakes.yield.onYield = [&] {
+            if (!written) {
+                written = true;
+                QVERIFY(WriteBytes(a, "written by another program"));
+            }
+        };
+        const ReplaceResult r = Run(f, {"[#ignore casse#]A"}, {"b"});
+        QCOMPARE(ReadBytes(a), QByteArray("written by another program"));
+        QCOMPARE(ReadBytes(f.Path("Sauvegarde0/a.txt")), QByteArray("a a a"));
+        QCOMPARE(f.errors, QStringList(a + "\r\n     -> erreur : Le fichier a été modifié pendant "
+                                           "le remplacement"));
+        QCOMPARE(f.grid.RowData(1), kCheckedFound);
+        QCOMPARE(r.rewritten, 1);
+        QCOMPARE(ReadBytes(b), QByteArray("b"));
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"a.txt", "b.txt"}));
+    }
+
     void aFailedBackupLeavesTheFile() {
         ToolsFixture f;
         const QString a = f.Make("a.txt", "abc");
@@ -222,9 +249,9 @@ private Q_SLOTS:
         ToolsFixture f;
         const QString a = f.Make("a.txt", "abc");
         int err = 0;
-        QVERIFY(!f.files.Rewrite(f.Path("a.txt/x"), "new", err));
+        QVERIFY(!f.files.Rewrite(f.Path("a.txt/x"), "new", FileStamp(), err));
         QCOMPARE(err, ENOTDIR);
-        QVERIFY(!f.files.Rewrite(f.Path("absent.txt"), "new", err));
+        QVERIFY(!f.files.Rewrite(f.Path("absent.txt"), "new", FileStamp(), err));
         QVERIFY(!QFile::exists(f.Path("absent.txt")));
         QCOMPARE(ReadBytes(a), QByteArray("abc"));
     }
@@ -235,9 +262,10 @@ private Q_SLOTS:
         QTemporaryDir other;
         const QString outside = other.path() + "/a.txt";
         WriteBytes(outside, "abc");
-        FillGrid(f.grid, {{outside, kCheckedFound}});
+        FillGrid(f.grid, {{outside, kCheckedFound | rdReadOnly}});
         QCOMPARE(Run(f, {"b"}, {"B"}).rewritten, 0);
         QCOMPARE(ReadBytes(outside), QByteArray("abc"));
+        QVERIFY(f.fakes.myMsgBox.asked.empty());  // nothing asked about a file left alone
         QCOMPARE(f.errors,
                  QStringList(outside +
                              "\r\n     -> erreur : Le fichier n'est pas dans le dossier de base"));

@@ -4,6 +4,7 @@
 
 #include "ToolsFixture.h"
 #include "tools/ErrorList.h"
+#include "tools/ReplaceInFiles.h"
 #include "tools/TextSearch.h"
 
 using namespace tandemo;
@@ -148,6 +149,38 @@ private Q_SLOTS:
         slow.clock = &f.fakes.clock;
         const auto r = ViewFilesContaining(f.grid, {"x"}, false, checked, f.hooks, f.errors, slow);
         QCOMPARE(r.seconds, 2.5);
+    }
+
+    // A file too large for the memory left fails alone: the run goes on
+    // with the next rows, in the find and in the replace.
+    void aFileTooLargeForMemoryFailsAlone() {
+        ToolsFixture f;
+        const QString huge = f.Make("enorme.txt", "x");
+        const QString small = f.Make("petit.txt", "x");
+        FillGrid(f.grid, {{huge, rdChecked | rdFound}, {small, rdChecked | rdFound}});
+        struct NoMemory : ToolFiles {
+            QString failing;
+            bool Read(const QString& p, QByteArray& c, FileStamp& s, int& e) override {
+                if (p == failing) {
+                    throw std::bad_alloc();
+                }
+                return ToolFiles::Read(p, c, s, e);
+            }
+        } files;
+        files.failing = huge;
+        const QString entry = huge + "\r\n     -> erreur : Mémoire insuffisante";
+        int checked = 0;
+        QCOMPARE(ViewFilesContaining(f.grid, {"x"}, true, checked, f.hooks, f.errors, files).found,
+                 1);
+        QCOMPARE(f.errors, QStringList(entry));
+        FillGrid(f.grid, {{huge, rdChecked | rdFound}, {small, rdChecked | rdFound}});
+        const ReplaceResult r =
+            ReplaceInFiles(f.grid, {"x"}, {"y"}, f.dir.path(), f.hooks, f.fakes.myMsgBox,
+                           &f.fakes.questions, f.errors, files);
+        QCOMPARE(r.rewritten, 1);
+        QCOMPARE(f.errors, QStringList(entry));
+        QCOMPARE(ReadBytes(huge), QByteArray("x"));
+        QCOMPARE(ReadBytes(small), QByteArray("y"));
     }
 
     void errorListText() {
