@@ -77,6 +77,21 @@ private Q_SLOTS:
         QCOMPARE(f.progress.DoneBytes, 12.0);
     }
 
+    // The copy of a move between file systems is on disk, its folder entry
+    // included, before the source goes: a folder flush that fails keeps the
+    // source and ends the run.
+    void failedFolderFlushKeepsTheSource() {
+        QVERIFY(WriteBytes(f.Src("a.txt"), "aaaa"));
+        f.Fill(paCut, {"a.txt"}, 4);
+        SetFaultHook([](FaultPoint point, const QString&) {
+            return point == FaultPoint::MoveRename   ? EXDEV
+                   : point == FaultPoint::FolderSync ? EIO
+                                                     : 0;
+        });
+        QCOMPARE(f.Run(), QStringLiteral("Action Annulée"));
+        QCOMPARE(ReadBytes(f.Src("a.txt")), QByteArray("aaaa"));
+    }
+
     // A real move to another file system, when the machine has one.
     void realOtherFileSystem() {
         struct stat shm, here;
