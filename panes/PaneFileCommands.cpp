@@ -51,43 +51,36 @@ void PaneFileCommands::DeleteRows(int first, int last, bool onlyChecked, const Q
     }
 }
 
-void PaneFileCommands::ListRows(Rows rows, PasteAction action) {
+std::optional<PaneFileCommands::RowRange> PaneFileCommands::RangeOf(Rows rows) const {
     const GridMenu& menu = m_pane.Menu();
-    const QString folder = m_pane.TxtPath->text();
     const int rowCount = m_pane.Grid().RowData(0);
     switch (rows) {
         case Rows::Selection:
             if (menu.menuSel->isEnabled())
-                FillPasteList(action, m_pane.SavedRow, m_pane.SavedRowSel, false, folder);
+                return RowRange{m_pane.SavedRow, m_pane.SavedRowSel, false};
             break;
         case Rows::All:
             if (menu.menuAll->isEnabled())
-                FillPasteList(action, 1, rowCount, false, folder);
+                return RowRange{1, rowCount, false};
             break;
         case Rows::Checked:
             if (menu.menuItChk->isEnabled())
-                FillPasteList(action, 1, rowCount, true, folder);
+                return RowRange{1, rowCount, true};
             break;
+    }
+    return std::nullopt;
+}
+
+void PaneFileCommands::ListRows(Rows rows, PasteAction action) {
+    if (const auto range = RangeOf(rows)) {
+        FillPasteList(action, range->first, range->last, range->onlyChecked,
+                      m_pane.TxtPath->text());
     }
 }
 
 void PaneFileCommands::DeleteRowsOf(Rows rows) {
-    const GridMenu& menu = m_pane.Menu();
-    const QString folder = m_pane.TxtPath->text();
-    const int rowCount = m_pane.Grid().RowData(0);
-    switch (rows) {
-        case Rows::Selection:
-            if (menu.menuSel->isEnabled())
-                DeleteRows(m_pane.SavedRow, m_pane.SavedRowSel, false, folder);
-            break;
-        case Rows::All:
-            if (menu.menuAll->isEnabled())
-                DeleteRows(1, rowCount, false, folder);
-            break;
-        case Rows::Checked:
-            if (menu.menuItChk->isEnabled())
-                DeleteRows(1, rowCount, true, folder);
-            break;
+    if (const auto range = RangeOf(rows)) {
+        DeleteRows(range->first, range->last, range->onlyChecked, m_pane.TxtPath->text());
     }
 }
 
