@@ -113,21 +113,4 @@ int RenameNoReplace(const QString& from, const QString& to) {
     return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
-bool WriteAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 }  // namespace tandemo

@@ -43,10 +43,6 @@ QString ModifiedDateText(const QString& path);
 // when `to` exists, EXDEV when the two are on different file systems.
 int RenameNoReplace(const QString& from, const QString& to);
 
-// Writes all of `bytes` to the open file `fd`, again after a short write or
-// an interrupted call. False with errno set when a write fails.
-bool WriteAll(int fd, const QByteArray& bytes);
-
 // Free bytes of the volume that holds `path`; 0 when it cannot be read.
 qint64 FreeSpace(const QString& path);
 

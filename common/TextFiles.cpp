@@ -1,4 +1,5 @@
 #include "common/TextFiles.h"
+#include "common/FileHandles.h"
 #include "common/FileNames.h"
 
 #include <fcntl.h>
@@ -7,35 +8,13 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <cerrno>
 
-#include "common/FileSystem.h"
 #include "common/Paths.h"
 
 namespace tandemo {
 
 namespace {
-
-class FdCloser {
-public:
-    explicit FdCloser(int fd) : m_fd(fd) {}
-    ~FdCloser() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    FdCloser(const FdCloser&) = delete;
-    FdCloser& operator=(const FdCloser&) = delete;
-    int Release() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
 
 bool IsSmallRegularFile(const struct stat& st) {
     return S_ISREG(st.st_mode) && st.st_size <= kMaxTextFileBytes;
@@ -161,20 +140,7 @@ bool WriteTextFile(const QString& path, const QStringList& lines) {
 
 TextFileWriter::TextFileWriter(const QString& path) : m_path(path) {}
 
-TextFileWriter::~TextFileWriter() {
-    Abandon();
-}
-
-void TextFileWriter::Abandon() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    if (!m_temp.isEmpty()) {
-        ::unlink(m_temp.constData());
-        m_temp.clear();
-    }
-}
+TextFileWriter::~TextFileWriter() = default;
 
 int TextFileWriter::Open() {
     if (m_path.isEmpty() || m_path.endsWith(QLatin1Char('/'))) {
@@ -195,31 +161,21 @@ int TextFileWriter::Open() {
         folder = QStringLiteral("./");
     }
     m_folder = EncodeFileName(folder);
-    // A new file of our own beside the target (O_EXCL: never an existing one),
-    // created with the usual permissions (0666 less the umask).
-    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        const QByteArray temp = m_folder + ".tandemo-tmp-" +
-                                QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        m_fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd >= 0) {
-            m_temp = temp;
-        } else if (errno != EEXIST) {
-            return errno;
-        }
-    }
-    if (m_fd < 0) {
-        return EEXIST;
+    // A new file of our own beside the target, created with the usual
+    // permissions (0666 less the umask).
+    if (const int created = m_temp.CreateTemporary(m_folder, 0666); created != 0) {
+        return created;
     }
     // The replaced file keeps its owner where we may set it (only root may
     // give a file away: elsewhere the new file stays ours) and its permissions.
     if (m_exists && (m_oldUid != ::geteuid() || m_oldGid != ::getegid())) {
-        [[maybe_unused]] const int chowned = ::fchown(m_fd, m_oldUid, m_oldGid);
+        [[maybe_unused]] const int chowned = ::fchown(m_temp.Fd(), m_oldUid, m_oldGid);
     }
     return 0;
 }
 
 int TextFileWriter::Write(const QByteArray& bytes) {
-    if (m_fd < 0) {
+    if (!m_temp.IsOpen()) {
         return EBADF;
     }
     m_buffer += bytes;
@@ -228,9 +184,8 @@ int TextFileWriter::Write(const QByteArray& bytes) {
 }
 
 int TextFileWriter::Flush() {
-    if (!WriteAll(m_fd, m_buffer)) {
-        const int error = errno;
-        Abandon();
+    if (const int error = m_temp.Write(m_buffer); error != 0) {
+        m_temp.Discard();
         return error;
     }
     m_buffer.clear();
@@ -238,28 +193,27 @@ int TextFileWriter::Flush() {
 }
 
 int TextFileWriter::Commit() {
-    if (m_fd < 0) {
+    if (!m_temp.IsOpen()) {
         return EBADF;
     }
     if (const int error = Flush(); error != 0) {
         return error;
     }
+    const int fd = m_temp.Fd();
     int error = 0;
-    if ((m_exists && ::fchmod(m_fd, m_oldMode) != 0) || ::fsync(m_fd) != 0) {
+    if ((m_exists && ::fchmod(fd, m_oldMode) != 0) || ::fsync(fd) != 0) {
         error = errno;
     }
-    if (::close(m_fd) != 0 && error == 0) {
-        error = errno;
+    if (const int closed = m_temp.Close(); error == 0) {
+        error = closed;
     }
-    m_fd = -1;
-    if (error == 0 && ::rename(m_temp.constData(), m_target.constData()) != 0) {
-        error = errno;
+    if (error == 0) {
+        error = m_temp.RenameOver(m_target);
     }
     if (error != 0) {
-        Abandon();
+        m_temp.Discard();
         return error;
     }
-    m_temp.clear();
     SyncFolder(m_folder);
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/FileHandles.h"
+
 namespace tandemo {
 
 // Small text files of the program itself, in UTF-8. Reading refuses anything
@@ -45,14 +47,12 @@ public:
 
 private:
     int Flush();
-    void Abandon();
 
     QString m_path;
     QByteArray m_target;  // the file that gets the content (a link's target)
     QByteArray m_folder;
-    QByteArray m_temp;
     QByteArray m_buffer;
-    int m_fd = -1;
+    NewFile m_temp;  // removed when the writer goes before its Commit
     bool m_exists = false;
     unsigned m_oldUid = 0;
     unsigned m_oldGid = 0;

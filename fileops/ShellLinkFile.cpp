@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <cerrno>
 
+#include "common/FileHandles.h"
 #include "common/FileNames.h"
-#include "common/FileSystem.h"
 #include "fileops/ShellLinkReader.h"
 #include "fileops/ShellLinkWriter.h"
 
@@ -106,19 +106,16 @@ int CreateLink(const QString& linkFile, const QString& targetPath, qint32 window
     if (!bytes) {
         return EINVAL;
     }
-    const QByteArray path = EncodeFileName(linkFile);
-    const int fd =
-        ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return errno;
+    NewFile file;
+    int err = file.Create(EncodeFileName(linkFile), 0666);
+    if (err == 0) {
+        err = file.Write(*bytes);
     }
-    const bool written = WriteAll(fd, *bytes);
-    int err = written ? 0 : errno;
-    if (::close(fd) != 0 && err == 0) {
-        err = errno;
+    if (err == 0) {
+        err = file.Close();
     }
-    if (err != 0) {
-        ::unlink(path.constData());  // the file is ours: it did not exist before
+    if (err == 0) {
+        file.Keep();  // else it goes: it did not exist before
     }
     return err;
 }
@@ -131,6 +128,7 @@ std::optional<ShellLink> ReadLinkFile(const QString& path) {
     if (fd < 0) {
         return std::nullopt;
     }
+    FdCloser closer(fd);
     struct stat st;
     QByteArray bytes;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxLinkFileSize;
@@ -151,7 +149,6 @@ std::optional<ShellLink> ReadLinkFile(const QString& path) {
         ok = ok && total <= kMaxLinkFileSize;  // it may have grown since fstat
         bytes.truncate(total);
     }
-    ::close(fd);
     if (!ok) {
         return std::nullopt;
     }
