@@ -51,72 +51,65 @@ void PaneFileCommands::DeleteRows(int first, int last, bool onlyChecked, const Q
     }
 }
 
-void PaneFileCommands::ListRows(Rows rows, PasteAction action) {
+void PaneFileCommands::ActOnRows(Rows rows, PasteAction action) {
     const GridMenu& menu = m_pane.Menu();
-    const QString folder = m_pane.TxtPath->text();
-    const int rowCount = m_pane.Grid().RowData(0);
+    int first = 1;
+    int last = m_pane.Grid().RowData(0);
+    bool onlyChecked = false;
     switch (rows) {
         case Rows::Selection:
-            if (menu.menuSel->isEnabled())
-                FillPasteList(action, m_pane.SavedRow, m_pane.SavedRowSel, false, folder);
+            if (!menu.menuSel->isEnabled()) {
+                return;
+            }
+            first = m_pane.SavedRow;
+            last = m_pane.SavedRowSel;
             break;
         case Rows::All:
-            if (menu.menuAll->isEnabled())
-                FillPasteList(action, 1, rowCount, false, folder);
+            if (!menu.menuAll->isEnabled()) {
+                return;
+            }
             break;
         case Rows::Checked:
-            if (menu.menuItChk->isEnabled())
-                FillPasteList(action, 1, rowCount, true, folder);
+            if (!menu.menuItChk->isEnabled()) {
+                return;
+            }
+            onlyChecked = true;
             break;
     }
-}
-
-void PaneFileCommands::DeleteRowsOf(Rows rows) {
-    const GridMenu& menu = m_pane.Menu();
     const QString folder = m_pane.TxtPath->text();
-    const int rowCount = m_pane.Grid().RowData(0);
-    switch (rows) {
-        case Rows::Selection:
-            if (menu.menuSel->isEnabled())
-                DeleteRows(m_pane.SavedRow, m_pane.SavedRowSel, false, folder);
-            break;
-        case Rows::All:
-            if (menu.menuAll->isEnabled())
-                DeleteRows(1, rowCount, false, folder);
-            break;
-        case Rows::Checked:
-            if (menu.menuItChk->isEnabled())
-                DeleteRows(1, rowCount, true, folder);
-            break;
+    if (action == paDelete) {
+        DeleteRows(first, last, onlyChecked, folder);
+    } else {
+        FillPasteList(action, first, last, onlyChecked, folder);
     }
 }
 
 void PaneFileCommands::menuSelCopy_Click() {
-    ListRows(Rows::Selection, paCopy);
+    ActOnRows(Rows::Selection, paCopy);
 }
 void PaneFileCommands::menuSelCut_Click() {
-    ListRows(Rows::Selection, paCut);
+    ActOnRows(Rows::Selection, paCut);
 }
 void PaneFileCommands::menuSelDel_Click() {
-    DeleteRowsOf(Rows::Selection);
+    ActOnRows(Rows::Selection, paDelete);
 }
 void PaneFileCommands::menuAllCopy_Click() {
-    ListRows(Rows::All, paCopy);
+    ActOnRows(Rows::All, paCopy);
 }
 void PaneFileCommands::menuAllCut_Click() {
-    ListRows(Rows::All, paCut);
+    ActOnRows(Rows::All, paCut);
 }
 void PaneFileCommands::menuAllDel_Click() {
-    DeleteRowsOf(Rows::All);
+    ActOnRows(Rows::All, paDelete);
 }
 void PaneFileCommands::menuChkCopy_Click() {
-    ListRows(Rows::Checked, paCopy);
+    ActOnRows(Rows::Checked, paCopy);
 }
 void PaneFileCommands::menuChkCut_Click() {
-    ListRows(Rows::Checked, paCut);
+    ActOnRows(Rows::Checked, paCut);
 }
 void PaneFileCommands::menuChkDel_Click() {
-    DeleteRowsOf(Rows::Checked);
+    ActOnRows(Rows::Checked, paDelete);
 }
 
 void PaneFileCommands::menuPaste_Click() {

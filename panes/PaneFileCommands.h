@@ -49,8 +49,9 @@ public:
 
 private:
     enum class Rows { Selection, All, Checked };
-    void ListRows(Rows rows, PasteAction action);
-    void DeleteRowsOf(Rows rows);
+    // The menu's rows (when that menu is enabled) go to the paste list with
+    // `action`; paDelete sends them to the trash.
+    void ActOnRows(Rows rows, PasteAction action);
     // A job runs, or a transfer runs: nothing writes the list or starts one.
     bool Blocked() const;
 
