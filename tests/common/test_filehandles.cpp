@@ -6,22 +6,10 @@
 #include <QTest>
 
 #include "common/FileHandles.h"
+#include "support/FileChecks.h"
 
 using namespace tandemo;
-
-namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-QStringList Names(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
-}
-
-}  // namespace
+using namespace tandemo::test;
 
 class TestFileHandles : public QObject {
     Q_OBJECT
@@ -80,7 +68,7 @@ void TestFileHandles::newFileNotKeptIsRemoved() {
         QCOMPARE(file.Write("half"), 0);
         QVERIFY(QFile::exists(path));
     }
-    QVERIFY(Names(dir.path()).isEmpty());
+    QVERIFY(Entries(dir.path()).isEmpty());
 }
 
 void TestFileHandles::keptNewFileStays() {
@@ -113,7 +101,7 @@ void TestFileHandles::temporaryFileRenamedOverTarget() {
         QCOMPARE(temp.RenameOver(target.toUtf8()), 0);
     }
     QCOMPARE(ReadAll(target), QByteArray("new"));
-    QCOMPARE(Names(dir.path()), QStringList{"target"});
+    QCOMPARE(Entries(dir.path()), QStringList{"target"});
 }
 
 QTEST_GUILESS_MAIN(TestFileHandles)

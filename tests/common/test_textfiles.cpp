@@ -1,5 +1,4 @@
 #include <sys/inotify.h>
-#include "common/FileNames.h"
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,22 +8,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include "common/FileNames.h"
 
 #include "common/TextFiles.h"
+#include "support/FileChecks.h"
 
 using namespace tandemo;
+using namespace tandemo::test;
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 // Everything in `folder` but the names given.
 QStringList Others(const QString& folder, const QStringList& known) {
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                               QDir::NoDotAndDotDot);
+    QStringList names = Entries(folder);
     for (const QString& name : known) {
         names.removeAll(name);
     }
@@ -52,29 +48,6 @@ QStringList OpenedNames(int watch) {
     }
     return names;
 }
-
-// While it lives, a write past `bytes` in any file fails (EFBIG) instead of
-// raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-        m_ok = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
-        struct rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_ok = m_ok && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        ::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    struct rlimit m_old {};
-    sighandler_t m_oldHandler;
-    bool m_ok = false;
-};
 
 }  // namespace
 
@@ -194,10 +167,9 @@ void TestTextFiles::refusesSpecialAndMissingFiles() {
 void TestTextFiles::readNeverOpensAFifo() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(::mkfifo(EncodeFileName(dir.path() + QStringLiteral("/fifo")).constData(), 0644) ==
+    QVERIFY(::mkfifo(EncodeFileName(dir.path() + QStringLiteral("/fifo")).constData(), 0644) == 0);
+    QVERIFY(::symlink("fifo", EncodeFileName(dir.path() + QStringLiteral("/link")).constData()) ==
             0);
-    QVERIFY(::symlink("fifo",
-                      EncodeFileName(dir.path() + QStringLiteral("/link")).constData()) == 0);
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (watch < 0) {
         QSKIP("inotify is not available here");
@@ -244,8 +216,7 @@ void TestTextFiles::writeRefusesWhatIsNoFile() {
     QVERIFY(dir.isValid());
     const QString path = dir.path() + QStringLiteral("/target");
     const QByteArray encoded = EncodeFileName(path);
-    QVERIFY(::mkfifo(EncodeFileName(dir.path() + QStringLiteral("/fifo")).constData(), 0644) ==
-            0);
+    QVERIFY(::mkfifo(EncodeFileName(dir.path() + QStringLiteral("/fifo")).constData(), 0644) == 0);
     if (kind == QLatin1String("fifo")) {
         QVERIFY(::mkfifo(encoded.constData(), 0644) == 0);
     } else if (kind == QLatin1String("link to fifo")) {
