@@ -32,6 +32,12 @@ struct FileOpsFixture : PaneFixture {
         bottom->move(0, top->height() + 40);
     }
 
+    // Lists `src` in the top pane and `dst` in the bottom one.
+    void ListBoth() {
+        List(*top, src);
+        List(*bottom, dst);
+    }
+
     static QPoint CellCenter(GridView* v, int row, int col = colName) {
         return QPoint(v->columnViewportPosition(col) + v->columnWidth(col) / 2,
                       v->rowViewportPosition(row - 1) + v->rowHeight(row - 1) / 2);
@@ -44,13 +50,7 @@ struct FileOpsFixture : PaneFixture {
     static void Key(FilePane& p, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
         QTest::keyClick(p.MSHFlexGrid, key, mods);
     }
-    static int RowOf(const GridModel& g, const QString& name) {
-        for (int r = 1; r <= g.RowData(0); ++r) {
-            if (g.TextMatrix(r, colName) == name)
-                return r;
-        }
-        return -1;
-    }
+    static int RowOf(const GridModel& g, const QString& name) { return test::RowOf(g, name); }
     static QStringList Names(const GridModel& g) {
         QStringList out;
         for (int r = 1; r <= g.RowData(0); ++r)
