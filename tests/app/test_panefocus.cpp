@@ -16,9 +16,12 @@
 #include "panes/PanePair.h"
 #include "panes/PanesState.h"
 #include "support/Fakes.h"
+#include "support/GridPoints.h"
 
 using namespace tandemo;
+using tandemo::test::CellCenter;
 using tandemo::test::FakeServices;
+using tandemo::test::HeaderCenter;
 
 namespace {
 
@@ -30,16 +33,6 @@ enum class Action {
     DoubleClickFolder,
     EnterOnFolder
 };
-
-QPoint CellCenter(GridView* v, int row, int col) {
-    return QPoint(v->columnViewportPosition(col) + v->columnWidth(col) / 2,
-                  v->rowViewportPosition(row - 1) + v->rowHeight(row - 1) / 2);
-}
-
-QPoint HeaderCenter(GridView* v, int col) {
-    QHeaderView* h = v->horizontalHeader();
-    return QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
-}
 
 }  // namespace
 

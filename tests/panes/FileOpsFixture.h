@@ -11,6 +11,7 @@
 #include "panes/FilePane.h"
 #include "panes/GridModel.h"
 #include "panes/GridView.h"
+#include "support/GridPoints.h"
 
 namespace tandemo::test {
 
@@ -38,10 +39,6 @@ struct FileOpsFixture : PaneFixture {
         List(*bottom, dst);
     }
 
-    static QPoint CellCenter(GridView* v, int row, int col = colName) {
-        return QPoint(v->columnViewportPosition(col) + v->columnWidth(col) / 2,
-                      v->rowViewportPosition(row - 1) + v->rowHeight(row - 1) / 2);
-    }
     // A click on a row: the menus follow the grid and the selection is saved.
     static void ClickRow(FilePane& p, int row, Qt::KeyboardModifiers mods = {}) {
         QTest::mouseClick(p.MSHFlexGrid->viewport(), Qt::LeftButton, mods,

@@ -9,6 +9,7 @@
 #include "panes/PaneStatusBar.h"
 
 using namespace tandemo;
+using tandemo::test::CellCenter;
 using tandemo::test::FileOpsFixture;
 using tandemo::test::MakeFile;
 
@@ -27,14 +28,13 @@ QWidget* Port(FilePane& p) {
 
 // The global point at the centre of a cell of `pane`'s grid.
 QPoint CellGlobal(FilePane& pane, int row, int col = colName) {
-    return Port(pane)->mapToGlobal(FileOpsFixture::CellCenter(pane.MSHFlexGrid, row, col));
+    return Port(pane)->mapToGlobal(CellCenter(pane.MSHFlexGrid, row, col));
 }
 
 // Presses on a row of `from` (in the size column, away from the click that
 // saved the selection) and holds until the drag begins.
 bool HoldOn(FilePane& from, int row) {
-    QTest::mousePress(Port(from), Qt::LeftButton, {},
-                      FileOpsFixture::CellCenter(from.MSHFlexGrid, row, colSize));
+    QTest::mousePress(Port(from), Qt::LeftButton, {}, CellCenter(from.MSHFlexGrid, row, colSize));
     return QTest::qWaitFor([&] { return from.Input().DragDrop().Dragging(); }, 2000);
 }
 
