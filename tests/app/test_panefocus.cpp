@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "WindowFixture.h"
 #include "app/MDITandemo.h"
 #include "fileops/FileOpsState.h"
 #include "panes/FilePane.h"
@@ -20,8 +21,8 @@
 
 using namespace tandemo;
 using tandemo::test::CellCenter;
-using tandemo::test::FakeServices;
 using tandemo::test::HeaderCenter;
+using tandemo::test::WindowFixture;
 
 namespace {
 
@@ -43,15 +44,9 @@ class TestPaneFocus : public QObject {
 
     QTemporaryDir m_root;
 
-    struct Window {
-        FakeServices fakes;
-        QTemporaryDir programDir;
-        MDITandemo window{fakes.services(), programDir.path()};
+    struct Window : WindowFixture {
         Window() {
-            PanesState::Instance().Reset();
-            FileOpsState::Instance().Reset();
-            window.show();
-            window.Form_Load();
+            Start();
             QApplication::setActiveWindow(&window);
         }
     };
