@@ -16,45 +16,8 @@ namespace tandemo {
 
 namespace {
 
-bool IsSmallRegularFile(const struct stat& st) {
-    return S_ISREG(st.st_mode) && st.st_size <= kMaxTextFileBytes;
-}
-
-bool ReadBytes(const QString& path, QByteArray& bytes) {
-    const QByteArray encoded = EncodeFileName(path);
-    // Looked at before it is opened: opening a fifo or a device is already an
-    // action on it (a fifo's writer wakes up, some devices start working).
-    struct stat st;
-    if (::stat(encoded.constData(), &st) != 0 || !IsSmallRegularFile(st)) {
-        return false;
-    }
-    // O_NONBLOCK in case a fifo took the name meanwhile; fstat checks again.
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        return false;
-    }
-    FdCloser closer(fd);
-    if (::fstat(fd, &st) != 0 || !IsSmallRegularFile(st)) {
-        return false;
-    }
-    bytes.clear();
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (got == 0) {
-            return true;
-        }
-        if (bytes.size() + got > kMaxTextFileBytes) {
-            return false;
-        }
-        bytes.append(chunk, got);
-    }
+bool IsRegularFileUpTo(const struct stat& st, qint64 maxBytes) {
+    return S_ISREG(st.st_mode) && st.st_size <= maxBytes;
 }
 
 // Where the new content of `path` goes: the path itself, or for a symbolic
@@ -100,9 +63,46 @@ void SyncFolder(const QByteArray& folder) {
 
 }  // namespace
 
+bool ReadFileBytes(const QString& path, qint64 maxBytes, QByteArray& bytes) {
+    const QByteArray encoded = EncodeFileName(path);
+    // Looked at before it is opened: opening a fifo or a device is already an
+    // action on it (a fifo's writer wakes up, some devices start working).
+    struct stat st;
+    if (::stat(encoded.constData(), &st) != 0 || !IsRegularFileUpTo(st, maxBytes)) {
+        return false;
+    }
+    // O_NONBLOCK in case a fifo took the name meanwhile; fstat checks again.
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return false;
+    }
+    FdCloser closer(fd);
+    if (::fstat(fd, &st) != 0 || !IsRegularFileUpTo(st, maxBytes)) {
+        return false;
+    }
+    bytes.clear();
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+        if (bytes.size() + got > maxBytes) {
+            return false;
+        }
+        bytes.append(chunk, got);
+    }
+}
+
 bool ReadTextFile(const QString& path, QString& text) {
     QByteArray bytes;
-    if (!ReadBytes(path, bytes)) {
+    if (!ReadFileBytes(path, kMaxTextFileBytes, bytes)) {
         return false;
     }
     text = QString::fromUtf8(bytes);
@@ -111,7 +111,7 @@ bool ReadTextFile(const QString& path, QString& text) {
 
 bool ReadFirstLine(const QString& path, QString& line) {
     QByteArray bytes;
-    if (!ReadBytes(path, bytes)) {
+    if (!ReadFileBytes(path, kMaxTextFileBytes, bytes)) {
         return false;
     }
     qsizetype end = bytes.indexOf('\n');

@@ -13,6 +13,10 @@ namespace tandemo {
 // on being opened), and files over `kMaxTextFileBytes`.
 constexpr qint64 kMaxTextFileBytes = 16 * 1024 * 1024;
 
+// The raw bytes of a regular file of at most `maxBytes`, refused and read
+// the same way; false when it cannot be read.
+bool ReadFileBytes(const QString& path, qint64 maxBytes, QByteArray& bytes);
+
 // The whole file as text; false when it cannot be read.
 bool ReadTextFile(const QString& path, QString& text);
 

@@ -1,8 +1,6 @@
 #include "fileops/ShellLinkFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QByteArray>
 #include <QStringList>
@@ -10,6 +8,7 @@
 
 #include "common/FileHandles.h"
 #include "common/FileNames.h"
+#include "common/TextFiles.h"
 #include "fileops/ShellLinkReader.h"
 #include "fileops/ShellLinkWriter.h"
 
@@ -121,35 +120,8 @@ int CreateLink(const QString& linkFile, const QString& targetPath, qint32 window
 }
 
 std::optional<ShellLink> ReadLinkFile(const QString& path) {
-    // Non-blocking, so that a fifo in the file's place cannot hold the open;
-    // only a regular file is read.
-    const int fd =
-        ::open(EncodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    FdCloser closer(fd);
-    struct stat st;
     QByteArray bytes;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxLinkFileSize;
-    if (ok) {
-        bytes.resize(qsizetype(kMaxLinkFileSize) + 1);
-        qsizetype total = 0;
-        while (total < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                ok = n == 0;
-                break;
-            }
-            total += n;
-        }
-        ok = ok && total <= kMaxLinkFileSize;  // it may have grown since fstat
-        bytes.truncate(total);
-    }
-    if (!ok) {
+    if (!ReadFileBytes(path, kMaxLinkFileSize, bytes)) {
         return std::nullopt;
     }
     return ReadShellLink(reinterpret_cast<const unsigned char*>(bytes.constData()),
