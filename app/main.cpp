@@ -4,11 +4,13 @@
 #include "app/ProgramLook.h"
 #include "common/Clock.h"
 #include "common/DesktopLaunchers.h"
+#include "common/MemoryTuning.h"
 #include "common/MessageBoxQuestions.h"
 #include "common/Yield.h"
 #include "fileops/myMsgBox.h"
 
 int main(int argc, char* argv[]) {
+    tandemo::KeepLargeBlocksMapped();
     QApplication app(argc, argv);
     tandemo::ApplyProgramLook(app);
 

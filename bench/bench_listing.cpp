@@ -1,17 +1,23 @@
-// Benchmark of the listing engine against `find DIR -printf '%p %s %T@\n'` on
-// the same generated trees, warm cache, best of a few runs on each side:
+// Benchmark of the listing against `find` on the same generated trees, warm
+// cache, best of a few runs on each side. The listing is timed as the user
+// waits for it: in the main window's top pane, shown (offscreen), with the
+// grid view attached and repainting and every status text written; the
+// engine alone is timed too, for comparison. The references: `find DIR
+// -printf '%p %s %T@\n'`, and `find DIR -iname '*.txt' -printf ...` for the
+// "*.txt" filter (the filter ignores case).
 //   bench_listing generate ROOT   makes the trees under ROOT (deterministic)
-//   bench_listing time ROOT       prints "ratio listing-<case> <project/find>"
-//   bench_listing peak FOLDER     lists FOLDER with sub-folders and prints
-//                                 "peak_mib listing-1m <ru_maxrss in MiB>"
+//   bench_listing time ROOT       prints "ratio listing-<case> <window/find>"
+//                                 and "ratio listing-engine-<case> <engine/find>"
+//   bench_listing peak FOLDER     lists FOLDER with sub-folders twice in the
+//                                 window and prints "peak_mib listing-1m-twice
+//                                 <ru_maxrss in MiB>"
 #include <fcntl.h>
-#include "common/FileNames.h"
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QLocale>
 #include <QString>
@@ -20,6 +26,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include "common/FileNames.h"
 
 #include "common/Clock.h"
 #include "common/Questions.h"
@@ -27,20 +35,17 @@
 #include "panes/FolderListing.h"
 #include "panes/GridModel.h"
 
+#include "BenchWindow.h"
+
 extern char** environ;
 
 using namespace tandemo;
+using tandemo::bench::BenchWindow;
+using tandemo::bench::SilentQuestions;
 
 namespace {
 
 constexpr int kRuns = 7;
-
-class SilentQuestions final : public IQuestions {
-public:
-    MsgAnswer MsgBox(const QString&, MsgButtons, MsgIcon, const QString&) override {
-        return MsgAnswer::Ok;
-    }
-};
 
 // --- Generation ---
 
@@ -146,12 +151,16 @@ long MinorFaults() {
     return usage.ru_minflt;
 }
 
-// Seconds taken by `find folder -printf ... > /dev/null`, process start included.
-double TimeFind(const std::string& folder) {
+// Seconds taken by `find folder [-iname pattern] -printf ... > /dev/null`,
+// process start included; every match printed with its size and date.
+double TimeFind(const std::string& folder, const char* pattern) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {"find", folder.c_str(), "-printf", "%p %s %T@\n", nullptr};
+    const char* all[] = {"find", folder.c_str(), "-printf", "%p %s %T@\n", nullptr};
+    const char* some[] = {"find",    folder.c_str(), "-iname", pattern,
+                          "-printf", "%p %s %T@\n",  nullptr};
+    const char** argv = pattern != nullptr ? some : all;
     const double start = Now();
     pid_t pid = 0;
     if (posix_spawnp(&pid, "find", &actions, nullptr, const_cast<char* const*>(argv), environ) !=
@@ -185,33 +194,42 @@ struct Lister {
     }
     int List(const std::string& folder, const QString& filter, bool withSubFolders) {
         int count = 0;
-        SearchFolderTree(DecodeFileName(folder.c_str()), filter, withSubFolders, count, queue,
-                         grid, ctx, !withSubFolders);
+        SearchFolderTree(DecodeFileName(folder.c_str()), filter, withSubFolders, count, queue, grid,
+                         ctx, !withSubFolders);
         return count;
     }
 };
 
-int Time(const std::string& root) {
+// One way of listing: returns the number of rows.
+using ListFunction =
+    std::function<int(const std::string& folder, const QString& filter, bool withSubFolders)>;
+
+int TimeCases(const std::string& root, const char* prefix, const ListFunction& list) {
     struct Case {
         const char* name;
         const char* folder;
         const char* filter;
+        const char* findPattern;  // nullptr: every entry
         bool withSubFolders;
         int expected;
     };
     const Case cases[] = {
-        {"folder-100k", "/flat100k", "*.*", false, 100'000},
-        {"subfolders-200k-txt", "/tree200k", "*.txt", true, 100'000},
-        {"subfolders-200k-all", "/tree200k", "*.*", true, 200'000},
+        {"folder-100k", "/flat100k", "*.*", nullptr, false, 100'000},
+        {"subfolders-200k-txt", "/tree200k", "*.txt", "*.txt", true, 100'000},
+        {"subfolders-200k-all", "/tree200k", "*.*", nullptr, true, 200'000},
     };
+    // TANDEMO_BENCH_CASE=<case> times that case alone (to profile it).
+    const QByteArray only = qgetenv("TANDEMO_BENCH_CASE");
     int status = 0;
-    Lister lister;
     for (const Case& c : cases) {
+        if (!only.isEmpty() && only != c.name) {
+            continue;
+        }
         const std::string folder = root + c.folder;
         const QString filter = QString::fromLatin1(c.filter);
         // Warm the cache on both sides once.
-        TimeFind(folder);
-        lister.List(folder, filter, c.withSubFolders);
+        TimeFind(folder, c.findPattern);
+        list(folder, filter, c.withSubFolders);
         double bestProject = 1e9;
         double bestFind = 1e9;
         int count = 0;
@@ -222,11 +240,11 @@ int Time(const std::string& root) {
             if ((run + run / 2) % 2 == 0) {
                 const long faultsBefore = MinorFaults();
                 const double start = Now();
-                count = lister.List(folder, filter, c.withSubFolders);
+                count = list(folder, filter, c.withSubFolders);
                 bestProject = std::min(bestProject, Now() - start);
                 faults = MinorFaults() - faultsBefore;
             } else {
-                const double find = TimeFind(folder);
+                const double find = TimeFind(folder, c.findPattern);
                 if (find < 0) {
                     std::fprintf(stderr, "find failed on %s\n", folder.c_str());
                     return 1;
@@ -235,35 +253,71 @@ int Time(const std::string& root) {
             }
         }
         if (count != c.expected) {
-            std::fprintf(stderr, "listing-%s: %d rows, expected %d\n", c.name, count, c.expected);
+            std::fprintf(stderr, "listing-%s%s: %d rows, expected %d\n", prefix, c.name, count,
+                         c.expected);
             status = 1;
         }
-        std::printf("ratio listing-%s %.3f\n", c.name, bestProject / bestFind);
+        std::printf("ratio listing-%s%s %.3f\n", prefix, c.name, bestProject / bestFind);
         std::fprintf(stderr,
-                     "  listing-%s: project %.3f s, find %.3f s, %d rows, %ld page faults\n",
-                     c.name, bestProject, bestFind, count, faults);
+                     "  listing-%s%s: project %.3f s, find %.3f s, %d rows, %ld page faults\n",
+                     prefix, c.name, bestProject, bestFind, count, faults);
         std::fflush(stdout);
     }
     return status;
 }
 
-int Peak(const std::string& folder) {
+int Time(const std::string& root) {
+    int status = 0;
+    {
+        BenchWindow window;
+        status |= TimeCases(
+            root, "",
+            [&window](const std::string& folder, const QString& filter, bool withSubFolders) {
+                return window.List(DecodeFileName(folder.c_str()), filter, withSubFolders);
+            });
+    }
     Lister lister;
-    const double start = Now();
-    const int count = lister.List(folder, QStringLiteral("*.*"), true);
-    const double elapsed = Now() - start;
+    status |=
+        TimeCases(root, "engine-",
+                  [&lister](const std::string& folder, const QString& filter, bool withSubFolders) {
+                      return lister.List(folder, filter, withSubFolders);
+                  });
+    return status;
+}
+
+double PeakMib() {
     struct rusage usage;
     ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak_mib listing-1m %.0f\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
-    std::fprintf(stderr, "  listing-1m: %d rows in %.3f s, grid of %d rows\n", count, elapsed,
-                 lister.grid.Rows());
-    return count == 1'000'000 ? 0 : 1;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Two listings of the same million rows in the window, one after the other:
+// the second must not hold the first one's rows while it walks.
+int Peak(const std::string& folder) {
+    BenchWindow window;
+    const QString path = DecodeFileName(folder.c_str());
+    const double before = PeakMib();
+    int status = 0;
+    for (int pass = 1; pass <= 2; ++pass) {
+        const double start = Now();
+        const int count = window.List(path, QStringLiteral("*.*"), true);
+        const double elapsed = Now() - start;
+        std::fprintf(stderr, "  listing-1m pass %d: %d rows in %.3f s, peak so far %.0f MiB\n",
+                     pass, count, elapsed, PeakMib());
+        if (count != 1'000'000) {
+            status = 1;
+        }
+    }
+    std::printf("peak_mib listing-1m-twice %.0f\n", PeakMib());
+    std::fprintf(stderr, "  (the window alone, before listing: %.0f MiB)\n", before);
+    return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    tandemo::bench::UseOffscreenPlatform();
+    QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s generate|time|peak PATH\n", argv[0]);

@@ -1,10 +1,17 @@
-// Benchmark of the column sort: 200,000 generated grid rows sorted by name and
-// by date, each timed beside `sort -f` of the same names in one file, in the
-// same run. Prints "ratio sort-name <project/reference>" and "ratio sort-date ...".
-#include <QCoreApplication>
+// Benchmark of the column sort as the user waits for it: 200,000 grid rows in
+// the main window's top pane, shown (offscreen), sorted by a click on the
+// "Nom du Fichier" header and on the date header, progress bar and status
+// texts written and the grid repainted; each timed beside `sort -f` of the
+// same names in one file, in the same run. The names mix scripts (French
+// accents, Greek, Cyrillic, Chinese) and letter case, from random syllables,
+// so that a short common start does not decide most pairs. Prints
+// "ratio sort-name <project/reference>" and "ratio sort-date ...".
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -12,64 +19,98 @@
 #include <cstdio>
 #include <vector>
 
-#include "common/Questions.h"
-#include "common/Yield.h"
 #include "common/Collation.h"
-#include "panes/ColumnSort.h"
 #include "panes/DateKeys.h"
 #include "panes/GridModel.h"
+#include "panes/GridView.h"
 #include "panes/PanesState.h"
 
+#include "BenchWindow.h"
+
 using namespace tandemo;
+using tandemo::bench::BenchWindow;
 
 namespace {
 
 constexpr int kRows = 200'000;
 constexpr int kRuns = 5;
 
-// Answers every message box at once.
-class SilentQuestions final : public IQuestions {
-public:
-    MsgAnswer MsgBox(const QString&, MsgButtons, MsgIcon, const QString&) override {
-        return MsgAnswer::Ok;
-    }
-};
-
 struct Generated {
     QStringList names;
     QStringList dates;
 };
 
-// Deterministic names with mixed case, accents and digits, and date cells as
-// the listing writes them (the date alone at midnight).
+quint64 g_seed = 0x2545F4914F6CDD1DULL;
+quint64 Next() {
+    g_seed ^= g_seed << 13;
+    g_seed ^= g_seed >> 7;
+    g_seed ^= g_seed << 17;
+    return g_seed;
+}
+
+// A word of 2 to 4 syllables of one script, each letter in either case
+// where the script has cases.
+QString Word() {
+    static const char16_t* const kLatin[] = {u"ra", u"pé", u"to", u"è",   u"ci", u"ça", u"ve",
+                                             u"lu", u"mo", u"œu", u"ni",  u"dé", u"ga", u"ü",
+                                             u"fa", u"zo", u"ê",  u"bri", u"st", u"à"};
+    static const char16_t* const kGreek[] = {u"αλ", u"φα", u"βη", u"τα", u"γά", u"μμ",
+                                             u"δέ", u"λτ", u"ωμ", u"έγ", u"κό", u"σμ"};
+    static const char16_t* const kCyrillic[] = {u"пр", u"ив", u"ет", u"мо", u"ск", u"ва",
+                                                u"ён", u"жи", u"щу", u"ка", u"бы", u"эт"};
+    static const char16_t* const kChinese[] = {u"文", u"件", u"报", u"告", u"照", u"片",
+                                               u"数", u"据", u"项", u"目", u"书", u"信"};
+    const auto pick = [](const auto& table) {
+        return QString::fromUtf16(table[Next() % std::size(table)]);
+    };
+    const int script = int(Next() % 4);
+    const int syllables = 2 + int(Next() % 3);
+    QString word;
+    for (int i = 0; i < syllables; ++i) {
+        switch (script) {
+            case 0:
+                word += pick(kLatin);
+                break;
+            case 1:
+                word += pick(kGreek);
+                break;
+            case 2:
+                word += pick(kCyrillic);
+                break;
+            default:
+                word += pick(kChinese);
+                break;
+        }
+    }
+    if (Next() % 3 == 0) {
+        word = word.toUpper();
+    } else if (Next() % 2 == 0 && !word.isEmpty()) {
+        word[0] = word[0].toUpper();
+    }
+    return word;
+}
+
+// Deterministic names and date cells as the listing writes them (the date
+// alone at midnight).
 Generated Generate() {
-    static const char16_t* const kWords[] = {
-        u"rapport", u"Été",   u"photo",   u"ÉCOLE", u"café",   u"Noël",    u"facture", u"Zoé",
-        u"résumé",  u"IMG_",  u"données", u"Œuvre", u"budget", u"Àfaire",  u"lettre",  u"CV",
-        u"über",    u"Ça-va", u"notes",   u"Crème", u"projet", u"Mémoire", u"scan",    u"élève"};
     static const char16_t* const kExtensions[] = {u".txt", u".PDF", u".jpg",
                                                   u".odt", u"",     u".tar.gz"};
-    quint64 seed = 0x2545F4914F6CDD1DULL;
-    const auto next = [&seed] {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        return seed;
-    };
     Generated g;
     g.names.reserve(kRows);
     g.dates.reserve(kRows);
     for (int i = 0; i < kRows; ++i) {
-        QString name = QString::fromUtf16(kWords[next() % std::size(kWords)]);
-        name += QLatin1Char(next() % 2 ? ' ' : '_');
-        name += QString::fromUtf16(kWords[next() % std::size(kWords)]);
-        name += QString::number(next() % 100000);
-        name += QString::fromUtf16(kExtensions[next() % std::size(kExtensions)]);
+        QString name = Word();
+        name += QLatin1Char(Next() % 2 ? ' ' : '_');
+        name += Word();
+        if (Next() % 2 == 0) {
+            name += QString::number(Next() % 100000);
+        }
+        name += QString::fromUtf16(kExtensions[Next() % std::size(kExtensions)]);
         g.names << name;
-        const QDate day = QDate(2000, 1, 1).addDays(qint64(next() % 9000));
-        const int seconds = int(next() % 86400);
+        const QDate day = QDate(2000, 1, 1).addDays(qint64(Next() % 9000));
+        const int seconds = int(Next() % 86400);
         QString date = day.toString(QStringLiteral("dd/MM/yyyy"));
-        if (next() % 50 != 0) {
+        if (Next() % 50 != 0) {
             date += QLatin1Char(' ') +
                     QTime(0, 0).addSecs(seconds).toString(QStringLiteral("HH:mm:ss"));
         }
@@ -80,17 +121,16 @@ Generated Generate() {
 
 void Fill(GridModel& grid, const Generated& g) {
     std::vector<GridRow> rows(kRows);
+    const QString folder = QStringLiteral("/home/bench/dossier/");
     for (int i = 0; i < kRows; ++i) {
         rows[i].text[colName] = g.names[i];
-        rows[i].text[colFolder] = QStringLiteral("/home/bench/dossier/");
+        rows[i].text[colFolder] = folder;
         rows[i].text[colSize] = QString::number(i * 37 % 100000);
         rows[i].text[colDate] = g.dates[i];
         rows[i].text[colAttr] = QStringLiteral("____");
         rows[i].rowData = 0x20;
     }
     grid.LoadEntries(std::move(rows));
-    grid.SetTextMatrix(0, colName, QStringLiteral("Nom du Fichier"));
-    grid.SetTextMatrix(0, colDate, QStringLiteral("Date de modification"));
     grid.SetRowData(0, kRows);
 }
 
@@ -99,22 +139,38 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Seconds for one ascending sort of a fresh grid by `column`; checks the result.
-double TimeSort(const Generated& g, int column, bool* ordered) {
-    GridModel grid;
+// A left click on the header of `column`, as the user gives it.
+void ClickHeader(GridView& view, int column) {
+    QHeaderView* header = view.horizontalHeader();
+    QWidget* target = header->viewport();
+    const QPointF at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2.0,
+                     header->height() / 2.0);
+    const QPointF global = target->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+// Seconds for one ascending sort by `column` in the window, from the click
+// until the grid is painted again; checks the result.
+double TimeSort(BenchWindow& window, const Generated& g, int column, bool* ordered) {
+    FilePane& pane = window.Top();
+    GridModel& grid = pane.Grid();
     Fill(grid, g);
-    PanesState::Instance().Reset();
-    SilentQuestions questions;
-    EventLoopYield yield;
-    bool stop = false;
-    SortContext ctx;
-    ctx.questions = &questions;
-    ctx.yield = &yield;
-    ctx.stopRequested = &stop;
+    PanesState::Instance().gSortColumn = 0;  // the next click sorts ascending
+    QApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
-    Trier(grid, column, false, ctx);
+    ClickHeader(*pane.MSHFlexGrid, column);
+    QApplication::processEvents();
     const double seconds = timer.nsecsElapsed() / 1e9;
+    if (grid.CellPicture(0, column) == kNoPicture) {
+        std::fprintf(stderr, "bench_sort: the header click did not sort\n");
+        *ordered = false;
+    }
     for (int r = 1; r < kRows && *ordered; ++r) {
         const QString a = grid.TextMatrix(r, column);
         const QString b = grid.TextMatrix(r + 1, column);
@@ -142,7 +198,8 @@ double TimeReference(const QString& input, const QString& output) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    tandemo::bench::UseOffscreenPlatform();
+    QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     const Generated g = Generate();
 
@@ -157,12 +214,13 @@ int main(int argc, char** argv) {
     file.write(g.names.join(QLatin1Char('\n')).toUtf8() + '\n');
     file.close();
 
+    BenchWindow window;
     std::vector<double> reference, byName, byDate;
     bool ordered = true;
     for (int run = 0; run < kRuns; ++run) {
         reference.push_back(TimeReference(input, output));
-        byName.push_back(TimeSort(g, colName, &ordered));
-        byDate.push_back(TimeSort(g, colDate, &ordered));
+        byName.push_back(TimeSort(window, g, colName, &ordered));
+        byDate.push_back(TimeSort(window, g, colDate, &ordered));
     }
     if (*std::min_element(reference.begin(), reference.end()) <= 0) {
         std::fprintf(stderr, "bench_sort: the reference `sort -f` failed\n");
@@ -174,7 +232,8 @@ int main(int argc, char** argv) {
     }
     const double ref = Median(reference);
     std::printf(
-        "# sort %d rows: by name %.0f ms, by date %.0f ms, sort -f %.0f ms (medians of %d)\n",
+        "# sort %d rows in the window: by name %.0f ms, by date %.0f ms, sort -f %.0f ms "
+        "(medians of %d)\n",
         kRows, Median(byName) * 1000, Median(byDate) * 1000, ref * 1000, kRuns);
     std::printf("ratio sort-name %.2f\n", Median(byName) / ref);
     std::printf("ratio sort-date %.2f\n", Median(byDate) / ref);

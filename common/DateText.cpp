@@ -8,6 +8,17 @@ namespace {
 
 constexpr qint64 kSecondsPerDay = 86400;
 
+// Times whose text can have four digits of year whatever the time zone
+// (0000-01-01 and 9999-12-31 in UTC, a day's margin on each side). Every
+// time is clamped to this range first, so that no step overflows; beyond it
+// there is no text.
+constexpr qint64 kFirstTime = -62167219200 - kSecondsPerDay;
+constexpr qint64 kLastTime = 253402300799 + kSecondsPerDay;
+
+bool OutOfRange(qint64 mtime) {
+    return mtime < kFirstTime || mtime > kLastTime;
+}
+
 char16_t* PutTwoDigits(char16_t* out, int value) {
     out[0] = static_cast<char16_t>(u'0' + value / 10);
     out[1] = static_cast<char16_t>(u'0' + value % 10);
@@ -70,6 +81,9 @@ bool LocalOffset(qint64 mtime, qint64& offset) {
 }  // namespace
 
 QString ModifiedDateText(qint64 mtime) {
+    if (OutOfRange(mtime)) {
+        return {};
+    }
     const time_t t = static_cast<time_t>(mtime);
     struct tm local;
     if (::localtime_r(&t, &local) == nullptr) {
@@ -102,6 +116,9 @@ const DateTextCache::Day& DateTextCache::DayOf(qint64 mtime) {
 QString DateTextCache::Text(qint64 mtime) {
     if (!m_lastText.isNull() && mtime == m_lastMtime) {
         return m_lastText;
+    }
+    if (OutOfRange(mtime)) {
+        return {};
     }
     const Day& day = DayOf(mtime);
     QString text;

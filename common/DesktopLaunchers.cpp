@@ -9,12 +9,9 @@
 namespace tandemo {
 
 void DesktopShellOpener::Open(const QString& path) {
-    // Built from the name's bytes, percent-encoded: a byte that is not UTF-8
-    // stays that byte in the address (QUrl::fromLocalFile would write the
-    // stand-in character instead, naming another item).
-    const QByteArray bytes = EncodeFileName(path).toPercentEncoding("/");
-    const QByteArray scheme = path.startsWith(QLatin1Char('/')) ? "file://" : "file:";
-    QDesktopServices::openUrl(QUrl::fromEncoded(scheme + bytes, QUrl::StrictMode));
+    // Built from the name's bytes, percent-encoded (see FileUrl): a byte that
+    // is not UTF-8 stays that byte in the address.
+    QDesktopServices::openUrl(FileUrl(path));
 }
 
 bool DetachedProcessLauncher::StartDetached(const QString& program, const QStringList& arguments) {

@@ -1,6 +1,9 @@
 #include "common/DirReader.h"
 
-#include <QFile>
+#include <algorithm>
+#include <string_view>
+
+#include "common/DeepPath.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,77 +19,240 @@ void FillEntryInfo(EntryInfo& out, const struct stat& st, bool hiddenName,
                    const struct stat* target) {
     out.isLink = S_ISLNK(st.st_mode);
     out.attributes = AttributesFromStat(st, hiddenName, out.isLink ? target : nullptr);
-    out.size = (out.attributes & faDirectory) ? 0 : static_cast<qint64>(st.st_size);
-    out.mtime = static_cast<qint64>(st.st_mtim.tv_sec);
+    // A link that leads somewhere shows what it leads to, as its attributes
+    // do: the checked and selected sums then count the file's bytes. Its
+    // identity stays its own.
+    const struct stat& shown = (out.isLink && target != nullptr) ? *target : st;
+    out.size = (out.attributes & faDirectory) ? 0 : static_cast<qint64>(shown.st_size);
+    out.mtime = static_cast<qint64>(shown.st_mtim.tv_sec);
     out.id = FolderId{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
 }
 
+namespace {
+
+// Read buffer of getdents64; the names are copied out of it.
+constexpr size_t kBufferSize = 32 * 1024;
+
+DirReader::Kind KindOf(unsigned char type) {
+    switch (type) {
+        case DT_DIR:
+            return DirReader::Kind::Folder;
+        case DT_LNK:
+            return DirReader::Kind::Link;
+        case DT_UNKNOWN:
+            return DirReader::Kind::Unknown;
+        default:
+            return DirReader::Kind::Other;
+    }
+}
+
+bool IsAscii(const char* name, size_t length) {
+    unsigned char high = 0;
+    for (size_t i = 0; i < length; ++i) {
+        high |= static_cast<unsigned char>(name[i]);
+    }
+    return (high & 0x80) == 0;
+}
+
+}  // namespace
+
+DirReader::DirReader() = default;
+
 DirReader::DirReader(const QByteArray& folderPath, LastLink lastLink) {
-    if (folderPath.isEmpty()) {
-        return;
-    }
-    if (lastLink == LastLink::Follow) {
-        m_fd = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        return;
-    }
-    // A final "/" makes the kernel follow a link in the last component even
-    // under O_NOFOLLOW: open the path without it.
-    QByteArray path = folderPath;
-    while (path.size() > 1 && path.endsWith('/')) {
-        path.chop(1);
-    }
-    m_fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    Open(folderPath, lastLink);
 }
 
 DirReader::~DirReader() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-    }
+    Close();
 }
 
-bool DirReader::Next() {
+void DirReader::Close() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    m_names.clear();
+    m_keys.clear();
+    m_wideKeys = false;
+    m_entries.clear();
+    m_next = 0;
+    m_name = nullptr;
+    m_nameLength = 0;
+    m_kind = Kind::Unknown;
+}
+
+bool DirReader::Open(const QByteArray& folderPath, LastLink lastLink) {
+    Close();
+    if (folderPath.isEmpty()) {
+        return false;
+    }
+    if (lastLink == LastLink::Follow) {
+        m_fd = OpenDeep(folderPath, O_RDONLY | O_DIRECTORY);
+    } else {
+        // A final "/" makes the kernel follow a link in the last component
+        // even under O_NOFOLLOW: open the path without it.
+        QByteArray path = folderPath;
+        while (path.size() > 1 && path.endsWith('/')) {
+            path.chop(1);
+        }
+        m_fd = OpenDeep(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    }
     if (m_fd < 0) {
         return false;
     }
+    ReadAll();
+    SortByName();
+    return true;
+}
+
+void DirReader::ReadAll() {
+    alignas(8) char buffer[kBufferSize];
     for (;;) {
-        if (m_offset >= m_filled) {
-            ssize_t got;
-            do {
-                got = ::getdents64(m_fd, m_buffer, kBufferSize);
-            } while (got < 0 && errno == EINTR);
-            if (got <= 0) {
-                m_name = nullptr;
-                m_nameLength = 0;
-                m_filled = m_offset = 0;
-                return false;
+        ssize_t got;
+        do {
+            got = ::getdents64(m_fd, buffer, kBufferSize);
+        } while (got < 0 && errno == EINTR);
+        if (got <= 0) {
+            return;  // the end, or a read error: what was read is listed
+        }
+        for (size_t offset = 0; offset < static_cast<size_t>(got);) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + offset);
+            offset += entry->d_reclen;
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
+                continue;
             }
-            m_filled = static_cast<size_t>(got);
-            m_offset = 0;
+            const size_t length = std::strlen(name);
+            Entry e;
+            e.prefix = 0;
+            e.prefix2 = 0;
+            e.nameOffset = static_cast<quint32>(m_names.size());
+            e.nameLength = static_cast<quint32>(length);
+            e.kind = KindOf(entry->d_type);
+            m_names.insert(m_names.end(), name, name + length + 1);
+            AddKey(e, name, length);
+            m_entries.push_back(e);
         }
-        const auto* entry = reinterpret_cast<const struct dirent64*>(m_buffer + m_offset);
-        m_offset += entry->d_reclen;
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
-            continue;
-        }
-        m_name = name;
-        m_nameLength = std::strlen(name);
-        switch (entry->d_type) {
-            case DT_DIR:
-                m_kind = Kind::Folder;
-                break;
-            case DT_LNK:
-                m_kind = Kind::Link;
-                break;
-            case DT_UNKNOWN:
-                m_kind = Kind::Unknown;
-                break;
-            default:
-                m_kind = Kind::Other;
-                break;
-        }
-        return true;
     }
+}
+
+void DirReader::AddKey(Entry& e, const char* name, size_t length) {
+    const bool ascii = IsAscii(name, length);
+    if (!ascii && !m_wideKeys) {
+        WidenKeys();
+    }
+    e.keyOffset = static_cast<quint32>(m_keys.size());
+    if (ascii) {
+        for (size_t i = 0; i < length; ++i) {
+            const unsigned char c = static_cast<unsigned char>(name[i]);
+            const unsigned char upper = (c >= 'a' && c <= 'z') ? c - 32 : c;
+            if (m_wideKeys) {
+                m_keys.push_back(0);
+            }
+            m_keys.push_back(upper);
+        }
+    } else {
+        // The simple upper case of each UTF-16 unit; an escaped byte stays as
+        // it is (U+DC80..U+DCFF).
+        const QString text = DecodeFileName(name, length);
+        for (const QChar c : text) {
+            const char16_t unit = QChar::toUpper(c.unicode());
+            m_keys.push_back(static_cast<unsigned char>(unit >> 8));
+            m_keys.push_back(static_cast<unsigned char>(unit & 0xFF));
+        }
+    }
+    e.keyLength = static_cast<quint32>(m_keys.size() - e.keyOffset);
+}
+
+// The first name that is not ASCII turns every key read so far into units
+// of two bytes.
+void DirReader::WidenKeys() {
+    std::vector<unsigned char> wide;
+    wide.reserve(m_keys.size() * 2 + 64);
+    for (Entry& e : m_entries) {
+        const quint32 offset = static_cast<quint32>(wide.size());
+        for (quint32 i = 0; i < e.keyLength; ++i) {
+            wide.push_back(0);
+            wide.push_back(m_keys[e.keyOffset + i]);
+        }
+        e.keyOffset = offset;
+        e.keyLength *= 2;
+    }
+    m_keys.swap(wide);
+    m_wideKeys = true;
+}
+
+void DirReader::SortByName() {
+    if (m_entries.size() < 2) {
+        return;
+    }
+    const unsigned char* keys = m_keys.data();
+    // Most folders' names share a start ("IMG_2023", "fichier_000"): the
+    // part every key shares is skipped, and the 16 bytes after it, kept in
+    // each entry, decide most comparisons without reading the keys.
+    const Entry& first = m_entries.front();
+    size_t shared = first.keyLength;
+    for (const Entry& e : m_entries) {
+        const unsigned char* a = keys + first.keyOffset;
+        const unsigned char* b = keys + e.keyOffset;
+        const size_t n = std::min<size_t>(shared, e.keyLength);
+        size_t i = 0;
+        while (i < n && a[i] == b[i]) {
+            ++i;
+        }
+        shared = i;
+        if (shared == 0) {
+            break;
+        }
+    }
+    const auto bytesAt = [keys](const Entry& e, size_t from) {
+        quint64 value = 0;
+        for (size_t at = from; at < from + 8; ++at) {
+            value = (value << 8) | (at < e.keyLength ? keys[e.keyOffset + at] : 0);
+        }
+        return value;
+    };
+    for (Entry& e : m_entries) {
+        e.prefix = bytesAt(e, shared);
+        e.prefix2 = bytesAt(e, shared + 8);
+    }
+    const char* names = m_names.data();
+    std::sort(m_entries.begin(), m_entries.end(),
+              [keys, names, shared](const Entry& a, const Entry& b) {
+                  if (a.prefix != b.prefix) {
+                      return a.prefix < b.prefix;
+                  }
+                  if (a.prefix2 != b.prefix2) {
+                      return a.prefix2 < b.prefix2;
+                  }
+                  const size_t common = std::min(a.keyLength, b.keyLength);
+                  if (common > shared) {
+                      const int byKey = std::memcmp(keys + a.keyOffset + shared,
+                                                    keys + b.keyOffset + shared, common - shared);
+                      if (byKey != 0) {
+                          return byKey < 0;
+                      }
+                  }
+                  if (a.keyLength != b.keyLength) {
+                      return a.keyLength < b.keyLength;
+                  }
+                  const std::string_view na(names + a.nameOffset, a.nameLength);
+                  const std::string_view nb(names + b.nameOffset, b.nameLength);
+                  return na < nb;
+              });
+}
+
+bool DirReader::Next() {
+    if (m_next >= m_entries.size()) {
+        m_name = nullptr;
+        m_nameLength = 0;
+        return false;
+    }
+    const Entry& e = m_entries[m_next++];
+    m_name = m_names.data() + e.nameOffset;
+    m_nameLength = e.nameLength;
+    m_kind = e.kind;
+    return true;
 }
 
 bool DirReader::Stat(EntryInfo& out) const {

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "common/FileAttributes.h"
 #include "common/FileNames.h"
@@ -40,11 +41,16 @@ struct EntryInfo {
 void FillEntryInfo(EntryInfo& out, const struct stat& st, bool hiddenName,
                    const struct stat* target);
 
-// Reads the names of one folder in the file system's order, without sorting
-// and without allocating (getdents64 into a buffer of its own; 32 KiB, so
-// keep readers on the stack or as members, not in large numbers). "." and ".."
-// are skipped. Each name can be looked at with one lstat relative to the open
-// folder.
+// Reads the names of one folder, "." and ".." skipped, in name order: the
+// names upper-cased (one UTF-16 code unit at a time, as the simple upper case
+// of that unit) and compared code unit by code unit, equal keys by their
+// bytes. That is the order in which the file systems of the desktop this
+// program comes from return a folder's entries, so folders list sorted
+// whatever order the Linux file system keeps (a hash order on most). The
+// whole folder is read (getdents64) when it is opened; a reader can be opened
+// again on another folder and then reuses its storage, so a walk over many
+// folders keeps one. Each name can be looked at with one lstat relative to
+// the open folder, whatever the length of its path.
 class DirReader {
 public:
     // Kind of the current entry as the directory itself reports it.
@@ -55,21 +61,31 @@ public:
     // path ends with "/".
     enum class LastLink { Follow, Refuse };
 
+    DirReader();
     explicit DirReader(const QByteArray& folderPath, LastLink lastLink = LastLink::Follow);
     ~DirReader();
     DirReader(const DirReader&) = delete;
     DirReader& operator=(const DirReader&) = delete;
 
+    // Closes the folder read so far and reads `folderPath`; false when it
+    // cannot be opened (the reader is then closed).
+    bool Open(const QByteArray& folderPath, LastLink lastLink = LastLink::Follow);
+    void Close();
+
     bool IsOpen() const { return m_fd >= 0; }
-    // Moves to the next name; false at the end (or on a read error).
+    // Number of names of the open folder.
+    size_t Count() const { return m_entries.size(); }
+    // Moves to the next name; false at the end.
     bool Next();
-    // The current name, as raw bytes; valid until the next call to Next.
+    // The current name, as raw bytes, NUL-terminated; valid until the reader
+    // is opened again.
     const char* Name() const { return m_name; }
     size_t NameLength() const { return m_nameLength; }
     Kind CurrentKind() const { return m_kind; }
 
     // Stats the current entry without following a link. A link to a folder
-    // reports faDirectory and size 0. False when the entry vanished meanwhile.
+    // reports faDirectory and size 0; a link to a file its target's size and
+    // date. False when the entry vanished meanwhile.
     bool Stat(EntryInfo& out) const;
     // Whether the current entry is a real folder (never a link), and its identity.
     bool IsRealFolder(FolderId& id) const;
@@ -80,14 +96,31 @@ public:
     bool Identity(FolderId& id) const;
 
 private:
-    // Inside the object, not on the heap: a request of this size per folder
-    // would make the allocator merge its free small blocks again and again.
-    static constexpr size_t kBufferSize = 32 * 1024;
+    struct Entry {
+        // 16 key bytes after the part all keys share, big-endian, zero-padded
+        quint64 prefix;
+        quint64 prefix2;
+        quint32 nameOffset;  // in m_names
+        quint32 nameLength;
+        quint32 keyOffset;  // in m_keys
+        quint32 keyLength;
+        Kind kind;
+    };
+
+    void ReadAll();
+    void AddKey(Entry& e, const char* name, size_t length);
+    void WidenKeys();
+    void SortByName();
 
     int m_fd = -1;
-    alignas(8) char m_buffer[kBufferSize];
-    size_t m_filled = 0;  // bytes of directory records in the buffer
-    size_t m_offset = 0;  // next record
+    std::vector<char> m_names;  // every name of the folder, each ending with NUL
+    // The upper-cased names, one after the other, as bytes that compare as
+    // the keys do: one byte a unit while every name is ASCII, else each UTF-16
+    // unit as two bytes, high byte first.
+    std::vector<unsigned char> m_keys;
+    bool m_wideKeys = false;
+    std::vector<Entry> m_entries;  // in name order once read
+    size_t m_next = 0;
     const char* m_name = nullptr;
     size_t m_nameLength = 0;
     Kind m_kind = Kind::Unknown;

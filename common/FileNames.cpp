@@ -110,6 +110,15 @@ QByteArray EncodeFileName(const QString& name) {
     return out;
 }
 
+QUrl FileUrl(const QString& path) {
+    if (!HasEscapedBytes(path)) {
+        return QUrl::fromLocalFile(path);
+    }
+    const QByteArray scheme = path.startsWith(QLatin1Char('/')) ? "file://" : "file:";
+    return QUrl::fromEncoded(scheme + EncodeFileName(path).toPercentEncoding("/"),
+                             QUrl::StrictMode);
+}
+
 bool HasEscapedBytes(const QString& name) {
     const qsizetype n = name.size();
     for (qsizetype i = 0; i < n; ++i) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 #include <cstddef>
 
 namespace tandemo {
@@ -20,6 +21,11 @@ namespace tandemo {
 QString DecodeFileName(const char* name, size_t length);
 QString DecodeFileName(const QByteArray& name);
 QByteArray EncodeFileName(const QString& name);
+
+// The file address ("file:///...") of a path, naming exactly its bytes: a
+// path with an escaped byte is percent-encoded from its bytes (QUrl's own
+// conversion would put a replacement character there).
+QUrl FileUrl(const QString& path);
 
 // True when the text holds an escaped byte (it cannot be shown exactly, nor
 // handed to a Qt file class, which would encode it differently).

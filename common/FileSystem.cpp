@@ -1,15 +1,17 @@
 #include "common/FileSystem.h"
+#include "common/DeepPath.h"
 #include "common/FileNames.h"
 
 #include <QFile>
-#include <QStorageInfo>
 
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 
 namespace tandemo {
 
@@ -34,7 +36,7 @@ bool FolderExists(const QString& path) {
         return false;
     }
     struct stat st;
-    return ::stat(EncodeFileName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return StatDeep(EncodeFileName(path), st, true) && S_ISDIR(st.st_mode);
 }
 
 std::vector<SubFolder> SubFolders(const QString& folder) {
@@ -55,11 +57,11 @@ bool StatPath(const QString& path, EntryInfo& out) {
     }
     const QByteArray encoded = EncodeFileName(path);
     struct stat st;
-    if (::lstat(encoded.constData(), &st) != 0) {
+    if (!StatDeep(encoded, st, false)) {
         return false;
     }
     struct stat target;
-    const bool resolved = S_ISLNK(st.st_mode) && ::stat(encoded.constData(), &target) == 0;
+    const bool resolved = S_ISLNK(st.st_mode) && StatDeep(encoded, target, true);
     FillEntryInfo(out, st, NameIsHidden(path), resolved ? &target : nullptr);
     return true;
 }
@@ -86,12 +88,14 @@ qint64 FreeSpace(const QString& path) {
     if (path.isEmpty()) {
         return 0;
     }
-    const QStorageInfo storage(path);
-    if (!storage.isValid() || !storage.isReady()) {
+    // statvfs on the exact bytes (QStorageInfo would re-encode the path).
+    struct statvfs fs;
+    if (::statvfs(EncodeFileName(path).constData(), &fs) != 0) {
         return 0;
     }
-    const qint64 bytes = storage.bytesFree();
-    return bytes > 0 ? bytes : 0;
+    const quint64 bytes = static_cast<quint64>(fs.f_bfree) * fs.f_frsize;
+    return bytes > quint64(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                               : static_cast<qint64>(bytes);
 }
 
 int RenameNoReplace(const QString& from, const QString& to) {

@@ -102,6 +102,24 @@ QString DriveRootOf(const QString& path) {
         }
         probe = parent;
     }
+    if (HasEscapedBytes(probe)) {
+        // Qt's storage lookup would re-encode such a path: the mount point is
+        // the highest folder above it on the same device.
+        struct stat st;
+        if (::stat(EncodeFileName(probe).constData(), &st) != 0) {
+            return QString();
+        }
+        QString root = probe;
+        for (;;) {
+            const QString parent = ParentFolder(root);
+            struct stat up;
+            if (parent.isEmpty() || parent == root ||
+                ::stat(EncodeFileName(parent).constData(), &up) != 0 || up.st_dev != st.st_dev) {
+                return root;
+            }
+            root = parent;
+        }
+    }
     const QStorageInfo storage(probe);
     return storage.isValid() ? storage.rootPath() : QString();
 }

@@ -7,8 +7,8 @@
 #include <unistd.h>
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
+#include <cstdlib>
 
 #include "common/Paths.h"
 
@@ -37,8 +37,15 @@ QString WriteTarget(const QString& path, struct stat& old, bool& exists, int& er
     }
     QString target = path;
     if (S_ISLNK(st.st_mode)) {
-        target = QFileInfo(path).canonicalFilePath();
-        if (target.isEmpty() || ::stat(EncodeFileName(target).constData(), &st) != 0) {
+        // The link's final target, from the path's exact bytes.
+        char* resolved = ::realpath(EncodeFileName(path).constData(), nullptr);
+        if (resolved == nullptr) {
+            error = ENOENT;
+            return QString();
+        }
+        target = DecodeFileName(QByteArray(resolved));
+        ::free(resolved);
+        if (::stat(EncodeFileName(target).constData(), &st) != 0) {
             error = ENOENT;
             return QString();
         }

@@ -11,7 +11,7 @@
 
 namespace tandemo {
 
-bool CreateSubDir(const QString& path, IQuestions& questions) {
+bool CreateSubDir(const QString& path, IQuestions* questions) {
     const QString full = AddTrailingBackslash(path);
     for (qsizetype slash = full.indexOf(QLatin1Char('/')); slash >= 0;
          slash = full.indexOf(QLatin1Char('/'), slash + 1)) {
@@ -28,15 +28,17 @@ bool CreateSubDir(const QString& path, IQuestions& questions) {
         }
         if (::mkdir(prefix.constData(), 0777) != 0 && errno != EEXIST) {
             const QString description = QString::fromLocal8Bit(::strerror(errno));
-            questions.MsgBox(QStringLiteral("Erreur dans CreateSubDir\n") + description,
-                             MsgButtons::Ok, MsgIcon::None, kAppTitle);
+            if (questions) {
+                questions->MsgBox(QStringLiteral("Erreur dans CreateSubDir\n") + description,
+                                  MsgButtons::Ok, MsgIcon::None, kAppTitle);
+            }
             return false;
         }
     }
     return true;
 }
 
-void CreateParentDir(const QString& path, bool isFolder, IQuestions& questions) {
+void CreateParentDir(const QString& path, bool isFolder, IQuestions* questions) {
     if (isFolder) {
         CreateSubDir(path, questions);
         return;

@@ -12,6 +12,7 @@ enum class FaultPoint {
     MoveRename,    // the rename of a move
     TrashRename,   // the rename of an item into the trash
     SourceUnlink,  // the deletion of a moved file's source after its copy
+    FolderSync,    // the flush of a folder that a copy has just written into
 };
 
 // Returns the errno to fail with at `point` for `path`, or 0 to go on.

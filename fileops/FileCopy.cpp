@@ -96,12 +96,29 @@ int PutInPlace(const QByteArray& temporary, const QByteArray& target, bool repla
     return RenameNoReplace(DecodeFileName(temporary), DecodeFileName(target));
 }
 
-void SyncFolder(const QByteArray& folder) {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+// Flushes the folder that a copy has just been put in; 0 or an errno.
+int SyncFolder(const QByteArray& folder) {
+    if (const int injected = InjectedFault(FaultPoint::FolderSync, DecodeFileName(folder))) {
+        return injected;
     }
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    const int err = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return err;
+}
+
+// The end of a copy that has taken its place: its folder is flushed when the
+// copy replaced a file or its source is to be deleted. A failed flush fails
+// the copy only in the latter case, so that the source stays.
+CopyResult Flushed(const QByteArray& folder, bool exists, const CopyOptions& options) {
+    if (!options.durable && !exists) {
+        return {};
+    }
+    const int err = SyncFolder(folder);
+    return err != 0 && options.durable ? Fail(CopyStatus::Failed, err) : CopyResult{};
 }
 
 // Checks an existing destination `dst` (lstat `dstStat`) against the source.
@@ -151,10 +168,7 @@ CopyResult CopyLink(const QByteArray& source, const struct stat& srcStat, const 
         ::unlink(temporary.constData());
         return Fail(CopyStatus::Failed, err);
     }
-    if (options.durable || exists) {
-        SyncFolder(folder);
-    }
-    return {};
+    return Flushed(folder, exists, options);
 }
 
 // Copies the open `in` into the open `out` to the end; false with errno set on
@@ -317,10 +331,7 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
         }
         return Fail(err == ECANCELED ? CopyStatus::Cancelled : CopyStatus::Failed, err);
     }
-    if (options.durable || exists) {
-        SyncFolder(folder);
-    }
-    return {};
+    return Flushed(folder, exists, options);
 }
 
 }  // namespace

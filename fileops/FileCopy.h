@@ -39,9 +39,10 @@ struct CopyOptions {
     // Replace an existing destination file. Without it an existing
     // destination makes the copy fail with EEXIST.
     bool replace = true;
-    // Flush the new file (and its folder) to disk before it takes its place:
-    // set when the source will be deleted after the copy (a move between file
-    // systems). An existing destination is always flushed before it is replaced.
+    // Flush the new file to disk before it takes its place, and its folder
+    // after (a failure of either fails the copy): set when the source will be
+    // deleted after the copy (a move between file systems). An existing
+    // destination is always flushed before it is replaced.
     bool durable = false;
     // The lstat of the source that the caller has just made, to spare a
     // second one (the open file is checked against it all the same).

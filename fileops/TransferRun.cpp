@@ -203,7 +203,7 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
 void TransferRun::HandleFolder(const QString& entry, const QString& sourcePath,
                                const QString& destinationPath) {
     if (m_operation != Operation::Delete && !ExistsAt(destinationPath)) {
-        CreateSubDir(destinationPath, c.questions);
+        CreateSubDir(destinationPath, &c.questions);
     }
     if (!m_expanded) {
         c.host.SetFileLabel(kSearchLabel + QLatin1Char('\n') + entry);
@@ -220,7 +220,10 @@ void TransferRun::HandleFolder(const QString& entry, const QString& sourcePath,
         c.yield.Force();
         m_itemTime = c.clock.Seconds();
     }
-    if (m_moveFlag || m_renameFlag) {
+    // A folder that is its own destination (reached through a linked folder)
+    // is never removed: it is where the files stay.
+    if ((m_moveFlag || m_renameFlag) &&
+        (m_operation == Operation::Delete || !SameFile(sourcePath, destinationPath))) {
         m_dirsToRemove.append(sourcePath.mid(m_baseLength));
     }
 }
@@ -274,7 +277,7 @@ TransferRun::Outcome TransferRun::Rename(const QString& sourcePath, const QStrin
         ExistsAt(sourcePath)) {
         // The destination's folders are missing (a file of a sub-folder):
         // make them and rename again.
-        CreateParentDir(destinationPath, false, c.questions);
+        CreateParentDir(destinationPath, false, &c.questions);
         result = MoveFile(sourcePath, destinationPath, replace);
     }
     if (result.ok()) {
@@ -305,7 +308,7 @@ TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString&
     CopyResult result =
         CopyFileWithProgress(sourcePath, destinationPath, progress, &p.CopyCancel, options);
     if (!result.ok() && !p.CancelRequested) {
-        CreateParentDir(destinationPath, false, c.questions);
+        CreateParentDir(destinationPath, false, &c.questions);
         p.CopyCancel = 0;
         result =
             CopyFileWithProgress(sourcePath, destinationPath, progress, &p.CopyCancel, options);
@@ -340,7 +343,7 @@ TransferRun::Outcome TransferRun::RemoveSource(const QString& sourcePath,
         }
         switch (HandleError(error)) {
             case ErrorChoice::Retry:
-                CreateParentDir(destinationPath, false, c.questions);
+                CreateParentDir(destinationPath, false, &c.questions);
                 c.yield.Yield();
                 continue;
             case ErrorChoice::End:

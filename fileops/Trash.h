@@ -4,8 +4,8 @@
 
 namespace tandemo {
 
-// Sends one item to the desktop's trash, as the freedesktop.org Trash
-// specification says, so that other trash tools list and restore it: the home
+// Sends one item to the desktop's trash, following the freedesktop.org Trash
+// standard, so that other trash tools list and restore it: the home
 // trash ($XDG_DATA_HOME/Trash, made when missing) for an item on the home
 // file system, else the trash at the top of its own file system
 // ($topdir/.Trash/$uid when $topdir/.Trash is a real sticky folder, else

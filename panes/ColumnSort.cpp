@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -64,6 +65,10 @@ int EntryRowCount(const GridModel& grid) {
 // index in the work list.
 struct SortItem {
     CollationPrefix prefix;
+    // For a text that its prefix cannot place (another script than Latin),
+    // the first 8 bytes of its collation key, made when the list is filled.
+    quint64 keyHead = 0;
+    bool hasHead = false;
     int entry = 0;
 };
 
@@ -86,6 +91,9 @@ struct SortWorkList {
         if (byPrefix != 0 || exact) {
             return byPrefix;
         }
+        if (a.hasHead && b.hasHead && a.keyHead != b.keyHead) {
+            return a.keyHead < b.keyHead ? -1 : 1;  // the keys differ there
+        }
         return CompareCollated(texts, a.entry, texts, b.entry);
     }
 };
@@ -101,6 +109,11 @@ void remplirDonnees(SortWorkList& list, const QString& keyText, int row) {
     } else {
         list.texts.Append(keyText);
         item.prefix = list.texts.Prefix(item.entry);
+        if (item.prefix.valid < 16) {
+            const CollatedTexts::Key& key = list.texts.KeyOf(size_t(item.entry));
+            item.keyHead = key.head;
+            item.hasHead = key.length > 0;
+        }
     }
     list.items.push_back(item);
     list.rows.push_back(row);
@@ -227,7 +240,7 @@ bool FillWorkList(const GridModel& grid, int column, int rows, SortWorkList& lis
 
 // A row's texts and value while it moves.
 struct MovingRow {
-    std::array<QString, kGridColumns> text;
+    RowTexts text;
     qint32 rowData = 0;
 };
 
@@ -292,9 +305,11 @@ void WriteBack(GridModel& grid, int rows, const SortWorkList& list, int& counter
             if (!list.reshowDate.empty() && list.reshowDate[entry]) {
                 to->text[colDate] = RestoreDateText(dateConv(to->text[colDate]));
             }
-            grid.RowChanged(p);
         }
     }
+    // One notice for the whole reorder: a signal per row costs as much as a
+    // fifth of the sort once a view is attached.
+    grid.RowsChanged(1, rows);
 }
 
 // Spaces at the start of `text` dropped.

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -38,14 +39,21 @@ QString SizeDigits(qint64 size) {
 // One listing: the walk over the folder queue, then the rows into the grid.
 class FolderWalk {
 public:
+    // `storage`: room for the file rows, kept from the previous listing.
     FolderWalk(const QString& filter, bool withSubFolders, bool withFolders, int& count,
-               QStringList& queue, ListingContext& ctx)
+               QStringList& queue, ListingContext& ctx, std::vector<GridRow>&& storage)
         : m_pattern(filter),
           m_withSubFolders(withSubFolders),
           m_withFolders(withFolders),
           m_count(count),
           m_queue(queue),
-          m_ctx(ctx) {}
+          m_ctx(ctx) {
+        m_fileRows = std::move(storage);
+        m_fileRows.clear();
+        // The first place of each is kept for the grid's header (see WriteRows).
+        m_folderRows.emplace_back();
+        m_fileRows.emplace_back();
+    }
 
     // Walks the queue, which holds the start folder; false when stopped.
     bool Walk();
@@ -76,6 +84,8 @@ private:
     int m_progress = 0;
     bool m_stopped = false;
     std::unordered_set<FolderId, FolderIdHash> m_visited;
+    // One reader for every folder: its storage is kept from folder to folder.
+    DirReader m_reader;
     std::vector<GridRow> m_folderRows;
     std::vector<GridRow> m_fileRows;
     DateTextCache m_dates;
@@ -115,14 +125,21 @@ bool FolderWalk::Walk() {
 void FolderWalk::ListFolder(const QString& folder, bool start) {
     // The start folder may be a link (the user asked for it); a sub-folder
     // that became a link since it was queued is not followed.
-    DirReader reader(EncodeFileName(folder),
-                     start ? DirReader::LastLink::Follow : DirReader::LastLink::Refuse);
+    DirReader& reader = m_reader;
+    reader.Open(EncodeFileName(folder),
+                start ? DirReader::LastLink::Follow : DirReader::LastLink::Refuse);
     FolderId id;
     if (!reader.IsOpen() || !reader.Identity(id)) {
         return;  // unreadable or gone: skipped
     }
     if (!m_visited.insert(id).second) {
         return;  // reached again (a bind mount of one of its parents): listed once
+    }
+    // Room for every name of this folder at once (growing by doubling at
+    // least), rather than a copy of the rows at each doubling inside it.
+    const size_t wanted = m_fileRows.size() + reader.Count();
+    if (m_fileRows.capacity() < wanted) {
+        m_fileRows.reserve(std::max(wanted, m_fileRows.capacity() * 2));
     }
     while (reader.Next()) {
         const char* name = reader.Name();
@@ -175,21 +192,24 @@ void FolderWalk::ListFolder(const QString& folder, bool start) {
 }
 
 void FolderWalk::WriteRows(GridModel& grid) {
+    // m_fileRows and m_folderRows each begin with a free place for the header.
     std::vector<GridRow> rows;
     if (m_count > 0) {
         SetStatus(QStringLiteral("Mise en liste"));
         // Folders first, then files, without a second copy of the file rows
         // when their vector has room for the folders.
-        if (m_folderRows.empty()) {
+        const size_t folders = m_folderRows.size() - 1;
+        if (folders == 0) {
             rows = std::move(m_fileRows);
-        } else if (m_fileRows.capacity() - m_fileRows.size() >= m_folderRows.size()) {
-            m_fileRows.insert(m_fileRows.begin(), std::make_move_iterator(m_folderRows.begin()),
+        } else if (m_fileRows.capacity() - m_fileRows.size() >= folders + 1) {
+            m_fileRows.insert(m_fileRows.begin() + 1,
+                              std::make_move_iterator(m_folderRows.begin() + 1),
                               std::make_move_iterator(m_folderRows.end()));
             rows = std::move(m_fileRows);
         } else {
             rows = std::move(m_folderRows);
             rows.reserve(rows.size() + m_fileRows.size());
-            rows.insert(rows.end(), std::make_move_iterator(m_fileRows.begin()),
+            rows.insert(rows.end(), std::make_move_iterator(m_fileRows.begin() + 1),
                         std::make_move_iterator(m_fileRows.end()));
         }
         std::vector<GridRow>().swap(m_folderRows);
@@ -203,8 +223,13 @@ void FolderWalk::WriteRows(GridModel& grid) {
             Yield();
         }
     }
-    // The grid ends up with the header, the rows and one empty row.
-    grid.LoadEntries(std::move(rows));
+    // The grid ends up with the header, the rows and one empty row; room kept
+    // from a much larger listing before is given back.
+    rows.emplace_back();
+    if (rows.capacity() > 2 * rows.size() + 4096) {
+        rows.shrink_to_fit();
+    }
+    grid.LoadRows(std::move(rows));
 }
 
 }  // namespace
@@ -237,8 +262,12 @@ bool SearchFolderTree(const QString& folder, const QString& filter, bool withSub
         return false;
     }
 
+    // The previous listing's rows go before the walk gathers the new ones:
+    // two listings' rows are never held at once.
+    std::vector<GridRow> storage = grid.ReleaseEntries();
     folderQueue.append(AddTrailingBackslash(folder));
-    FolderWalk walk(filter, withSubFolders, withFolders, count, folderQueue, ctx);
+    FolderWalk walk(filter, withSubFolders, withFolders, count, folderQueue, ctx,
+                    std::move(storage));
     const bool completed = walk.Walk();
 
     if (ctx.hideStop) {

@@ -101,9 +101,7 @@ void GridModel::RemoveItem(int row) {
 
 void GridModel::Clear() {
     for (GridRow& r : m_rows) {
-        for (QString& t : r.text) {
-            t = QString();
-        }
+        r.text.Clear();
         r.statePicture = kNoPicture;
         r.iconPicture = kNoPicture;
     }
@@ -115,18 +113,43 @@ void GridModel::Clear() {
 }
 
 void GridModel::LoadEntries(std::vector<GridRow>&& entries) {
+    std::vector<GridRow> rows;
+    rows.reserve(entries.size() + 2);
+    rows.emplace_back();
+    rows.insert(rows.end(), std::make_move_iterator(entries.begin()),
+                std::make_move_iterator(entries.end()));
+    rows.emplace_back();
+    std::vector<GridRow>().swap(entries);
+    LoadRows(std::move(rows));
+}
+
+void GridModel::LoadRows(std::vector<GridRow>&& rows) {
     beginResetModel();
     GridRow header = std::move(m_rows.front());  // the header row stays as it is
     // The old rows are freed before the new ones are taken over, and the
-    // entries' own storage becomes the grid's: a million rows are never held twice.
+    // rows' own storage becomes the grid's: a million rows are never held twice.
     std::vector<GridRow>().swap(m_rows);
-    m_rows = std::move(entries);
-    m_rows.reserve(m_rows.size() + 2);
-    m_rows.insert(m_rows.begin(), std::move(header));
-    m_rows.emplace_back();  // the empty trailing row
-    entries.clear();
+    while (rows.size() < 2) {
+        rows.emplace_back();
+    }
+    m_rows = std::move(rows);
+    m_rows.front() = std::move(header);
+    m_rows.back() = GridRow();  // the empty trailing row
     endResetModel();
     ClampCurrentCell();
+}
+
+std::vector<GridRow> GridModel::ReleaseEntries() {
+    beginResetModel();
+    std::vector<GridRow> storage;
+    storage.swap(m_rows);
+    m_rows.reserve(2);
+    m_rows.push_back(std::move(storage.front()));  // the header row stays as it is
+    m_rows.emplace_back();                         // the empty trailing row
+    storage.clear();                               // every row freed, the room kept
+    endResetModel();
+    ClampCurrentCell();
+    return storage;
 }
 
 const GridRow* GridModel::RowAt(int row) const {
@@ -146,6 +169,14 @@ GridRow* GridModel::MutableRowAt(int row) {
 void GridModel::RowChanged(int row) {
     if (row >= 0 && row < Rows()) {
         EmitRowChanged(row, 0, kGridColumns - 1);
+    }
+}
+
+void GridModel::RowsChanged(int firstRow, int lastRow) {
+    firstRow = std::max(firstRow, 1);
+    lastRow = std::min(lastRow, Rows() - 1);
+    if (firstRow <= lastRow) {
+        Q_EMIT dataChanged(index(firstRow - 1, 0), index(lastRow - 1, kGridColumns - 1));
     }
 }
 

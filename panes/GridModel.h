@@ -38,10 +38,51 @@ constexpr int kNoPicture = -1;
 // Marks a cell of `GridRow::foreColors` that has no text colour of its own.
 constexpr GridRgb kGridDefaultColor = 0xFFFFFFFFu;
 
+// The texts of one row's seven cells, by column. The two picture columns
+// hold a text in rare cases only (never in a listing's rows): theirs are kept
+// aside, made on the first write through the non-const access, so that a
+// million rows take 48 MB less.
+class RowTexts {
+public:
+    RowTexts() = default;
+    RowTexts(RowTexts&&) noexcept = default;
+    RowTexts& operator=(RowTexts&&) noexcept = default;
+
+    const QString& operator[](size_t col) const {
+        if (col >= kAside) {
+            return m_cells[col - kAside];
+        }
+        return m_aside ? (*m_aside)[col] : Empty();
+    }
+    QString& operator[](size_t col) {
+        if (col >= kAside) {
+            return m_cells[col - kAside];
+        }
+        if (!m_aside) {
+            m_aside = std::make_unique<std::array<QString, kAside>>();
+        }
+        return (*m_aside)[col];
+    }
+    // Every cell empty, and the aside storage freed.
+    void Clear() {
+        m_cells.fill(QString());
+        m_aside.reset();
+    }
+
+private:
+    static constexpr size_t kAside = 2;  // colState and colIcon
+    static const QString& Empty() {
+        static const QString empty;
+        return empty;
+    }
+    std::array<QString, kGridColumns - kAside> m_cells;
+    std::unique_ptr<std::array<QString, kAside>> m_aside;
+};
+
 // One grid row: its cell texts, its 32-bit value and the pictures of its two
 // picture columns. Folder texts of a listing share one string per folder.
 struct GridRow {
-    std::array<QString, kGridColumns> text;
+    RowTexts text;
     qint32 rowData = 0;
     qint32 statePicture = kNoPicture;  // picture id of colState
     qint32 iconPicture = kNoPicture;   // picture id of colIcon
@@ -79,10 +120,21 @@ public:
     // Replaces every row after the header by `entries`, followed by one empty row,
     // in one reset (fast for a million rows). The header row stays as it is.
     void LoadEntries(std::vector<GridRow>&& entries);
+    // The same without moving any row: `rows` holds a free place for the
+    // header first, then the entries, then the row that becomes the empty
+    // trailing row (at least the two places).
+    void LoadRows(std::vector<GridRow>&& rows);
+    // Frees every entry row at once, leaving the header and the empty row
+    // (a listing does it before its walk, so that two sets of rows are never
+    // held together). The header's texts stay. Returns the rows' storage,
+    // empty, for the next rows to fill without growing it again.
+    std::vector<GridRow> ReleaseEntries();
     // Direct access for bulk work (sort, painting); nullptr out of range.
     const GridRow* RowAt(int row) const;
     GridRow* MutableRowAt(int row);  // caller must call RowChanged(row) after a change
     void RowChanged(int row);
+    // One notice for a block of rows changed together (a sort's reorder).
+    void RowsChanged(int firstRow, int lastRow);
 
     // --- Current cell and selection ---
     int Row() const { return m_row; }

@@ -85,6 +85,8 @@ void PaneDragDrop::TimerDrag_Timer() {
     }
     // A release before the first tracking step drops nothing.
     FileOpsState::Instance().gDropRow = {kNoDropRow, kNoDropRow};
+    // The keys of the last drag's release do not count for this one.
+    s_modifiers = Qt::NoModifier;
     GridModel& grid = m_pane.Grid();
     if (!m_pane.IsTop()) {
         grid.SetCol(2);

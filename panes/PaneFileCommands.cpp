@@ -51,65 +51,65 @@ void PaneFileCommands::DeleteRows(int first, int last, bool onlyChecked, const Q
     }
 }
 
-void PaneFileCommands::ActOnRows(Rows rows, PasteAction action) {
+std::optional<PaneFileCommands::RowRange> PaneFileCommands::RangeOf(Rows rows) const {
     const GridMenu& menu = m_pane.Menu();
-    int first = 1;
-    int last = m_pane.Grid().RowData(0);
-    bool onlyChecked = false;
+    const int rowCount = m_pane.Grid().RowData(0);
     switch (rows) {
         case Rows::Selection:
-            if (!menu.menuSel->isEnabled()) {
-                return;
-            }
-            first = m_pane.SavedRow;
-            last = m_pane.SavedRowSel;
+            if (menu.menuSel->isEnabled())
+                return RowRange{m_pane.SavedRow, m_pane.SavedRowSel, false};
             break;
         case Rows::All:
-            if (!menu.menuAll->isEnabled()) {
-                return;
-            }
+            if (menu.menuAll->isEnabled())
+                return RowRange{1, rowCount, false};
             break;
         case Rows::Checked:
-            if (!menu.menuItChk->isEnabled()) {
-                return;
-            }
-            onlyChecked = true;
+            if (menu.menuItChk->isEnabled())
+                return RowRange{1, rowCount, true};
             break;
     }
-    const QString folder = m_pane.TxtPath->text();
-    if (action == paDelete) {
-        DeleteRows(first, last, onlyChecked, folder);
-    } else {
-        FillPasteList(action, first, last, onlyChecked, folder);
+    return std::nullopt;
+}
+
+void PaneFileCommands::ListRows(Rows rows, PasteAction action) {
+    if (const auto range = RangeOf(rows)) {
+        FillPasteList(action, range->first, range->last, range->onlyChecked,
+                      m_pane.TxtPath->text());
+    }
+}
+
+void PaneFileCommands::DeleteRowsOf(Rows rows) {
+    if (const auto range = RangeOf(rows)) {
+        DeleteRows(range->first, range->last, range->onlyChecked, m_pane.TxtPath->text());
     }
 }
 
 void PaneFileCommands::menuSelCopy_Click() {
-    ActOnRows(Rows::Selection, paCopy);
+    ListRows(Rows::Selection, paCopy);
 }
 void PaneFileCommands::menuSelCut_Click() {
-    ActOnRows(Rows::Selection, paCut);
+    ListRows(Rows::Selection, paCut);
 }
 void PaneFileCommands::menuSelDel_Click() {
-    ActOnRows(Rows::Selection, paDelete);
+    DeleteRowsOf(Rows::Selection);
 }
 void PaneFileCommands::menuAllCopy_Click() {
-    ActOnRows(Rows::All, paCopy);
+    ListRows(Rows::All, paCopy);
 }
 void PaneFileCommands::menuAllCut_Click() {
-    ActOnRows(Rows::All, paCut);
+    ListRows(Rows::All, paCut);
 }
 void PaneFileCommands::menuAllDel_Click() {
-    ActOnRows(Rows::All, paDelete);
+    DeleteRowsOf(Rows::All);
 }
 void PaneFileCommands::menuChkCopy_Click() {
-    ActOnRows(Rows::Checked, paCopy);
+    ListRows(Rows::Checked, paCopy);
 }
 void PaneFileCommands::menuChkCut_Click() {
-    ActOnRows(Rows::Checked, paCut);
+    ListRows(Rows::Checked, paCut);
 }
 void PaneFileCommands::menuChkDel_Click() {
-    ActOnRows(Rows::Checked, paDelete);
+    DeleteRowsOf(Rows::Checked);
 }
 
 void PaneFileCommands::menuPaste_Click() {

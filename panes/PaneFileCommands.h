@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 #include "fileops/PasteList.h"
 
@@ -49,9 +50,16 @@ public:
 
 private:
     enum class Rows { Selection, All, Checked };
-    // The menu's rows (when that menu is enabled) go to the paste list with
-    // `action`; paDelete sends them to the trash.
-    void ActOnRows(Rows rows, PasteAction action);
+    struct RowRange {
+        int first;
+        int last;
+        bool onlyChecked;
+    };
+    // The rows a command of `rows` acts on; none when its parent menu
+    // ("Sélection", "Tout", "Items Cochés") is disabled.
+    std::optional<RowRange> RangeOf(Rows rows) const;
+    void ListRows(Rows rows, PasteAction action);
+    void DeleteRowsOf(Rows rows);
     // A job runs, or a transfer runs: nothing writes the list or starts one.
     bool Blocked() const;
 

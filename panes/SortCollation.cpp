@@ -1,6 +1,9 @@
 #include "panes/SortCollation.h"
 
 #include "common/Collation.h"
+#include "common/CollationKey.h"
+
+#include <cstring>
 
 #include <QLocale>
 #include <algorithm>
@@ -150,12 +153,43 @@ void CollatedTexts::Append(const QString& text) {
     m_keys.emplace_back();
 }
 
-const QCollatorSortKey& CollatedTexts::Key(size_t i) {
-    if (!m_keys[i]) {
-        m_keys[i].emplace(FrenchCollator().sortKey(m_texts[i]));
+const CollatedTexts::Key& CollatedTexts::KeyOf(size_t i) {
+    Key& key = m_keys[i];
+    if (!key.made) {
+        key.made = true;
+        key.offset = m_keyBytes.size();
+        key.length = static_cast<quint32>(AppendFrenchSortKey(m_texts[i], m_keyBytes));
+        for (quint32 at = 0; at < 8; ++at) {
+            key.head = (key.head << 8) | (at < key.length ? m_keyBytes[key.offset + at] : 0);
+        }
     }
-    return *m_keys[i];
+    return key;
 }
+
+namespace {
+
+// Two collation keys compared as bytes: -1, 0 or 1.
+int CompareKeys(CollatedTexts& a, size_t i, CollatedTexts& b, size_t j) {
+    const CollatedTexts::Key ka = a.KeyOf(i);  // copies: making the other may move the block
+    const CollatedTexts::Key kb = b.KeyOf(j);
+    if (ka.length == 0 || kb.length == 0) {
+        const int byCollator = CompareFrench(a.Text(i), b.Text(j));
+        return byCollator < 0 ? -1 : (byCollator > 0 ? 1 : 0);
+    }
+    if (ka.head != kb.head) {
+        return ka.head < kb.head ? -1 : 1;
+    }
+    const quint32 common = std::min(ka.length, kb.length);
+    if (common > 8) {
+        const int byBytes = std::memcmp(a.KeyBytes(ka) + 8, b.KeyBytes(kb) + 8, common - 8);
+        if (byBytes != 0) {
+            return byBytes < 0 ? -1 : 1;
+        }
+    }
+    return ka.length == kb.length ? 0 : (ka.length < kb.length ? -1 : 1);
+}
+
+}  // namespace
 
 int CompareCollated(CollatedTexts& a, size_t i, CollatedTexts& b, size_t j) {
     const CollationPrefix& pa = a.Prefix(i);
@@ -173,8 +207,7 @@ int CompareCollated(CollatedTexts& a, size_t i, CollatedTexts& b, size_t j) {
     if (ta == tb) {
         return 0;  // the same text: no key needed
     }
-    const int byKeys = a.Key(i).compare(b.Key(j));
-    return byKeys < 0 ? -1 : (byKeys > 0 ? 1 : 0);
+    return CompareKeys(a, i, b, j);
 }
 
 int CompareFirstLevel(const QString& a, const QString& b) {

@@ -39,20 +39,32 @@ int ComparePrefixes(const CollationPrefix& a, const CollationPrefix& b);
 int CompareFirstLevel(const QString& a, const QString& b);
 
 // Texts prepared for the grids' order: each text with its prefix and, built
-// the first time a comparison needs it, its full collation key.
+// the first time a comparison needs it, its full collation key. The keys are
+// bytes (AppendFrenchSortKey), side by side in one block, with their first 8
+// bytes kept apart: most pairs differ there, without a read of the block.
 class CollatedTexts {
 public:
+    // A text's collation key in the block.
+    struct Key {
+        quint64 head = 0;  // the first 8 bytes, big-endian, zero-padded
+        size_t offset = 0;
+        quint32 length = 0;  // 0: no key could be made
+        bool made = false;
+    };
+
     void Reserve(size_t count);
     void Append(const QString& text);
     size_t Size() const { return m_texts.size(); }
     const QString& Text(size_t i) const { return m_texts[i]; }
     const CollationPrefix& Prefix(size_t i) const { return m_prefixes[i]; }
-    const QCollatorSortKey& Key(size_t i);
+    const Key& KeyOf(size_t i);
+    const unsigned char* KeyBytes(const Key& key) const { return m_keyBytes.data() + key.offset; }
 
 private:
     std::vector<QString> m_texts;
     std::vector<CollationPrefix> m_prefixes;
-    std::vector<std::optional<QCollatorSortKey>> m_keys;
+    std::vector<Key> m_keys;
+    std::vector<unsigned char> m_keyBytes;
 };
 
 // The grids' order of text `i` of `a` and text `j` of `b`: -1, 0 or 1, with 0

@@ -20,7 +20,13 @@ QString ShellEnvironment::DesktopOrHome(const QString& desktop, const QString& h
 
 ShellEnvironment ShellEnvironment::FromSystem() {
     ShellEnvironment env;
-    env.homePath = QDir::homePath();
+    // $HOME as its exact bytes (QDir::homePath would replace a byte that is
+    // not UTF-8, and name another folder).
+    const QByteArray home = qgetenv("HOME");
+    env.homePath = home.startsWith('/') ? DecodeFileName(home) : QDir::homePath();
+    while (env.homePath.size() > 1 && env.homePath.endsWith(QLatin1Char('/'))) {
+        env.homePath.chop(1);
+    }
     env.desktopPath = DesktopOrHome(
         QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), env.homePath);
     return env;

@@ -1,4 +1,6 @@
 #include "shelltree/SmallIconList.h"
+
+#include "common/DeepPath.h"
 #include "common/FileNames.h"
 
 #include <sys/stat.h>
@@ -152,7 +154,7 @@ int SmallIconList::IndexForFileName(const QString& fileName) {
 
 int SmallIconList::GetIconIndex(const QString& path, quint32 flags) {
     struct stat st;
-    if (::stat(EncodeFileName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+    if (StatDeep(EncodeFileName(path), st, true) && S_ISDIR(st.st_mode))
         return IndexForFolder((flags & SHGFI_OPENICON) != 0);
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return IndexForFileName(slash >= 0 ? path.mid(slash + 1) : path);

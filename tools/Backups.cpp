@@ -5,6 +5,7 @@
 
 #include "common/Paths.h"
 #include "common/Questions.h"
+#include "fileops/CreateDirs.h"
 #include "tools/ToolFiles.h"
 
 namespace tandemo {
@@ -19,24 +20,6 @@ void ShowError(IQuestions* questions, const QString& where, int err) {
 }
 
 }  // namespace
-
-bool CreateSubDir(const QString& path, ToolFiles& files, IQuestions* questions) {
-    const QString full = AddTrailingBackslash(path);
-    // Each prefix ending before a "/" in turn, from the root down.
-    for (qsizetype slash = full.indexOf(QLatin1Char('/'), 1); slash > 0;
-         slash = full.indexOf(QLatin1Char('/'), slash + 1)) {
-        const QString prefix = full.left(slash);
-        if (prefix.endsWith(QLatin1Char('/')) || files.IsFolder(prefix)) {
-            continue;
-        }
-        int err = 0;
-        if (!files.MakeFolder(prefix, err) && !(err == EEXIST && files.IsFolder(prefix))) {
-            ShowError(questions, QStringLiteral("Erreur dans CreateSubDir"), err);
-            return false;
-        }
-    }
-    return true;
-}
 
 QString CreateSavePath(const QString& base, ToolFiles& files, IQuestions* questions) {
     if (!base.startsWith(QLatin1Char('/'))) {
@@ -57,7 +40,7 @@ QString CreateSavePath(const QString& base, ToolFiles& files, IQuestions* questi
         }
         if (!baseMade) {
             // The base folder's missing parts, as the folder creation makes them.
-            if (!CreateSubDir(folder, files, questions)) {
+            if (!CreateSubDir(folder, questions)) {
                 return candidate;
             }
             baseMade = true;
@@ -106,7 +89,7 @@ bool BackUpFichier(const QString& file, const QString& base, const QString& back
     if (err != ENOENT) {
         return false;
     }
-    CreateSubDir(ParentFolder(destination), files, questions);
+    CreateSubDir(ParentFolder(destination), questions);
     return files.WriteNew(destination, content, stamp, err);
 }
 

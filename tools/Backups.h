@@ -9,18 +9,12 @@ class IQuestions;
 class ToolFiles;
 struct FileStamp;
 
-// Makes every missing folder of `path`, the last one included. Any folder
-// that exists, hidden ones too, counts as present. On a failure a message box
-// shows "Erreur dans CreateSubDir", a line feed and the reason, and the
-// remaining folders are not made; the result says whether the whole path now
-// stands as folders.
-bool CreateSubDir(const QString& path, ToolFiles& files, IQuestions* questions);
-
 // Makes a new backup folder in `base`: `base`/SauvegardeN with N the first
 // number from 0 for which nothing of that name exists, and returns its path.
 // An empty or relative base, or a base that cannot be looked into, shows
 // "Erreur dans CreateSavePath", a line feed and the reason, and gives the
-// empty text. When the folder itself cannot be made (CreateSubDir has shown
+// empty text. Missing folders of the base are made by CreateSubDir (file
+// operations). When the folder itself cannot be made (a message has said
 // why), its path is returned all the same: every backup into it then fails.
 QString CreateSavePath(const QString& base, ToolFiles& files, IQuestions* questions);
 

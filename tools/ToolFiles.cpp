@@ -266,9 +266,4 @@ bool ToolFiles::MakeFolder(const QString& path, int& err) {
     return true;
 }
 
-bool ToolFiles::IsFolder(const QString& path) {
-    struct stat st;
-    return ::stat(EncodeFileName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace tandemo

@@ -67,9 +67,6 @@ public:
 
     // Makes one folder; false with `err` (EEXIST when something stands there).
     virtual bool MakeFolder(const QString& path, int& err);
-
-    // Whether `path` is a folder or a link to one (hidden ones too).
-    virtual bool IsFolder(const QString& path);
 };
 
 }  // namespace tandemo

@@ -2,6 +2,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "common/DateText.h"
 
@@ -46,6 +47,18 @@ void TestDateText::texts_data() {
                                  << QStringLiteral("31/12/1969");
     QTest::newRow("Kathmandu quarter hour") << QByteArray("Asia/Kathmandu") << qint64(1710460800)
                                             << QStringLiteral("15/03/2024 05:45:00");
+    // Modification times at the ends of the 64-bit range (a file system may
+    // report any): no text, and no overflow on the way.
+    QTest::newRow("last second of 9999")
+        << QByteArray("UTC") << qint64(253402300799) << QStringLiteral("31/12/9999 23:59:59");
+    QTest::newRow("year 10000") << QByteArray("UTC") << qint64(253402300800) << QString();
+    QTest::newRow("largest time, east of UTC")
+        << QByteArray("Asia/Tokyo") << std::numeric_limits<qint64>::max() << QString();
+    QTest::newRow("largest time, UTC")
+        << QByteArray("UTC") << std::numeric_limits<qint64>::max() << QString();
+    QTest::newRow("smallest time, west of UTC")
+        << QByteArray("America/New_York") << std::numeric_limits<qint64>::min() << QString();
+    QTest::newRow("before year 0") << QByteArray("UTC") << qint64(-62167219201) << QString();
 }
 
 void TestDateText::texts() {

@@ -50,6 +50,31 @@ private Q_SLOTS:
         const QString path = folder + QLatin1Char('/') + DecodeFileName(QByteArray("f\xff.txt"));
         QCOMPARE(EncodeFileName(path), QByteArray("/tmp/d\xfe/f\xff.txt"));
     }
+
+    // The file address handed to the desktop names the very bytes of the path.
+    void fileUrlKeepsTheBytes_data() {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("plain") << QByteArray("/tmp/a b.txt") << QByteArray("file:///tmp/a%20b.txt");
+        QTest::newRow("accents") << QByteArray("/tmp/\xc3\xa9t\xc3\xa9")
+                                 << QByteArray("file:///tmp/%C3%A9t%C3%A9");
+        QTest::newRow("invalid byte")
+            << QByteArray("/tmp/bad\xff/x.txt") << QByteArray("file:///tmp/bad%FF/x.txt");
+        QTest::newRow("look-alike")
+            << QByteArray("/tmp/bad\xef\xbf\xbd") << QByteArray("file:///tmp/bad%EF%BF%BD");
+        QTest::newRow("hash and percent")
+            << QByteArray("/tmp/50%#\xfe?") << QByteArray("file:///tmp/50%25%23%FE%3F");
+    }
+
+    void fileUrlKeepsTheBytes() {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, encoded);
+        const QUrl url = FileUrl(DecodeFileName(path));
+        QVERIFY(url.isValid());
+        QVERIFY(url.isLocalFile());
+        QCOMPARE(url.toEncoded(), encoded);
+        QCOMPARE(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()), path);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFileNames)

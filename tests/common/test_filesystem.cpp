@@ -5,9 +5,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <climits>
+#include <cstring>
 
 #include "common/DirReader.h"
 #include "common/FileAttributes.h"
@@ -58,6 +61,10 @@ private Q_SLOTS:
     void readerRefusesALastLink_data();
     void readerRefusesALastLink();
     void renameNoReplaceNeverReplaces();
+    void readerNameOrder_data();
+    void readerNameOrder();
+    void linkToFileShowsItsTarget();
+    void deepPathsAreReached();
 
 private:
     QTemporaryDir m_dir;
@@ -196,6 +203,11 @@ void TestFileSystem::lengthAndMissingPaths() {
     QVERIFY(ModifiedDateText(m_root + QStringLiteral("missing")).isEmpty());
     QCOMPARE(FreeSpace(m_root + QStringLiteral("missing/deeper")), qint64(0));
     QVERIFY(FreeSpace(m_root) > 0);
+    // A folder whose name is not UTF-8 is measured, not a look-alike.
+    const QByteArray odd = Enc(m_root) + "/libre\xff";
+    QCOMPARE(::mkdir(odd.constData(), 0755), 0);
+    QVERIFY(FreeSpace(DecodeFileName(odd)) > 0);
+    QCOMPARE(::rmdir(odd.constData()), 0);
 }
 
 void TestFileSystem::dateText_data() {
@@ -325,6 +337,131 @@ void TestFileSystem::renameNoReplaceNeverReplaces() {
     QVERIFY(!QFile::exists(a));
     QVERIFY(QFile::exists(c));
     QCOMPARE(RenameNoReplace(a, c), ENOENT);
+}
+
+// The reader gives a folder's names upper-cased and compared UTF-16 code
+// unit by code unit, equal keys by their bytes, whatever order the file
+// system keeps them in.
+void TestFileSystem::readerNameOrder_data() {
+    QTest::addColumn<QList<QByteArray>>("expected");
+    QTest::newRow("letter case") << QList<QByteArray>{"A", "a", "abc", "ABD", "b", "Z"};
+    QTest::newRow("underscore after letters") << QList<QByteArray>{"a", "B", "z", "_x", "~t"};
+    QTest::newRow("shared start") << QList<QByteArray>{"abc",     "abc.txt", "ABC2", "img_001",
+                                                       "IMG_002", "img_010", "img_1"};
+    QTest::newRow("digits as text") << QList<QByteArray>{"1", "10", "100", "2", "9"};
+    // "É" (U+00C9) and "È" (U+00C8) come after every ASCII letter.
+    QTest::newRow("accents") << QList<QByteArray>{"Eta", "ezz", "Zoo",
+                                                  "z\xc3\xa8"
+                                                  "bre",
+                                                  "\xc3\xa9t\xc3\xa9"};
+    // Upper-cased, "ω" equals "Ω": the bytes decide (CE A9 before CF 89).
+    QTest::newRow("greek and cyrillic")
+        << QList<QByteArray>{"\xce\xa9", "\xcf\x89", "\xd0\x91", "\xd0\xb1\xd0\xb0"};
+    // UTF-16 units, not bytes: an escaped byte (DCFF) before U+FFFD, a
+    // character outside the BMP (D83D DE00) before U+FFFD; bytes say the reverse.
+    QTest::newRow("code units") << QList<QByteArray>{"bad\xff", "bad\xef\xbf\xbd",
+                                                     "\xf0\x9f\x98\x80", "\xef\xbf\xbd"};
+}
+
+void TestFileSystem::readerNameOrder() {
+    QFETCH(QList<QByteArray>, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray root = Enc(dir.path()) + '/';
+    // Created in reverse, and every other one as a folder.
+    for (qsizetype i = expected.size() - 1; i >= 0; --i) {
+        const QByteArray path = root + expected[i];
+        if (i % 2 == 0) {
+            QCOMPARE(::mkdir(path.constData(), 0755), 0);
+        } else {
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+    }
+    QList<QByteArray> names;
+    DirReader reader(root);
+    while (reader.Next()) {
+        names << QByteArray(reader.Name(), qsizetype(reader.NameLength()));
+    }
+    QCOMPARE(names, expected);
+    // QTemporaryDir removes through QDir, which cannot name every byte.
+    QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), dir.path()}), 0);
+}
+
+// A link to a file shows the size and date of the file; a link to nowhere its own.
+void TestFileSystem::linkToFileShowsItsTarget() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("target.bin"));
+    QVERIFY(MakeFile(target, QByteArray(17394, 'x')));
+    QVERIFY(SetMtime(target, 1'000'000'000));
+    const QString link = dir.filePath(QStringLiteral("link"));
+    QCOMPARE(::symlink("target.bin", Enc(link).constData()), 0);
+    QVERIFY(SetMtime(link, 1'500'000'000));
+    const QString dangling = dir.filePath(QStringLiteral("dangling"));
+    QCOMPARE(::symlink("nothing-there-at-all", Enc(dangling).constData()), 0);
+
+    EntryInfo info;
+    QVERIFY(StatPath(link, info));
+    QCOMPARE(info.size, qint64(17394));
+    QCOMPARE(info.mtime, qint64(1'000'000'000));
+    QVERIFY(info.isLink);
+    QCOMPARE(FileLength(link), qint64(17394));
+
+    DirReader reader(Enc(dir.path()));
+    bool seen = false;
+    while (reader.Next()) {
+        if (QByteArray(reader.Name()) == "link") {
+            QVERIFY(reader.Stat(info));
+            QCOMPARE(info.size, qint64(17394));
+            QCOMPARE(info.mtime, qint64(1'000'000'000));
+            seen = true;
+        }
+    }
+    QVERIFY(seen);
+
+    QVERIFY(StatPath(dangling, info));
+    QCOMPARE(info.size, qint64(strlen("nothing-there-at-all")));
+}
+
+// Paths longer than PATH_MAX: the folder test, the stat and the reader reach them.
+void TestFileSystem::deepPathsAreReached() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray component(200, 'd');
+    QByteArray path = Enc(dir.path());
+    int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(fd >= 0);
+    for (int level = 0; level < 25; ++level) {
+        QCOMPARE(::mkdirat(fd, component.constData(), 0755), 0);
+        const int next = ::openat(fd, component.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        QVERIFY(next >= 0);
+        fd = next;
+        path += '/' + component;
+    }
+    const int file = ::openat(fd, "f.txt", O_WRONLY | O_CREAT, 0644);
+    QVERIFY(file >= 0);
+    QCOMPARE(::write(file, "12345", 5), 5);
+    ::close(file);
+    ::close(fd);
+    QVERIFY(path.size() > PATH_MAX);
+
+    const QString deep = DecodeFileName(path);
+    QVERIFY(FolderExists(deep));
+    QVERIFY(FolderExists(deep + QLatin1Char('/')));
+    QCOMPARE(FileLength(deep + QStringLiteral("/f.txt")), qint64(5));
+    QVERIFY(!FolderExists(deep + QStringLiteral("/f.txt")));
+    QVERIFY(!FolderExists(deep + QStringLiteral("/missing")));
+    DirReader reader(path);
+    QVERIFY(reader.IsOpen());
+    QVERIFY(reader.Next());
+    QCOMPARE(QByteArray(reader.Name()), QByteArray("f.txt"));
+    QVERIFY(!reader.Next());
+
+    // QTemporaryDir removes by paths, which stop at PATH_MAX: rm walks by descriptors.
+    QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), dir.path()}), 0);
 }
 
 QTEST_GUILESS_MAIN(TestFileSystem)

@@ -1,10 +1,12 @@
+#include <sys/stat.h>
 #include <unistd.h>
-#include "common/FileNames.h"
 #include <QDir>
 #include <QFile>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include "common/FileNames.h"
 
 #include "common/Paths.h"
 
@@ -106,7 +108,8 @@ void TestPaths::parentFolder_data() {
     QTest::newRow("doubled slashes") << QStringLiteral("/a//b//") << QStringLiteral("/a");
     QTest::newRow("backslash is a name character")
         << QStringLiteral("/x/a\\b") << QStringLiteral("/x");
-    QTest::newRow("bare name comes back unchanged") << QStringLiteral("name") << QStringLiteral("name");
+    QTest::newRow("bare name comes back unchanged")
+        << QStringLiteral("name") << QStringLiteral("name");
     QTest::newRow("empty stays empty") << QString() << QString();
 }
 
@@ -163,8 +166,7 @@ void TestPaths::uniqueName() {
         if (entry.startsWith(QLatin1String("d:"))) {
             QVERIFY(QDir().mkdir(folder + entry.mid(2)));
         } else if (entry.startsWith(QLatin1String("l:"))) {
-            QVERIFY(::symlink("/nonexistent-target", EncodeFileName(folder + entry.mid(2))) ==
-                    0);
+            QVERIFY(::symlink("/nonexistent-target", EncodeFileName(folder + entry.mid(2))) == 0);
         } else {
             QFile file(folder + entry);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -182,6 +184,12 @@ void TestPaths::driveRootOf() {
     // A path that does not exist yet belongs to the volume of its nearest folder.
     QCOMPARE(DriveRootOf(m_dir.path() + QStringLiteral("/new/deeper/file.txt")), root);
     QCOMPARE(DriveRootOf(QString()), QString());
+    // A folder whose name is not UTF-8 is on its parent's volume.
+    const QByteArray odd = EncodeFileName(m_dir.path()) + "/caf\xe9";
+    QVERIFY(::mkdir(odd.constData(), 0755) == 0 || errno == EEXIST);
+    QCOMPARE(DriveRootOf(DecodeFileName(odd) + QStringLiteral("/x.txt")), root);
+    QCOMPARE(DriveRootOf(DecodeFileName(odd)), root);
+    ::rmdir(odd.constData());
     // Another mounted volume gives its own mount point.
     if (QStorageInfo(QStringLiteral("/proc")).rootPath() == QLatin1String("/proc")) {
         QCOMPARE(DriveRootOf(QStringLiteral("/proc/self/status")), QStringLiteral("/proc"));

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void writeRefusesWhatIsNoFile_data();
     void writeRefusesWhatIsNoFile();
     void writeGoesThroughALink();
+    void writeGoesThroughALinkIntoANonUtf8Folder();
     void overwriteKeepsTheOwner();
 };
 
@@ -255,6 +257,42 @@ void TestTextFiles::writeGoesThroughALink() {
              QStringList());
     QCOMPARE(Others(dir.path() + QStringLiteral("/real"), {QStringLiteral("list.txt")}),
              QStringList());
+}
+
+// The link's target is found from exact bytes: a folder named with a byte
+// that is not UTF-8 is reached, not a look-alike.
+void TestTextFiles::writeGoesThroughALinkIntoANonUtf8Folder() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray root = EncodeFileName(dir.path());
+    QCOMPARE(::mkdir(root + "/r\xe9"
+                            "el",
+                     0755),
+             0);
+    QCOMPARE(::mkdir(root + "/r\xef\xbf\xbd"
+                            "el",
+                     0755),
+             0);
+    const QString file = DecodeFileName(root +
+                                        "/r\xe9"
+                                        "el/list.txt");
+    QVERIFY(WriteTextFile(file, {QStringLiteral("old")}));
+    QCOMPARE(::symlink("r\xe9"
+                       "el/list.txt",
+                       root + "/link.txt"),
+             0);
+
+    QVERIFY(WriteTextFile(DecodeFileName(root + "/link.txt"), {QStringLiteral("new")}));
+    QString text;
+    QVERIFY(ReadTextFile(file, text));
+    QCOMPARE(text, QStringLiteral("new\r\n"));
+    struct stat st;
+    QVERIFY(::lstat(root + "/link.txt", &st) == 0 && S_ISLNK(st.st_mode));
+    QVERIFY(::lstat(root + "/r\xef\xbf\xbd"
+                           "el/list.txt",
+                    &st) != 0);
+    // QTemporaryDir cannot name every byte when it removes the folder.
+    QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), dir.path()}), 0);
 }
 
 void TestTextFiles::overwriteKeepsTheOwner() {

@@ -177,21 +177,21 @@ private Q_SLOTS:
     // levels are made one by one.
     void createSubDirThroughHiddenFolders() {
         QVERIFY(MakeDir(P(".config")));
-        QVERIFY(CreateSubDir(P(".config/tandemo/deep/"), m_questions));
+        QVERIFY(CreateSubDir(P(".config/tandemo/deep/"), &m_questions));
         QVERIFY(Exists(P(".config/tandemo/deep")));
         QVERIFY(m_questions.asked.empty());
-        CreateParentDir(P("x/y/file.txt"), false, m_questions);
+        CreateParentDir(P("x/y/file.txt"), false, &m_questions);
         QVERIFY(Exists(P("x/y")));
         QVERIFY(!Exists(P("x/y/file.txt")));
-        CreateParentDir(P("folder/itself"), true, m_questions);
+        CreateParentDir(P("folder/itself"), true, &m_questions);
         QVERIFY(Exists(P("folder/itself")));
-        CreateParentDir(QStringLiteral("no-separator"), false, m_questions);
+        CreateParentDir(QStringLiteral("no-separator"), false, &m_questions);
         QVERIFY(m_questions.asked.empty());
     }
 
     void createSubDirFailureSaysSo() {
         QVERIFY(WriteBytes(P("plain"), "x"));
-        QVERIFY(!CreateSubDir(P("plain/sub/deeper"), m_questions));
+        QVERIFY(!CreateSubDir(P("plain/sub/deeper"), &m_questions));
         QCOMPARE(m_questions.asked.size(), size_t(1));
         QVERIFY(m_questions.asked[0].text.startsWith(QStringLiteral("Erreur dans CreateSubDir\n")));
         QVERIFY(m_questions.asked[0].text.size() > 25);

@@ -77,6 +77,21 @@ private Q_SLOTS:
         QCOMPARE(f.progress.DoneBytes, 12.0);
     }
 
+    // The copy of a move between file systems is on disk, its folder entry
+    // included, before the source goes: a folder flush that fails keeps the
+    // source and ends the run.
+    void failedFolderFlushKeepsTheSource() {
+        QVERIFY(WriteBytes(f.Src("a.txt"), "aaaa"));
+        f.Fill(paCut, {"a.txt"}, 4);
+        SetFaultHook([](FaultPoint point, const QString&) {
+            return point == FaultPoint::MoveRename   ? EXDEV
+                   : point == FaultPoint::FolderSync ? EIO
+                                                     : 0;
+        });
+        QCOMPARE(f.Run(), QStringLiteral("Action Annulée"));
+        QCOMPARE(ReadBytes(f.Src("a.txt")), QByteArray("aaaa"));
+    }
+
     // A real move to another file system, when the machine has one.
     void realOtherFileSystem() {
         struct stat shm, here;
@@ -170,6 +185,23 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(f.Src("data.txt")), QByteArray("precious"));
         QCOMPARE(ReadBytes(destination + QStringLiteral("/data.txt")), QByteArray("precious"));
         QCOMPARE(ListNames(f.src), QStringList{"data.txt"});
+    }
+
+    // A folder moved into the folder it already lies in, reached through a
+    // linked folder, is its own destination: it stays with its empty
+    // sub-folders, whatever its files' answers.
+    void folderMovedOntoItselfStays() {
+        QVERIFY(MakeDir(f.Src("keep")));
+        QVERIFY(MakeDir(f.Src("keep/empty")));
+        QVERIFY(MakeDir(f.Src("full")));
+        QVERIFY(WriteBytes(f.Src("full/data.txt"), "precious"));
+        const QString alias = f.temp->path() + QStringLiteral("/alias");
+        QVERIFY(MakeLink(f.src, alias));
+        f.Fill(paCut, {"keep", "full"});
+        f.fakes.myMsgBox.defaultAnswer = answerNoToAll;
+        QVERIFY(f.Run(alias).startsWith(QStringLiteral("Fichiers Déplacés en ")));
+        QVERIFY(Exists(f.Src("keep/empty")));
+        QCOMPARE(ReadBytes(f.Src("full/data.txt")), QByteArray("precious"));
     }
 
     void deleteSendsToTheTrash() {

@@ -17,7 +17,7 @@
 using namespace tandemo;
 using namespace tandemo::test;
 
-// The trash as the freedesktop.org specification has it, checked with the
+// The trash as the freedesktop.org standard lays it out, checked with the
 // desktop's other trash tools (trash-cli).
 class TestTrash : public QObject {
     Q_OBJECT

@@ -4,7 +4,6 @@
 // over it with fake seams, recording what the listing shows.
 
 #include <dirent.h>
-#include "common/FileNames.h"
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
@@ -12,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include "common/FileNames.h"
 
 #include "panes/FolderListing.h"
 #include "panes/GridModel.h"
@@ -37,23 +37,6 @@ inline bool MakeDir(const QString& path) {
 
 inline bool MakeLink(const QString& target, const QString& link) {
     return ::symlink(Enc(target).constData(), Enc(link).constData()) == 0;
-}
-
-// The names of a folder in the order the file system returns them.
-inline QStringList ReaddirOrder(const QString& folder) {
-    QStringList names;
-    DIR* dir = ::opendir(Enc(folder).constData());
-    if (dir == nullptr) {
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const QString name = DecodeFileName(entry->d_name);
-        if (name != QLatin1String(".") && name != QLatin1String("..")) {
-            names << name;
-        }
-    }
-    ::closedir(dir);
-    return names;
 }
 
 // A folder itself, not a link to one.

@@ -2,6 +2,7 @@
 // shared remembered column, the notice, the busy and progress calls, stop and
 // failure. The order the sort gives is tested in test_sortorder.cpp.
 #include <QLocale>
+#include <QSignalSpy>
 #include <QtTest>
 #include <stdexcept>
 #include <vector>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void progressStepActsAtEveryThousandthCall_data();
     void progressStepActsAtEveryThousandthCall();
     void arrowKeepsCurrentCellAndSelectsToTheEnd();
+    void reorderIsOneNoticeForAllRows();
 };
 
 void TestColumnSort::sameColumnAlternatesDirectionAndArrow() {
@@ -362,6 +364,33 @@ void TestColumnSort::arrowKeepsCurrentCellAndSelectsToTheEnd() {
     applicImageTri(grid, kSortNoArrow, colName, rig.Context());
     QCOMPARE(grid.TextMatrix(0, colName), QStringLiteral(" Nom du Fichier"));
     QCOMPARE(grid.CellPicture(0, colName), qint32(kSortPictureBlank));
+}
+
+// A view learns of the whole reorder at once, not row by row.
+void TestColumnSort::reorderIsOneNoticeForAllRows() {
+    QStringList names;
+    for (int i = 3000; i > 0; --i) {
+        names << QStringLiteral("f%1.txt").arg(i, 5, 10, QLatin1Char('0'));
+    }
+    GridModel grid;
+    Fill(grid, Named(names));
+    Rig rig;
+    QSignalSpy changed(&grid, &QAbstractItemModel::dataChanged);
+    QCOMPARE(Trier(grid, colName, false, rig.Context()), false);
+    QCOMPARE(Column(grid, colName).first(), QStringLiteral("f00001.txt"));
+    int rowNotices = 0;
+    bool whole = false;
+    for (const QList<QVariant>& args : changed) {
+        const QModelIndex first = args[0].value<QModelIndex>();
+        const QModelIndex last = args[1].value<QModelIndex>();
+        if (first.row() >= 0 && first.row() == last.row()) {
+            ++rowNotices;
+        }
+        whole = whole || (first.row() == 0 && last.row() == 2999 && first.column() == 0 &&
+                          last.column() == kGridColumns - 1);
+    }
+    QCOMPARE(rowNotices, 0);
+    QVERIFY(whole);
 }
 
 QTEST_GUILESS_MAIN(TestColumnSort)

@@ -22,7 +22,7 @@ class TestFolderListing : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
-    void folderModeListsFoldersFirstInEnumerationOrder();
+    void folderModeListsFoldersFirstInNameOrder();
     void rowCellsAndAttributes();
     void replacesEarlierRows();
     void filter_data();
@@ -41,7 +41,7 @@ private Q_SLOTS:
     void emptyFolder();
 };
 
-void TestFolderListing::folderModeListsFoldersFirstInEnumerationOrder() {
+void TestFolderListing::folderModeListsFoldersFirstInNameOrder() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString root = Folder(dir);
@@ -53,11 +53,9 @@ void TestFolderListing::folderModeListsFoldersFirstInEnumerationOrder() {
     }
     QVERIFY(MakeLink(QStringLiteral("d1"), root + QStringLiteral("link-to-d1")));
 
-    QStringList folders;
-    QStringList files;
-    for (const QString& name : ReaddirOrder(root)) {
-        (FolderExists(root + name) ? folders : files) << name;
-    }
+    // Each group in the folder's name order (the link to a folder is a folder row).
+    const QStringList folders{"d1", "d2", "link-to-d1", "photos"};
+    const QStringList files{"a.txt", "b.txt", "c.dat", "m.md", "zz"};
     Listing listing;
     QVERIFY(listing.Run(dir.path(), QStringLiteral("*.*"), false));
     QCOMPARE(listing.count, 9);
@@ -138,7 +136,11 @@ void TestFolderListing::replacesEarlierRows() {
     Listing listing;
     listing.FillWithOldRows(20);
     listing.grid.SetTextMatrix(0, colName, QStringLiteral("old header"));
+    // The old rows are freed before the walk gathers the new ones.
+    int rowsDuringWalk = -1;
+    listing.ctx.hideStop = [&] { rowsDuringWalk = listing.grid.Rows(); };
     QVERIFY(listing.Run(dir.path(), QStringLiteral("*.*"), false));
+    QCOMPARE(rowsDuringWalk, 2);
     QCOMPARE(listing.count, 3);
     listing.CheckShape();
     for (int row = 1; row <= 3; ++row) {

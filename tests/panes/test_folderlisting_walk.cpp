@@ -1,11 +1,13 @@
+#include <fcntl.h>
 #include <sys/inotify.h>
-#include "common/FileNames.h"
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include "common/FileNames.h"
 
 #include "common/FileSystem.h"
 #include "panes/FolderListing.h"
@@ -32,6 +34,9 @@ private Q_SLOTS:
     void folderTurnedIntoLinkIsNotDescended();
     void specialFilesAreNeverOpened_data();
     void specialFilesAreNeverOpened();
+    void lookAlikeFoldersEachListTheirOwn();
+    void filesBelowANonUtf8FolderAreListed();
+    void treeDeeperThanPathMaxIsListed();
 };
 
 void TestFolderWalk::dotNamesNeverListed_data() {
@@ -90,22 +95,13 @@ void TestFolderWalk::subFolderModeIsBreadthFirst() {
     }
     QVERIFY(MakeLink(root + QStringLiteral("a"), root + QStringLiteral("b/link-to-a")));
 
-    // Expected: a breadth-first walk in the file system's order.
+    // Breadth first, each folder's names in name order ("." sorts before
+    // letters); the link to a folder is not descended.
     QStringList expected;
-    QStringList queue{root};
-    while (!queue.isEmpty()) {
-        const QString folder = queue.takeFirst();
-        const QStringList names = ReaddirOrder(folder);
-        for (const QString& name : names) {
-            if (IsRealDir(folder + name)) {
-                queue << folder + name + QLatin1Char('/');
-            }
-        }
-        for (const QString& name : names) {
-            if (!FolderExists(folder + name) && !name.startsWith(QLatin1Char('.'))) {
-                expected << folder + name;
-            }
-        }
+    for (const char* path :
+         {"top1.txt", "top2.txt", ".hid/h1.txt", "a/a1.txt", "b/b1.txt", ".hid/deep/h2.txt",
+          "a/aa/aa1.txt", "a/ab/ab1.txt", "a/ab/ab2.txt", "b/ba/ba1.txt", "a/aa/aaa/aaa1.txt"}) {
+        expected << root + QLatin1String(path);
     }
     Listing listing;
     QVERIFY(listing.Run(dir.path(), QStringLiteral("*.*"), true));
@@ -272,6 +268,125 @@ void TestFolderWalk::specialFilesAreNeverOpened() {
     QVERIFY(linkRow > 0);
     QCOMPARE(listing.grid.TextMatrix(linkRow, colAttr), QStringLiteral("___S"));
     QCOMPARE(listing.RowOf(QStringLiteral("pipe2")) > 0, withSubFolders);
+}
+
+namespace {
+
+// Makes `path` (exact bytes) as a folder or as a file of `size` bytes.
+bool MakeRawDir(const QByteArray& path) {
+    return ::mkdir(path.constData(), 0755) == 0;
+}
+
+bool MakeRawFile(const QByteArray& path, qint64 size = 0) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = ::ftruncate(fd, size) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// QTemporaryDir removes by QDir, which neither names every byte nor reaches
+// below PATH_MAX; rm does both.
+void RemoveTree(const QString& path) {
+    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), path});
+}
+
+}  // namespace
+
+// Folders "bad\xff" and "bad\xef\xbf\xbd" (a real U+FFFD) side by side: each
+// row's path, listed again, lists that very folder.
+void TestFolderWalk::lookAlikeFoldersEachListTheirOwn() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray root = Enc(Folder(dir));
+    QVERIFY(MakeRawDir(root + "bad\xff"));
+    QVERIFY(MakeRawDir(root + "bad\xef\xbf\xbd"));
+    QVERIFY(MakeRawFile(root + "bad\xff/only-in-ff.txt"));
+    QVERIFY(MakeRawFile(root + "bad\xef\xbf\xbd/only-in-fffd.txt"));
+
+    Listing listing;
+    QVERIFY(listing.Run(dir.path(), QStringLiteral("*.*"), false));
+    QCOMPARE(listing.count, 2);
+    const QStringList paths = listing.Paths();
+    QCOMPARE(Enc(paths[0]), root + "bad\xff");
+    QCOMPARE(Enc(paths[1]), root + "bad\xef\xbf\xbd");
+    QVERIFY(paths[0] != paths[1]);
+
+    const QStringList inside{QStringLiteral("only-in-ff.txt"), QStringLiteral("only-in-fffd.txt")};
+    for (int i = 0; i < 2; ++i) {
+        Listing opened;
+        QVERIFY(opened.Run(paths[i], QStringLiteral("*.*"), false));
+        QCOMPARE(opened.Column(colName), QStringList{inside[i]});
+        QCOMPARE(Enc(opened.grid.TextMatrix(1, colFolder)), Enc(paths[i]) + '/');
+    }
+    RemoveTree(dir.path());
+}
+
+// Sub-folder mode lists the files below a folder whose name is not UTF-8,
+// and each row's path reaches its file.
+void TestFolderWalk::filesBelowANonUtf8FolderAreListed() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray root = Enc(Folder(dir));
+    QVERIFY(MakeRawDir(root + "caf\xe9"));
+    QVERIFY(MakeRawDir(root + "caf\xe9/sous\xff"));
+    QVERIFY(MakeRawFile(root + "caf\xe9/a.txt", 4));
+    QVERIFY(MakeRawFile(root + "caf\xe9/sous\xff/b\xfe.txt", 7));
+
+    Listing listing;
+    QVERIFY(listing.Run(dir.path(), QStringLiteral("*.txt"), true));
+    QCOMPARE(listing.count, 2);
+    QCOMPARE(Enc(listing.Paths()[0]), root + "caf\xe9/a.txt");
+    QCOMPARE(Enc(listing.Paths()[1]), root + "caf\xe9/sous\xff/b\xfe.txt");
+    QCOMPARE(listing.Column(colSize), (QStringList{QStringLiteral("4"), QStringLiteral("7")}));
+    for (const QString& path : listing.Paths()) {
+        EntryInfo info;
+        QVERIFY(StatPath(path, info));
+    }
+    RemoveTree(dir.path());
+}
+
+// A tree of 25 levels of 200-byte names (over 5,000 bytes, beyond PATH_MAX):
+// sub-folder mode lists every file, and the deepest folder lists by itself.
+void TestFolderWalk::treeDeeperThanPathMaxIsListed() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray component(200, 'n');
+    QByteArray path = Enc(dir.path());
+    int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    QStringList expected;
+    for (int level = 0; level < 25; ++level) {
+        const QByteArray file = "level" + QByteArray::number(level) + ".txt";
+        const int f = ::openat(fd, file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(f >= 0);
+        ::close(f);
+        expected << DecodeFileName(path + '/' + file);
+        QCOMPARE(::mkdirat(fd, component.constData(), 0755), 0);
+        const int next = ::openat(fd, component.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        QVERIFY(next >= 0);
+        fd = next;
+        path += '/' + component;
+    }
+    const int last = ::openat(fd, "bottom.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    QVERIFY(last >= 0);
+    ::close(last);
+    ::close(fd);
+    expected << DecodeFileName(path + "/bottom.txt");
+    QVERIFY(path.size() > 5000);
+
+    Listing listing;
+    QVERIFY(listing.Run(dir.path(), QStringLiteral("*.txt"), true));
+    QCOMPARE(listing.Paths(), expected);
+    listing.CheckShape();
+
+    Listing bottom;
+    QVERIFY(bottom.Run(DecodeFileName(path), QStringLiteral("*.*"), false));
+    QCOMPARE(bottom.Column(colName), QStringList{QStringLiteral("bottom.txt")});
+    RemoveTree(dir.path());
 }
 
 QTEST_GUILESS_MAIN(TestFolderWalk)

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void outOfRangeAccess_data();
     void outOfRangeAccess();
     void loadEntriesKeepsHeaderAndAddsEmptyRow();
+    void everyColumnKeepsItsText();
 };
 
 void TestGridModel::newGridHasHeaderAndOneEmptyRow() {
@@ -249,6 +250,23 @@ void TestGridModel::loadEntriesKeepsHeaderAndAddsEmptyRow() {
     }
     QCOMPARE(m.RowData(4), 0);
     QCOMPARE(m.Row(), 4);  // clamped to the grid's last row
+}
+
+// The picture columns keep their texts elsewhere; every column still holds one.
+void TestGridModel::everyColumnKeepsItsText() {
+    GridModel m;
+    m.SetRows(3);
+    for (int col = 0; col < kGridColumns; ++col) {
+        m.SetTextMatrix(1, col, QStringLiteral("t%1").arg(col));
+    }
+    for (int col = 0; col < kGridColumns; ++col) {
+        QCOMPARE(m.TextMatrix(1, col), QStringLiteral("t%1").arg(col));
+        QVERIFY(m.TextMatrix(2, col).isEmpty());
+    }
+    m.Clear();
+    for (int col = 0; col < kGridColumns; ++col) {
+        QVERIFY(m.TextMatrix(1, col).isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestGridModel)

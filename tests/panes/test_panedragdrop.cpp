@@ -164,10 +164,12 @@ private Q_SLOTS:
         QCOMPARE(f.Files(f.src), (QStringList{"a.txt", "b.txt"}));
         QVERIFY(f.bottom->StatusBar1->Panel(4).startsWith("Fichiers Copiés en "));
 
-        // Several rows with Ctrl: icon 5; over no cell: icon 1.
+        // Several rows with Ctrl: icon 5; over no cell: icon 1. The next
+        // drag starts from the keys held now, not those of the last release.
         f.ClickRow(*f.top, 1);
         f.ClickRow(*f.top, 2, Qt::ShiftModifier);
         QVERIFY(HoldOn(*f.top, 2));
+        QCOMPARE(drag.DragIcon(), 3);
         MoveTo(*f.top, CellGlobal(*f.bottom, 1), Qt::ControlModifier);
         Tracked(*f.top);
         QCOMPARE(drag.DragIcon(), 5);

@@ -1,5 +1,7 @@
 // The folder tree of a pane, offscreen: set-up and tear-down, lazy filling,
 // buttons, order, clicks, icons, records, and two independent trees.
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QtTest>
 #include <set>
 #include "common/FileNames.h"
@@ -480,6 +482,43 @@ private Q_SLOTS:
         QCOMPARE(item->text(0), n2);
         QCOMPARE(FolderTree::NodePath(item), expected);
         tree.TeardownTree();
+    }
+
+    // Look-alike folders "bad\xff" and "bad\xef\xbf\xbd": each node keeps its
+    // own bytes, reads its own sub-folders and gives its own path.
+    void nodesOfNamesThatAreNotUtf8() {
+        const QByteArray home = EncodeFileName(m_env.homePath);
+        QCOMPARE(::mkdir(home + "/bad\xff", 0755), 0);
+        QCOMPARE(::mkdir(home + "/bad\xff/in-ff", 0755), 0);
+        QCOMPARE(::mkdir(home + "/bad\xef\xbf\xbd", 0755), 0);
+        QCOMPARE(::mkdir(home + "/bad\xef\xbf\xbd/in-fffd", 0755), 0);
+        {
+            FolderTree tree;
+            tree.UseDesktopFolder(m_desktop);
+            tree.SetupTree(&m_icons);
+            QTreeWidgetItem* homeNode = Child(tree.topLevelItem(0), "Dossier personnel");
+            tree.expandItem(homeNode);
+            const QString ff = DecodeFileName(QByteArray("bad\xff"));
+            const QString fffd = DecodeFileName(QByteArray("bad\xef\xbf\xbd"));
+            QTreeWidgetItem* a = Child(homeNode, ff);
+            QTreeWidgetItem* b = Child(homeNode, fffd);
+            QVERIFY(a && b && a != b);
+            QCOMPARE(EncodeFileName(FolderTree::NodePath(a)), home + "/bad\xff");
+            QCOMPARE(EncodeFileName(FolderTree::NodePath(b)), home + "/bad\xef\xbf\xbd");
+            tree.expandItem(a);
+            tree.expandItem(b);
+            QCOMPARE(Texts(a), QStringList{"in-ff"});
+            QCOMPARE(Texts(b), QStringList{"in-fffd"});
+            QCOMPARE(EncodeFileName(FolderTree::NodePath(Child(a, "in-ff"))),
+                     home + "/bad\xff/in-ff");
+            tree.TeardownTree();
+        }
+        // QTemporaryDir cannot name these bytes when it removes the folder.
+        for (const QByteArray& path :
+             {home + "/bad\xff/in-ff", home + "/bad\xff", home + "/bad\xef\xbf\xbd/in-fffd",
+              home + "/bad\xef\xbf\xbd"}) {
+            QCOMPARE(::rmdir(path.constData()), 0);
+        }
     }
 
 private:

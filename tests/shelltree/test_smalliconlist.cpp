@@ -1,8 +1,11 @@
 // The program's small-icon list: stable indexes per key, icons of files from
 // their names only, folders, pictures and the shared overlay.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include "common/FileNames.h"
 
+#include <QProcess>
 #include <QtTest>
 
 #include "shelltree/IconIndex.h"
@@ -137,6 +140,31 @@ private Q_SLOTS:
         QCOMPARE(icons.IndexForFolder(false), folder);
         QCOMPARE(icons.IndexForFolder(true), open);
         QCOMPARE(icons.GetIconIndex(d + "/absent.txt", SHGFI_SMALLICON), text);
+    }
+
+    // A folder whose path is longer than PATH_MAX still shows as a folder.
+    void deepFolderIsAFolder() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray component(200, 'p');
+        QByteArray path = EncodeFileName(dir.path());
+        int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        for (int level = 0; level < 25; ++level) {
+            QCOMPARE(::mkdirat(fd, component.constData(), 0755), 0);
+            const int next =
+                ::openat(fd, component.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            QVERIFY(next >= 0);
+            fd = next;
+            path += '/' + component;
+        }
+        ::close(fd);
+        SmallIconList icons;
+        QCOMPARE(icons.GetIconIndex(DecodeFileName(path), SHGFI_SMALLICON),
+                 icons.IndexForFolder(false));
+        // QTemporaryDir removes by paths, which stop at PATH_MAX: rm walks by descriptors.
+        QCOMPARE(QProcess::execute("rm", {"-rf", dir.path()}), 0);
     }
 
     void sharedOverlay() {

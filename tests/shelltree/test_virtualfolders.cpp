@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+#include <unistd.h>
 // The namespace's virtual folders ("Bureau", "Ordinateur", "Dossier
 // personnel"), paths of absolute lists, binding with its fallback, and the
 // mount table behind "Ordinateur".
@@ -92,6 +94,19 @@ private Q_SLOTS:
         QCOMPARE(GetPathFromPidl(projets), expected + "/Projets");
         FreePidl(projets);
         FreePidl(desktop);
+    }
+
+    // A home folder whose name is not UTF-8 is kept as its exact bytes.
+    void homeFolderKeepsItsBytes() {
+        const QByteArray saved = qgetenv("HOME");
+        const QByteArray odd = EncodeFileName(m_case->path()) + "/maison\xff";
+        QCOMPARE(::mkdir(odd.constData(), 0755), 0);
+        qputenv("HOME", odd + "/");
+        const ShellEnvironment env = ShellEnvironment::FromSystem();
+        qputenv("HOME", saved);
+        QCOMPARE(EncodeFileName(env.homePath), odd);
+        QCOMPARE(EncodeFileName(env.desktopPath), odd);  // no desktop folder there
+        QCOMPARE(::rmdir(odd.constData()), 0);
     }
 
     // A desktop folder that does not exist is the home folder: "Bureau" then

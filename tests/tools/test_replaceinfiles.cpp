@@ -65,17 +65,6 @@ private Q_SLOTS:
                  QStringLiteral("Erreur dans CreateSavePath\nChemin non valide"));
     }
 
-    void createSubDirTakesHiddenFoldersAsPresent() {
-        ToolsFixture f;
-        QDir().mkpath(f.Path(".cachée"));
-        QVERIFY(CreateSubDir(f.Path(".cachée/a/b"), f.files, &f.fakes.questions));
-        QVERIFY(QFileInfo(f.Path(".cachée/a/b")).isDir());
-        f.Make("fichier", "x");
-        QVERIFY(!CreateSubDir(f.Path("fichier/c"), f.files, &f.fakes.questions));
-        QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
-        QVERIFY(f.fakes.questions.asked[0].text.startsWith("Erreur dans CreateSubDir\n"));
-    }
-
     void relativeToBase_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("base");
