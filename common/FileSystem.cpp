@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <limits>
 
 namespace tandemo {
@@ -115,6 +116,16 @@ int RenameNoReplace(const QString& from, const QString& to) {
         return EEXIST;
     }
     return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+}
+
+int ResolveLink(const QByteArray& link, QByteArray& target, struct stat& st) {
+    char* resolved = ::realpath(link.constData(), nullptr);
+    if (resolved == nullptr) {
+        return errno;
+    }
+    target = QByteArray(resolved);
+    ::free(resolved);
+    return ::lstat(target.constData(), &st) == 0 ? 0 : errno;
 }
 
 }  // namespace tandemo

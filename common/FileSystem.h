@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -42,6 +43,11 @@ QString ModifiedDateText(const QString& path);
 // it, a check then a rename). Returns 0, or the errno of the failure: EEXIST
 // when `to` exists, EXDEV when the two are on different file systems.
 int RenameNoReplace(const QString& from, const QString& to);
+
+// The file a symbolic link `link` finally leads to, as exact bytes with no
+// link left in it (realpath), and that file's lstat. Returns 0, or the errno
+// of the failure (ENOENT for a dangling link).
+int ResolveLink(const QByteArray& link, QByteArray& target, struct stat& st);
 
 // Free bytes of the volume that holds `path`; 0 when it cannot be read.
 qint64 FreeSpace(const QString& path);

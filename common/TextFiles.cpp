@@ -1,6 +1,7 @@
 #include "common/TextFiles.h"
 #include "common/FileHandles.h"
 #include "common/FileNames.h"
+#include "common/FileSystem.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +9,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <cerrno>
-#include <cstdlib>
 
 #include "common/Paths.h"
 
@@ -38,17 +38,12 @@ QString WriteTarget(const QString& path, struct stat& old, bool& exists, int& er
     QString target = path;
     if (S_ISLNK(st.st_mode)) {
         // The link's final target, from the path's exact bytes.
-        char* resolved = ::realpath(EncodeFileName(path).constData(), nullptr);
-        if (resolved == nullptr) {
+        QByteArray resolved;
+        if (ResolveLink(EncodeFileName(path), resolved, st) != 0) {
             error = ENOENT;
             return QString();
         }
-        target = DecodeFileName(QByteArray(resolved));
-        ::free(resolved);
-        if (::stat(EncodeFileName(target).constData(), &st) != 0) {
-            error = ENOENT;
-            return QString();
-        }
+        target = DecodeFileName(resolved);
     }
     if (!S_ISREG(st.st_mode)) {
         error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;

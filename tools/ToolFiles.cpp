@@ -1,7 +1,6 @@
 #include "tools/ToolFiles.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 
 #include "common/FileHandles.h"
 #include "common/FileNames.h"
+#include "common/FileSystem.h"
 
 namespace tandemo {
 
@@ -205,15 +205,8 @@ bool ToolFiles::Rewrite(const QString& path, const QByteArray& content, const Fi
         return false;
     }
     if (S_ISLNK(st.st_mode)) {
-        char* resolved = ::realpath(target.constData(), nullptr);
-        if (!resolved) {
-            err = errno;
-            return false;
-        }
-        target = QByteArray(resolved);
-        ::free(resolved);
-        if (::lstat(target.constData(), &st) != 0) {
-            err = errno;
+        const QByteArray link = target;
+        if ((err = ResolveLink(link, target, st)) != 0) {
             return false;
         }
     }
