@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <limits>
 
 namespace tandemo {
@@ -117,21 +118,14 @@ int RenameNoReplace(const QString& from, const QString& to) {
     return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
-bool WriteAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        left -= written;
+int ResolveLink(const QByteArray& link, QByteArray& target, struct stat& st) {
+    char* resolved = ::realpath(link.constData(), nullptr);
+    if (resolved == nullptr) {
+        return errno;
     }
-    return true;
+    target = QByteArray(resolved);
+    ::free(resolved);
+    return ::lstat(target.constData(), &st) == 0 ? 0 : errno;
 }
 
 }  // namespace tandemo

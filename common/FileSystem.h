@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -43,9 +44,10 @@ QString ModifiedDateText(const QString& path);
 // when `to` exists, EXDEV when the two are on different file systems.
 int RenameNoReplace(const QString& from, const QString& to);
 
-// Writes all of `bytes` to the open file `fd`, again after a short write or
-// an interrupted call. False with errno set when a write fails.
-bool WriteAll(int fd, const QByteArray& bytes);
+// The file a symbolic link `link` finally leads to, as exact bytes with no
+// link left in it (realpath), and that file's lstat. Returns 0, or the errno
+// of the failure (ENOENT for a dangling link).
+int ResolveLink(const QByteArray& link, QByteArray& target, struct stat& st);
 
 // Free bytes of the volume that holds `path`; 0 when it cannot be read.
 qint64 FreeSpace(const QString& path);

@@ -1,82 +1,23 @@
 #include "common/TextFiles.h"
-
-#include <cstdlib>
+#include "common/FileHandles.h"
 #include "common/FileNames.h"
+#include "common/FileSystem.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QByteArray>
 #include <QFile>
-#include <QRandomGenerator>
 #include <cerrno>
 
-#include "common/FileSystem.h"
 #include "common/Paths.h"
 
 namespace tandemo {
 
 namespace {
 
-class FdCloser {
-public:
-    explicit FdCloser(int fd) : m_fd(fd) {}
-    ~FdCloser() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    FdCloser(const FdCloser&) = delete;
-    FdCloser& operator=(const FdCloser&) = delete;
-    int Release() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
-
-bool IsSmallRegularFile(const struct stat& st) {
-    return S_ISREG(st.st_mode) && st.st_size <= kMaxTextFileBytes;
-}
-
-bool ReadBytes(const QString& path, QByteArray& bytes) {
-    const QByteArray encoded = EncodeFileName(path);
-    // Looked at before it is opened: opening a fifo or a device is already an
-    // action on it (a fifo's writer wakes up, some devices start working).
-    struct stat st;
-    if (::stat(encoded.constData(), &st) != 0 || !IsSmallRegularFile(st)) {
-        return false;
-    }
-    // O_NONBLOCK in case a fifo took the name meanwhile; fstat checks again.
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        return false;
-    }
-    FdCloser closer(fd);
-    if (::fstat(fd, &st) != 0 || !IsSmallRegularFile(st)) {
-        return false;
-    }
-    bytes.clear();
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (got == 0) {
-            return true;
-        }
-        if (bytes.size() + got > kMaxTextFileBytes) {
-            return false;
-        }
-        bytes.append(chunk, got);
-    }
+bool IsRegularFileUpTo(const struct stat& st, qint64 maxBytes) {
+    return S_ISREG(st.st_mode) && st.st_size <= maxBytes;
 }
 
 // Where the new content of `path` goes: the path itself, or for a symbolic
@@ -97,17 +38,12 @@ QString WriteTarget(const QString& path, struct stat& old, bool& exists, int& er
     QString target = path;
     if (S_ISLNK(st.st_mode)) {
         // The link's final target, from the path's exact bytes.
-        char* resolved = ::realpath(EncodeFileName(path).constData(), nullptr);
-        if (resolved == nullptr) {
+        QByteArray resolved;
+        if (ResolveLink(EncodeFileName(path), resolved, st) != 0) {
             error = ENOENT;
             return QString();
         }
-        target = DecodeFileName(QByteArray(resolved));
-        ::free(resolved);
-        if (::stat(EncodeFileName(target).constData(), &st) != 0) {
-            error = ENOENT;
-            return QString();
-        }
+        target = DecodeFileName(resolved);
     }
     if (!S_ISREG(st.st_mode)) {
         error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
@@ -129,9 +65,46 @@ void SyncFolder(const QByteArray& folder) {
 
 }  // namespace
 
+bool ReadFileBytes(const QString& path, qint64 maxBytes, QByteArray& bytes) {
+    const QByteArray encoded = EncodeFileName(path);
+    // Looked at before it is opened: opening a fifo or a device is already an
+    // action on it (a fifo's writer wakes up, some devices start working).
+    struct stat st;
+    if (::stat(encoded.constData(), &st) != 0 || !IsRegularFileUpTo(st, maxBytes)) {
+        return false;
+    }
+    // O_NONBLOCK in case a fifo took the name meanwhile; fstat checks again.
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return false;
+    }
+    FdCloser closer(fd);
+    if (::fstat(fd, &st) != 0 || !IsRegularFileUpTo(st, maxBytes)) {
+        return false;
+    }
+    bytes.clear();
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+        if (bytes.size() + got > maxBytes) {
+            return false;
+        }
+        bytes.append(chunk, got);
+    }
+}
+
 bool ReadTextFile(const QString& path, QString& text) {
     QByteArray bytes;
-    if (!ReadBytes(path, bytes)) {
+    if (!ReadFileBytes(path, kMaxTextFileBytes, bytes)) {
         return false;
     }
     text = QString::fromUtf8(bytes);
@@ -140,7 +113,7 @@ bool ReadTextFile(const QString& path, QString& text) {
 
 bool ReadFirstLine(const QString& path, QString& line) {
     QByteArray bytes;
-    if (!ReadBytes(path, bytes)) {
+    if (!ReadFileBytes(path, kMaxTextFileBytes, bytes)) {
         return false;
     }
     qsizetype end = bytes.indexOf('\n');
@@ -169,20 +142,7 @@ bool WriteTextFile(const QString& path, const QStringList& lines) {
 
 TextFileWriter::TextFileWriter(const QString& path) : m_path(path) {}
 
-TextFileWriter::~TextFileWriter() {
-    Abandon();
-}
-
-void TextFileWriter::Abandon() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    if (!m_temp.isEmpty()) {
-        ::unlink(m_temp.constData());
-        m_temp.clear();
-    }
-}
+TextFileWriter::~TextFileWriter() = default;
 
 int TextFileWriter::Open() {
     if (m_path.isEmpty() || m_path.endsWith(QLatin1Char('/'))) {
@@ -203,31 +163,21 @@ int TextFileWriter::Open() {
         folder = QStringLiteral("./");
     }
     m_folder = EncodeFileName(folder);
-    // A new file of our own beside the target (O_EXCL: never an existing one),
-    // created with the usual permissions (0666 less the umask).
-    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        const QByteArray temp = m_folder + ".tandemo-tmp-" +
-                                QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        m_fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd >= 0) {
-            m_temp = temp;
-        } else if (errno != EEXIST) {
-            return errno;
-        }
-    }
-    if (m_fd < 0) {
-        return EEXIST;
+    // A new file of our own beside the target, created with the usual
+    // permissions (0666 less the umask).
+    if (const int created = m_temp.CreateTemporary(m_folder, 0666); created != 0) {
+        return created;
     }
     // The replaced file keeps its owner where we may set it (only root may
     // give a file away: elsewhere the new file stays ours) and its permissions.
     if (m_exists && (m_oldUid != ::geteuid() || m_oldGid != ::getegid())) {
-        [[maybe_unused]] const int chowned = ::fchown(m_fd, m_oldUid, m_oldGid);
+        [[maybe_unused]] const int chowned = ::fchown(m_temp.Fd(), m_oldUid, m_oldGid);
     }
     return 0;
 }
 
 int TextFileWriter::Write(const QByteArray& bytes) {
-    if (m_fd < 0) {
+    if (!m_temp.IsOpen()) {
         return EBADF;
     }
     m_buffer += bytes;
@@ -236,9 +186,8 @@ int TextFileWriter::Write(const QByteArray& bytes) {
 }
 
 int TextFileWriter::Flush() {
-    if (!WriteAll(m_fd, m_buffer)) {
-        const int error = errno;
-        Abandon();
+    if (const int error = m_temp.Write(m_buffer); error != 0) {
+        m_temp.Discard();
         return error;
     }
     m_buffer.clear();
@@ -246,28 +195,27 @@ int TextFileWriter::Flush() {
 }
 
 int TextFileWriter::Commit() {
-    if (m_fd < 0) {
+    if (!m_temp.IsOpen()) {
         return EBADF;
     }
     if (const int error = Flush(); error != 0) {
         return error;
     }
+    const int fd = m_temp.Fd();
     int error = 0;
-    if ((m_exists && ::fchmod(m_fd, m_oldMode) != 0) || ::fsync(m_fd) != 0) {
+    if ((m_exists && ::fchmod(fd, m_oldMode) != 0) || ::fsync(fd) != 0) {
         error = errno;
     }
-    if (::close(m_fd) != 0 && error == 0) {
-        error = errno;
+    if (const int closed = m_temp.Close(); error == 0) {
+        error = closed;
     }
-    m_fd = -1;
-    if (error == 0 && ::rename(m_temp.constData(), m_target.constData()) != 0) {
-        error = errno;
+    if (error == 0) {
+        error = m_temp.RenameOver(m_target);
     }
     if (error != 0) {
-        Abandon();
+        m_temp.Discard();
         return error;
     }
-    m_temp.clear();
     SyncFolder(m_folder);
     return 0;
 }

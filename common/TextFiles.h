@@ -4,12 +4,18 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/FileHandles.h"
+
 namespace tandemo {
 
 // Small text files of the program itself, in UTF-8. Reading refuses anything
 // but a regular file, before opening it (a fifo would block, a device may act
 // on being opened), and files over `kMaxTextFileBytes`.
 constexpr qint64 kMaxTextFileBytes = 16 * 1024 * 1024;
+
+// The raw bytes of a regular file of at most `maxBytes`, refused and read
+// the same way; false when it cannot be read.
+bool ReadFileBytes(const QString& path, qint64 maxBytes, QByteArray& bytes);
 
 // The whole file as text; false when it cannot be read.
 bool ReadTextFile(const QString& path, QString& text);
@@ -45,14 +51,12 @@ public:
 
 private:
     int Flush();
-    void Abandon();
 
     QString m_path;
     QByteArray m_target;  // the file that gets the content (a link's target)
     QByteArray m_folder;
-    QByteArray m_temp;
     QByteArray m_buffer;
-    int m_fd = -1;
+    NewFile m_temp;  // removed when the writer goes before its Commit
     bool m_exists = false;
     unsigned m_oldUid = 0;
     unsigned m_oldGid = 0;

@@ -1,11 +1,11 @@
 #include "fileops/NewItems.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "common/FileHandles.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
 #include "common/Paths.h"
@@ -50,13 +50,9 @@ NewItem CreateNewTextFile(const QString& folder) {
         return {ENOENT, folder};
     }
     NewItem item{0, UniqueName(base + kNewTextFileName, kTextExtension)};
-    const int fd = ::open(EncodeFileName(item.path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        item.error = errno;
-    } else {
-        ::close(fd);
-    }
+    NewFile file;
+    item.error = file.Create(EncodeFileName(item.path), 0666);
+    file.Keep();  // empty, and closed when `file` goes
     return item;
 }
 

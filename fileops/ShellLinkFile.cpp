@@ -1,15 +1,14 @@
 #include "fileops/ShellLinkFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QByteArray>
 #include <QStringList>
 #include <cerrno>
 
+#include "common/FileHandles.h"
 #include "common/FileNames.h"
-#include "common/FileSystem.h"
+#include "common/TextFiles.h"
 #include "fileops/ShellLinkReader.h"
 #include "fileops/ShellLinkWriter.h"
 
@@ -106,53 +105,23 @@ int CreateLink(const QString& linkFile, const QString& targetPath, qint32 window
     if (!bytes) {
         return EINVAL;
     }
-    const QByteArray path = EncodeFileName(linkFile);
-    const int fd =
-        ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return errno;
+    NewFile file;
+    int err = file.Create(EncodeFileName(linkFile), 0666);
+    if (err == 0) {
+        err = file.Write(*bytes);
     }
-    const bool written = WriteAll(fd, *bytes);
-    int err = written ? 0 : errno;
-    if (::close(fd) != 0 && err == 0) {
-        err = errno;
+    if (err == 0) {
+        err = file.Close();
     }
-    if (err != 0) {
-        ::unlink(path.constData());  // the file is ours: it did not exist before
+    if (err == 0) {
+        file.Keep();  // else it goes: it did not exist before
     }
     return err;
 }
 
 std::optional<ShellLink> ReadLinkFile(const QString& path) {
-    // Non-blocking, so that a fifo in the file's place cannot hold the open;
-    // only a regular file is read.
-    const int fd =
-        ::open(EncodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    struct stat st;
     QByteArray bytes;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxLinkFileSize;
-    if (ok) {
-        bytes.resize(qsizetype(kMaxLinkFileSize) + 1);
-        qsizetype total = 0;
-        while (total < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                ok = n == 0;
-                break;
-            }
-            total += n;
-        }
-        ok = ok && total <= kMaxLinkFileSize;  // it may have grown since fstat
-        bytes.truncate(total);
-    }
-    ::close(fd);
-    if (!ok) {
+    if (!ReadFileBytes(path, kMaxLinkFileSize, bytes)) {
         return std::nullopt;
     }
     return ReadShellLink(reinterpret_cast<const unsigned char*>(bytes.constData()),

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 
+#include "common/FileHandles.h"
 #include "common/FileNames.h"
 #include "fileops/FaultHooks.h"
 
@@ -109,20 +110,6 @@ QByteArray TrashName(const QByteArray& name, int number) {
     return dot > 0 ? base.left(dot) + suffix + base.mid(dot) : base + suffix;
 }
 
-bool WriteAll(int fd, const QByteArray& data) {
-    for (qsizetype written = 0; written < data.size();) {
-        const ssize_t n = ::write(fd, data.constData() + written, data.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        written += n;
-    }
-    return true;
-}
-
 }  // namespace
 
 QString HomeTrashFolder() {
@@ -194,25 +181,21 @@ int TrashItem(const QString& path) {
     for (int number = 1; number < 100000; ++number) {
         const QByteArray trashName = TrashName(name, number);
         const QByteArray infoPath = info + '/' + trashName + ".trashinfo";
-        const int fd = ::open(infoPath.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST) {
+        NewFile infoFile;
+        if (const int created = infoFile.Create(infoPath, 0600); created != 0) {
+            if (created == EEXIST) {
                 continue;
             }
-            return errno;
+            return created;
         }
         const QByteArray filesPath = files + '/' + trashName;
         struct stat taken;
         if (::lstat(filesPath.constData(), &taken) == 0) {
-            ::close(fd);
-            ::unlink(infoPath.constData());
-            continue;
+            continue;  // the info file goes with `infoFile`
         }
-        const bool written = WriteAll(fd, text);
-        int err = written ? 0 : errno;
-        if (::close(fd) != 0 && err == 0) {
-            err = errno;
+        int err = infoFile.Write(text);
+        if (err == 0) {
+            err = infoFile.Close();
         }
         if (err == 0) {
             err = InjectedFault(FaultPoint::TrashRename, path);
@@ -227,12 +210,12 @@ int TrashItem(const QString& path) {
             }
         }
         if (err != 0) {
-            ::unlink(infoPath.constData());
             if (err == EEXIST) {
-                continue;
+                continue;  // the info file goes with `infoFile`
             }
             return err;
         }
+        infoFile.Keep();
         return 0;
     }
     return EEXIST;

@@ -1,66 +1,19 @@
 #include "tools/ToolFiles.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <climits>
 
+#include "common/FileHandles.h"
 #include "common/FileNames.h"
+#include "common/FileSystem.h"
 
 namespace tandemo {
 
 namespace {
-
-class FdCloser {
-public:
-    explicit FdCloser(int fd) : m_fd(fd) {}
-    ~FdCloser() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    FdCloser(const FdCloser&) = delete;
-    FdCloser& operator=(const FdCloser&) = delete;
-    int Release() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
-
-bool WriteAll(int fd, const QByteArray& bytes, int& err) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            err = errno;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
-// Closes `fd` and reports its error (a deferred write error shows there).
-bool CloseChecked(FdCloser& closer, int& err) {
-    if (::close(closer.Release()) != 0) {
-        err = errno;
-        return false;
-    }
-    return true;
-}
 
 bool SameTime(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -219,22 +172,27 @@ bool ToolFiles::Read(const QString& path, QByteArray& content, FileStamp& stamp,
 bool ToolFiles::WriteNew(const QString& path, const QByteArray& content, const FileStamp& stamp,
                          int& err) {
     err = 0;
-    const QByteArray encoded = EncodeFileName(path);
-    const int fd =
-        ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        err = errno;
+    NewFile file;
+    if (const int created = file.Create(EncodeFileName(path), 0600); created != 0) {
+        err = created;
         return false;
     }
-    FdCloser closer(fd);
     const struct timespec times[2] = {stamp.atime, stamp.mtime};
-    const bool ok =
-        WriteAll(fd, content, err) && (::fchmod(fd, stamp.mode) == 0 || (err = errno, false)) &&
-        (::futimens(fd, times) == 0 || (err = errno, false)) && CloseChecked(closer, err);
-    if (!ok) {
-        ::unlink(encoded.constData());
+    err = file.Write(content);
+    if (err == 0 && ::fchmod(file.Fd(), stamp.mode) != 0) {
+        err = errno;
     }
-    return ok;
+    if (err == 0 && ::futimens(file.Fd(), times) != 0) {
+        err = errno;
+    }
+    if (err == 0) {
+        err = file.Close();
+    }
+    if (err != 0) {
+        return false;  // the file goes with `file`
+    }
+    file.Keep();
+    return true;
 }
 
 bool ToolFiles::Rewrite(const QString& path, const QByteArray& content, const FileStamp& read,
@@ -247,15 +205,8 @@ bool ToolFiles::Rewrite(const QString& path, const QByteArray& content, const Fi
         return false;
     }
     if (S_ISLNK(st.st_mode)) {
-        char* resolved = ::realpath(target.constData(), nullptr);
-        if (!resolved) {
-            err = errno;
-            return false;
-        }
-        target = QByteArray(resolved);
-        ::free(resolved);
-        if (::lstat(target.constData(), &st) != 0) {
-            err = errno;
+        const QByteArray link = target;
+        if ((err = ResolveLink(link, target, st)) != 0) {
             return false;
         }
     }
@@ -263,37 +214,28 @@ bool ToolFiles::Rewrite(const QString& path, const QByteArray& content, const Fi
         err = S_ISDIR(st.st_mode) ? EISDIR : kErrNotRegularFile;
         return false;
     }
-    // A new file of our own beside the target (O_EXCL: never an existing one).
-    const QByteArray folder = FolderOf(target);
-    QByteArray temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + (folder.endsWith('/') ? "" : "/") + ".tandemo-tmp-" +
-               QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) {
-            err = errno;
-            return false;
-        }
-    }
-    if (fd < 0) {
-        err = EEXIST;
+    // A new file of our own beside the target, which takes its place.
+    NewFile temp;
+    if (const int created = temp.CreateTemporary(FolderOf(target), 0600); created != 0) {
+        err = created;
         return false;
     }
-    FdCloser closer(fd);
     // The new file keeps the owner where we may set it (only root may give a
     // file away) and the permissions: a read-only file stays read-only.
     if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
-        [[maybe_unused]] const int chowned = ::fchown(fd, st.st_uid, st.st_gid);
+        [[maybe_unused]] const int chowned = ::fchown(temp.Fd(), st.st_uid, st.st_gid);
     }
-    const bool ok = WriteAll(fd, content, err) &&
-                    (::fchmod(fd, st.st_mode & 07777) == 0 || (err = errno, false)) &&
-                    CloseChecked(closer, err) && Unchanged(target, read, err) &&
-                    (::rename(temp.constData(), target.constData()) == 0 || (err = errno, false));
-    if (!ok) {
-        ::unlink(temp.constData());
+    err = temp.Write(content);
+    if (err == 0 && ::fchmod(temp.Fd(), st.st_mode & 07777) != 0) {
+        err = errno;
     }
-    return ok;
+    if (err == 0) {
+        err = temp.Close();
+    }
+    if (err == 0 && Unchanged(target, read, err)) {
+        err = temp.RenameOver(target);
+    }
+    return err == 0;  // on failure the temporary file goes with `temp`
 }
 
 bool ToolFiles::Exists(const QString& path, int& err) {

@@ -3,6 +3,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include "WindowFixture.h"
 #include "app/MDITandemo.h"
 #include "app/UpdateCheck.h"
 #include "fileops/FileOpsState.h"
@@ -18,24 +19,12 @@
 #include "support/Fakes.h"
 
 using namespace tandemo;
-using tandemo::test::FakeServices;
+using tandemo::test::WindowFixture;
 
 class TestMainWindow : public QObject {
     Q_OBJECT
 
-    struct Window {
-        FakeServices fakes;
-        QTemporaryDir programDir;
-        MDITandemo window{fakes.services(), programDir.path()};
-        Window() {
-            PanesState::Instance().Reset();
-            FileOpsState::Instance().Reset();
-        }
-        void Start() {
-            window.show();
-            window.Form_Load();
-        }
-    };
+    using Window = WindowFixture;
 
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "WindowFixture.h"
 #include "app/MDITandemo.h"
 #include "fileops/FileOpsState.h"
 #include "panes/FilePane.h"
@@ -16,9 +17,12 @@
 #include "panes/PanePair.h"
 #include "panes/PanesState.h"
 #include "support/Fakes.h"
+#include "support/GridPoints.h"
 
 using namespace tandemo;
-using tandemo::test::FakeServices;
+using tandemo::test::CellCenter;
+using tandemo::test::HeaderCenter;
+using tandemo::test::WindowFixture;
 
 namespace {
 
@@ -31,16 +35,6 @@ enum class Action {
     EnterOnFolder
 };
 
-QPoint CellCenter(GridView* v, int row, int col) {
-    return QPoint(v->columnViewportPosition(col) + v->columnWidth(col) / 2,
-                  v->rowViewportPosition(row - 1) + v->rowHeight(row - 1) / 2);
-}
-
-QPoint HeaderCenter(GridView* v, int col) {
-    QHeaderView* h = v->horizontalHeader();
-    return QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Action)
@@ -50,15 +44,9 @@ class TestPaneFocus : public QObject {
 
     QTemporaryDir m_root;
 
-    struct Window {
-        FakeServices fakes;
-        QTemporaryDir programDir;
-        MDITandemo window{fakes.services(), programDir.path()};
+    struct Window : WindowFixture {
         Window() {
-            PanesState::Instance().Reset();
-            FileOpsState::Instance().Reset();
-            window.show();
-            window.Form_Load();
+            Start();
             QApplication::setActiveWindow(&window);
         }
     };

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "WindowFixture.h"
 #include "app/MDITandemo.h"
 #include "app/ProgramLook.h"
 #include "fileops/FileOpsState.h"
@@ -26,7 +27,7 @@
 #include "support/Fakes.h"
 
 using namespace tandemo;
-using tandemo::test::FakeServices;
+using tandemo::test::WindowFixture;
 
 namespace {
 
@@ -138,16 +139,8 @@ double Contrast(const QColor& a, const QColor& b) {
 class TestProgramLook : public QObject {
     Q_OBJECT
 
-    struct Window {
-        FakeServices fakes;
-        QTemporaryDir programDir;
-        MDITandemo window{fakes.services(), programDir.path()};
-        Window() {
-            PanesState::Instance().Reset();
-            FileOpsState::Instance().Reset();
-            window.show();
-            window.Form_Load();
-        }
+    struct Window : WindowFixture {
+        Window() { Start(); }
     };
 
     // Every caption of one pane, by name, in the pane's current state.

@@ -10,10 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/DirReader.h"
 #include "common/FileAttributes.h"
+#include "common/FileNames.h"
 #include "common/FileSystem.h"
 
 using namespace tandemo;
@@ -61,6 +63,7 @@ private Q_SLOTS:
     void readerRefusesALastLink_data();
     void readerRefusesALastLink();
     void renameNoReplaceNeverReplaces();
+    void resolveLinkFollowsAChainToItsFile();
     void readerNameOrder_data();
     void readerNameOrder();
     void linkToFileShowsItsTarget();
@@ -337,6 +340,34 @@ void TestFileSystem::renameNoReplaceNeverReplaces() {
     QVERIFY(!QFile::exists(a));
     QVERIFY(QFile::exists(c));
     QCOMPARE(RenameNoReplace(a, c), ENOENT);
+}
+
+// A link to a link in a folder reached through a linked folder: the file at
+// the end, by a path with no link left; a dangling link fails.
+void TestFileSystem::resolveLinkFollowsAChainToItsFile() {
+    const QByteArray root = EncodeFileName(m_root) + "/rl";
+    QVERIFY(::mkdir(root.constData(), 0755) == 0);
+    QVERIFY(::mkdir(QByteArray(root + "/real").constData(), 0755) == 0);
+    const int fd = ::open(QByteArray(root + "/real/file\xE9").constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "12345", 5), ssize_t(5));
+    ::close(fd);
+    QVERIFY(::symlink("real", QByteArray(root + "/via").constData()) == 0);
+    QVERIFY(::symlink("via/file\xE9", QByteArray(root + "/first").constData()) == 0);
+    QVERIFY(::symlink("first", QByteArray(root + "/second").constData()) == 0);
+    char* real = ::realpath(root.constData(), nullptr);
+    QVERIFY(real);
+    const QByteArray realRoot(real);
+    ::free(real);
+    QByteArray target;
+    struct stat st {};
+    QCOMPARE(ResolveLink(root + "/second", target, st), 0);
+    QCOMPARE(target, realRoot + "/real/file\xE9");
+    QVERIFY(S_ISREG(st.st_mode));
+    QCOMPARE(qint64(st.st_size), qint64(5));
+    QVERIFY(::symlink("nowhere", QByteArray(root + "/dangling").constData()) == 0);
+    QCOMPARE(ResolveLink(root + "/dangling", target, st), ENOENT);
 }
 
 // The reader gives a folder's names upper-cased and compared UTF-16 code

@@ -12,20 +12,16 @@
 #include "common/FileNames.h"
 
 #include "common/TextFiles.h"
+#include "support/FileChecks.h"
 
 using namespace tandemo;
+using namespace tandemo::test;
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 // Everything in `folder` but the names given.
 QStringList Others(const QString& folder, const QStringList& known) {
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                               QDir::NoDotAndDotDot);
+    QStringList names = Entries(folder);
     for (const QString& name : known) {
         names.removeAll(name);
     }
@@ -53,29 +49,6 @@ QStringList OpenedNames(int watch) {
     }
     return names;
 }
-
-// While it lives, a write past `bytes` in any file fails (EFBIG) instead of
-// raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-        m_ok = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
-        struct rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_ok = m_ok && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        ::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    struct rlimit m_old {};
-    sighandler_t m_oldHandler;
-    bool m_ok = false;
-};
 
 }  // namespace
 

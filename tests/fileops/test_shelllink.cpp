@@ -1,6 +1,8 @@
 // The shortcut files: what the writer puts in and the reader gets back, the
 // file on disk, another reader of the format (lnkinfo), bytes that are not a
 // shortcut, and what opening a shortcut opens.
+#include <sys/stat.h>
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -260,6 +262,29 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         const QByteArray copy(bytes.constData(), bytes.size());
         QVERIFY(!Read(copy));
+    }
+
+    // Only a regular shortcut file of at most 1 MiB is read: a fifo never
+    // blocks the read, a folder and a larger file are refused.
+    void readLinkFileRefusesWhatIsNoShortcutFile() {
+        QTemporaryDir dir;
+        const QString target = dir.path() + "/prog";
+        MakeFile(target, "x");
+        const QString good = dir.path() + "/good.lnk";
+        QCOMPARE(CreateLink(good, target, 1, QString(), target, QString(), dir.path()), 0);
+        QVERIFY(ReadLinkFile(good));
+        const QString fifo = dir.path() + "/fifo.lnk";
+        QCOMPARE(::mkfifo(EncodeFileName(fifo).constData(), 0644), 0);
+        QVERIFY(!ReadLinkFile(fifo));
+        QVERIFY(QDir(dir.path()).mkdir("folder.lnk"));
+        QVERIFY(!ReadLinkFile(dir.path() + "/folder.lnk"));
+        // A valid shortcut with bytes after it past the limit.
+        const QString large = dir.path() + "/large.lnk";
+        MakeFile(large, FileBytes(good) + QByteArray((1 << 20) + 1 - FileBytes(good).size(), 0));
+        QVERIFY(!ReadLinkFile(large));
+        const QString atLimit = dir.path() + "/limit.lnk";
+        MakeFile(atLimit, FileBytes(good) + QByteArray((1 << 20) - FileBytes(good).size(), 0));
+        QVERIFY(ReadLinkFile(atLimit));
     }
 
     void openingALink() {

@@ -11,6 +11,7 @@
 #include "panes/FilePane.h"
 #include "panes/GridModel.h"
 #include "panes/GridView.h"
+#include "support/GridPoints.h"
 
 namespace tandemo::test {
 
@@ -32,10 +33,12 @@ struct FileOpsFixture : PaneFixture {
         bottom->move(0, top->height() + 40);
     }
 
-    static QPoint CellCenter(GridView* v, int row, int col = colName) {
-        return QPoint(v->columnViewportPosition(col) + v->columnWidth(col) / 2,
-                      v->rowViewportPosition(row - 1) + v->rowHeight(row - 1) / 2);
+    // Lists `src` in the top pane and `dst` in the bottom one.
+    void ListBoth() {
+        List(*top, src);
+        List(*bottom, dst);
     }
+
     // A click on a row: the menus follow the grid and the selection is saved.
     static void ClickRow(FilePane& p, int row, Qt::KeyboardModifiers mods = {}) {
         QTest::mouseClick(p.MSHFlexGrid->viewport(), Qt::LeftButton, mods,
@@ -44,13 +47,7 @@ struct FileOpsFixture : PaneFixture {
     static void Key(FilePane& p, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
         QTest::keyClick(p.MSHFlexGrid, key, mods);
     }
-    static int RowOf(const GridModel& g, const QString& name) {
-        for (int r = 1; r <= g.RowData(0); ++r) {
-            if (g.TextMatrix(r, colName) == name)
-                return r;
-        }
-        return -1;
-    }
+    static int RowOf(const GridModel& g, const QString& name) { return test::RowOf(g, name); }
     static QStringList Names(const GridModel& g) {
         QStringList out;
         for (int r = 1; r <= g.RowData(0); ++r)

@@ -44,6 +44,14 @@ struct PaneFixture {
     }
 };
 
+// A new folder of its own under `root` for each test and data row, as a path
+// ending in "/"; empty when it cannot be made.
+inline QString NewCaseFolder(const QTemporaryDir& root) {
+    static int n = 0;
+    const QString folder = root.path() + QStringLiteral("/case%1/").arg(++n);
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
 // The grid row that shows `name`; -1 when none does.
 inline int RowOf(const GridModel& g, const QString& name) {
     for (int r = 1; r <= g.RowData(0); ++r) {

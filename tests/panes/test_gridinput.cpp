@@ -13,6 +13,7 @@
 #include "panes/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneStatusBar.h"
+#include "support/GridPoints.h"
 
 using namespace tandemo;
 using namespace tandemo::test;
@@ -20,16 +21,6 @@ using namespace tandemo::test;
 Q_DECLARE_METATYPE(GridKeyCommand)
 
 namespace {
-
-QPoint CellCenter(GridView* v, int row, int col) {
-    return QPoint(v->columnViewportPosition(col) + v->columnWidth(col) / 2,
-                  v->rowViewportPosition(row - 1) + v->rowHeight(row - 1) / 2);
-}
-
-QPoint HeaderCenter(GridView* v, int col) {
-    QHeaderView* h = v->horizontalHeader();
-    return QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
-}
 
 void ClickCell(FilePane& p, int row, Qt::KeyboardModifiers mods = {}) {
     QTest::mouseClick(p.MSHFlexGrid->viewport(), Qt::LeftButton, mods,

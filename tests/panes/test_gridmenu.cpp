@@ -14,6 +14,7 @@
 #include "panes/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneStatusBar.h"
+#include "support/GridPoints.h"
 
 using namespace tandemo;
 using namespace tandemo::test;
@@ -47,11 +48,6 @@ QStringList Structure(FilePane& p) {
     QStringList out;
     Describe(p.MenuGrid, QString(), out);
     return out;
-}
-
-QPoint CellCenter(GridView* v, int row, int col) {
-    return QPoint(v->columnViewportPosition(col) + v->columnWidth(col) / 2,
-                  v->rowViewportPosition(row - 1) + v->rowHeight(row - 1) / 2);
 }
 
 // Runs `press` and records what the pop-up menu showed, then closes it; a

@@ -148,8 +148,7 @@ private Q_SLOTS:
         FileOpsFixture f;
         MakeFile(f.src + "/a.txt", "alpha");
         MakeFile(f.src + "/b.txt", "bravo");
-        FileOpsFixture::List(*f.top, f.src);
-        FileOpsFixture::List(*f.bottom, f.dst);
+        f.ListBoth();
         f.ClickRow(*f.top, f.RowOf(f.top->Grid(), "b.txt"));
         const bool paste = key == Qt::Key_V;
         if (paste) {

@@ -15,6 +15,7 @@
 #include "panes/GridMenu.h"
 #include "panes/GridModel.h"
 #include "panes/GridView.h"
+#include "support/GridPoints.h"
 
 using namespace tandemo;
 using namespace tandemo::test;
@@ -33,16 +34,6 @@ enum class Input {
     KeyEnter,
     KeyCheck,
 };
-
-QPoint CellCenter(GridView* v, int row, int col) {
-    return QPoint(v->columnViewportPosition(col) + v->columnWidth(col) / 2,
-                  v->rowViewportPosition(row - 1) + v->rowHeight(row - 1) / 2);
-}
-
-QPoint HeaderCenter(GridView* v, int col) {
-    QHeaderView* h = v->horizontalHeader();
-    return QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
-}
 
 void SendWheel(QWidget* w, int angle) {
     const QPoint pos = w->rect().center();

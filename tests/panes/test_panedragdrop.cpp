@@ -9,6 +9,7 @@
 #include "panes/PaneStatusBar.h"
 
 using namespace tandemo;
+using tandemo::test::CellCenter;
 using tandemo::test::FileOpsFixture;
 using tandemo::test::MakeFile;
 
@@ -27,14 +28,13 @@ QWidget* Port(FilePane& p) {
 
 // The global point at the centre of a cell of `pane`'s grid.
 QPoint CellGlobal(FilePane& pane, int row, int col = colName) {
-    return Port(pane)->mapToGlobal(FileOpsFixture::CellCenter(pane.MSHFlexGrid, row, col));
+    return Port(pane)->mapToGlobal(CellCenter(pane.MSHFlexGrid, row, col));
 }
 
 // Presses on a row of `from` (in the size column, away from the click that
 // saved the selection) and holds until the drag begins.
 bool HoldOn(FilePane& from, int row) {
-    QTest::mousePress(Port(from), Qt::LeftButton, {},
-                      FileOpsFixture::CellCenter(from.MSHFlexGrid, row, colSize));
+    QTest::mousePress(Port(from), Qt::LeftButton, {}, CellCenter(from.MSHFlexGrid, row, colSize));
     return QTest::qWaitFor([&] { return from.Input().DragDrop().Dragging(); }, 2000);
 }
 
@@ -57,6 +57,13 @@ void ReleaseAt(FilePane& from, QPoint global, Qt::KeyboardModifiers mods = {}) {
     QTest::qWait(20);  // the drop runs once the release is handled
 }
 
+// Moves there, lets one tracking step see the pointer and releases.
+void DropAt(FilePane& from, QPoint global) {
+    MoveTo(from, global);
+    Tracked(from);
+    ReleaseAt(from, global);
+}
+
 }  // namespace
 
 // Rows dragged between the panes, driven with the mouse offscreen.
@@ -71,8 +78,7 @@ private Q_SLOTS:
         MakeFile(f.src + "/a.txt", "a");
         MakeFile(f.src + "/b.txt", "b");
         MakeFile(f.src + "/c.txt", "c");
-        FileOpsFixture::List(*f.top, f.src);
-        FileOpsFixture::List(*f.bottom, f.dst);
+        f.ListBoth();
         f.ClickRow(*f.top, 1);
         f.ClickRow(*f.top, 2, Qt::ShiftModifier);
         DropRow() = {4, 4};  // whatever an earlier drag left
@@ -119,8 +125,7 @@ private Q_SLOTS:
         MakeFile(f.src + "/a.txt", "alpha");
         MakeFile(f.src + "/b.txt", "b");
         MakeFile(f.dst + "/z.txt", "z");
-        FileOpsFixture::List(*f.top, f.src);
-        FileOpsFixture::List(*f.bottom, f.dst);
+        f.ListBoth();
         const int a = f.RowOf(f.top->Grid(), "a.txt");
         f.ClickRow(*f.top, a);
         QVERIFY(HoldOn(*f.top, a));
@@ -146,8 +151,7 @@ private Q_SLOTS:
         FileOpsFixture f;
         MakeFile(f.src + "/a.txt", "alpha");
         MakeFile(f.src + "/b.txt", "b");
-        FileOpsFixture::List(*f.top, f.src);
-        FileOpsFixture::List(*f.bottom, f.dst);
+        f.ListBoth();
         f.ClickRow(*f.top, 1);
         QVERIFY(HoldOn(*f.top, 1));
         PaneDragDrop& drag = f.top->Input().DragDrop();
@@ -182,8 +186,7 @@ private Q_SLOTS:
     void releaseOnTheHeaderDropsOnTheTrackedRow() {
         FileOpsFixture f;
         MakeFile(f.src + "/a.txt", "alpha");
-        FileOpsFixture::List(*f.top, f.src);
-        FileOpsFixture::List(*f.bottom, f.dst);
+        f.ListBoth();
         f.ClickRow(*f.top, 1);
         QVERIFY(HoldOn(*f.top, 1));
         MoveTo(*f.top, CellGlobal(*f.bottom, 1));
@@ -200,14 +203,11 @@ private Q_SLOTS:
         MakeFile(f.src + "/a.txt", "alpha");
         QDir(f.dst).mkdir("inner");
         MakeFile(f.dst + "/file.txt");
-        FileOpsFixture::List(*f.top, f.src);
-        FileOpsFixture::List(*f.bottom, f.dst);
+        f.ListBoth();
         f.ClickRow(*f.top, 1);
         QVERIFY(HoldOn(*f.top, 1));
         const QPoint folderRow = CellGlobal(*f.bottom, f.RowOf(f.bottom->Grid(), "inner"));
-        MoveTo(*f.top, folderRow);
-        Tracked(*f.top);
-        ReleaseAt(*f.top, folderRow);
+        DropAt(*f.top, folderRow);
         QCOMPARE(f.Files(f.dst + "/inner"), QStringList{"a.txt"});
         QCOMPARE(f.Files(f.src), QStringList{});
     }
@@ -219,8 +219,7 @@ private Q_SLOTS:
         MakeFile(f.src + "/a.txt", "alpha");
         MakeFile(f.src + "/b.txt", "b");
         QDir(f.src).mkdir("box");
-        FileOpsFixture::List(*f.top, f.src);
-        FileOpsFixture::List(*f.bottom, f.dst);
+        f.ListBoth();
         const int a = f.RowOf(f.top->Grid(), "a.txt");
         const int b = f.RowOf(f.top->Grid(), "b.txt");
         f.ClickRow(*f.top, a);
@@ -237,9 +236,7 @@ private Q_SLOTS:
         f.ClickRow(*f.top, a);
         QVERIFY(HoldOn(*f.top, a));
         const QPoint box = CellGlobal(*f.top, f.RowOf(f.top->Grid(), "box"));
-        MoveTo(*f.top, box);
-        Tracked(*f.top);
-        ReleaseAt(*f.top, box);
+        DropAt(*f.top, box);
         QCOMPARE(f.Files(f.src + "/box"), QStringList{"a.txt"});
         QCOMPARE(f.Files(f.src), (QStringList{"b.txt", "box"}));
     }
@@ -252,9 +249,7 @@ private Q_SLOTS:
         const int box = f.RowOf(f.top->Grid(), "box");
         f.ClickRow(*f.top, box);
         QVERIFY(HoldOn(*f.top, box));
-        MoveTo(*f.top, CellGlobal(*f.top, box));
-        Tracked(*f.top);
-        ReleaseAt(*f.top, CellGlobal(*f.top, box));
+        DropAt(*f.top, CellGlobal(*f.top, box));
         QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
         QCOMPARE(f.Files(f.src + "/box"), QStringList{"in.txt"});
     }
@@ -262,8 +257,7 @@ private Q_SLOTS:
     void releaseBeforeTheFirstTrackingDropsNothing() {
         FileOpsFixture f;
         MakeFile(f.src + "/a.txt", "alpha");
-        FileOpsFixture::List(*f.top, f.src);
-        FileOpsFixture::List(*f.bottom, f.dst);
+        f.ListBoth();
         f.ClickRow(*f.top, 1);
         QVERIFY(HoldOn(*f.top, 1));
         MoveTo(*f.top, CellGlobal(*f.bottom, 1));
@@ -295,17 +289,14 @@ private Q_SLOTS:
         FileOpsFixture f;
         MakeFile(f.dst + "/x.txt", "x");
         MakeFile(f.dst + "/y.txt", "y");
-        FileOpsFixture::List(*f.top, f.src);
-        FileOpsFixture::List(*f.bottom, f.dst);
+        f.ListBoth();
         f.ClickRow(*f.top, 1);  // a one-row selection in the other pane
         f.ClickRow(*f.bottom, 1);
         f.ClickRow(*f.bottom, 2, Qt::ShiftModifier);
         QVERIFY(HoldOn(*f.bottom, 1));
         QCOMPARE(f.bottom->Input().DragDrop().DragIcon(), 3);
         QCOMPARE(f.bottom->Grid().Col(), 2);
-        MoveTo(*f.bottom, CellGlobal(*f.top, 1));
-        Tracked(*f.bottom);
-        ReleaseAt(*f.bottom, CellGlobal(*f.top, 1));
+        DropAt(*f.bottom, CellGlobal(*f.top, 1));
         QCOMPARE(f.Files(f.src), (QStringList{"x.txt", "y.txt"}));
     }
 
@@ -316,8 +307,7 @@ private Q_SLOTS:
         MakeFile(f.src + "/a.txt", "a");
         for (int i = 0; i < 80; ++i)
             MakeFile(f.dst + QStringLiteral("/f%1.txt").arg(i, 2, 10, QLatin1Char('0')));
-        FileOpsFixture::List(*f.top, f.src);
-        FileOpsFixture::List(*f.bottom, f.dst);
+        f.ListBoth();
         GridView* view = f.bottom->MSHFlexGrid;
         view->SetTopRow(20);
         QCOMPARE(view->TopRow(), 20);

@@ -49,9 +49,8 @@ class TestPaneEdits : public QObject {
 
 private Q_SLOTS:
     void init() {
-        static int n = 0;
-        m_dir = m_root.path() + QStringLiteral("/case%1/").arg(++n);
-        QVERIFY(QDir().mkpath(m_dir));
+        m_dir = NewCaseFolder(m_root);
+        QVERIFY(!m_dir.isEmpty());
         MakeFile(m_dir + "a.txt", "a");
         MakeFile(m_dir + "b.txt", "bb");
         QVERIFY(QDir().mkdir(m_dir + "Docs"));

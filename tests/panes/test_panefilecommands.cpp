@@ -37,8 +37,7 @@ private Q_SLOTS:
         FileOpsFixture f;
         MakeFile(f.src + "/a.txt", "alpha");
         MakeFile(f.src + "/b.txt", "bravo!");
-        FileOpsFixture::List(*f.top, f.src);
-        FileOpsFixture::List(*f.bottom, f.dst);
+        f.ListBoth();
         QVERIFY(!f.top->Menu().menuPaste->isEnabled());
 
         f.ClickRow(*f.top, f.RowOf(f.top->Grid(), "b.txt"));
@@ -64,8 +63,7 @@ private Q_SLOTS:
         FileOpsFixture f;
         MakeFile(f.src + "/a.txt", "alpha");
         MakeFile(f.src + "/b.txt", "bravo");
-        FileOpsFixture::List(*f.top, f.src);
-        FileOpsFixture::List(*f.bottom, f.dst);
+        f.ListBoth();
         // A selection of both rows, made upwards with Shift.
         f.ClickRow(*f.top, 2);
         f.ClickRow(*f.top, 1, Qt::ShiftModifier);
@@ -90,8 +88,7 @@ private Q_SLOTS:
         FileOpsFixture f;
         MakeFile(f.src + "/gone.txt", "bye");
         MakeFile(f.src + "/stays.txt", "hi");
-        FileOpsFixture::List(*f.top, f.src);
-        FileOpsFixture::List(*f.bottom, f.dst);
+        f.ListBoth();
         MakeFile(f.dst + "/new.txt");  // shows once the bottom pane is listed again
         f.ClickRow(*f.top, f.RowOf(f.top->Grid(), "gone.txt"));
         // The progress window shows the delete without its destination details.
@@ -127,8 +124,7 @@ private Q_SLOTS:
         MakeFile(f.src + "/b.txt", "22");
         QDir(f.src).mkdir("sub");
         MakeFile(f.src + "/sub/c.txt", "333");
-        FileOpsFixture::List(*f.top, f.src);
-        FileOpsFixture::List(*f.bottom, f.dst);
+        f.ListBoth();
         GridMenu& menu = f.top->Menu();
 
         menu.menuAllCopy->trigger();
@@ -162,8 +158,7 @@ private Q_SLOTS:
         FileOpsFixture f;
         QDir(f.src).mkpath("sub/deeper");
         MakeFile(f.src + "/sub/deeper/c.txt", "c");
-        FileOpsFixture::List(*f.top, f.src);
-        FileOpsFixture::List(*f.bottom, f.dst);
+        f.ListBoth();
         f.top->FrameReplace->chkCopyFullPath->setChecked(false);
         f.ClickRow(*f.top, 1);
         f.Key(*f.top, Qt::Key_C, Qt::ControlModifier);
@@ -191,8 +186,7 @@ private Q_SLOTS:
         QFETCH(int, why);
         FileOpsFixture f;
         MakeFile(f.src + "/a.txt", "a");
-        FileOpsFixture::List(*f.top, f.src);
-        FileOpsFixture::List(*f.bottom, f.dst);
+        f.ListBoth();
         f.ClickRow(*f.top, 1);
         f.Key(*f.top, Qt::Key_C, Qt::ControlModifier);  // a list to paste
         const QStringList before = List().Items();
@@ -267,8 +261,7 @@ private Q_SLOTS:
         FileOpsFixture f;
         MakeFile(f.src + "/a.txt", "a");
         QDir(f.src).mkpath("sub/deeper");
-        FileOpsFixture::List(*f.top, f.src);
-        FileOpsFixture::List(*f.bottom, f.dst);
+        f.ListBoth();
         f.ClickRow(*f.top, f.RowOf(f.top->Grid(), listed.isEmpty() ? "a.txt" : "sub"));
         f.Key(*f.top, Qt::Key_X, Qt::ControlModifier);
         const QStringList before = List().Items();
@@ -311,8 +304,7 @@ private Q_SLOTS:
         MakeFile(f.src + "/a.txt", "new");
         MakeFile(f.src + "/b.txt", "b");
         MakeFile(f.dst + "/a.txt", "old");
-        FileOpsFixture::List(*f.top, f.src);
-        FileOpsFixture::List(*f.bottom, f.dst);
+        f.ListBoth();
         f.ClickRow(*f.top, f.RowOf(f.top->Grid(), "a.txt"));
         f.Key(*f.top, Qt::Key_C, Qt::ControlModifier);
         const QStringList listed = List().Items();

@@ -54,10 +54,8 @@ class TestRenameBox : public QObject {
 
 private Q_SLOTS:
     void init() {
-        // A folder of its own for each test and data row.
-        static int n = 0;
-        m_dir = m_root.path() + QStringLiteral("/case%1/").arg(++n);
-        QVERIFY(QDir().mkpath(m_dir));
+        m_dir = NewCaseFolder(m_root);
+        QVERIFY(!m_dir.isEmpty());
         MakeFile(m_dir + "a.txt", "a");
         MakeFile(m_dir + "notes.txt", "n");
         QVERIFY(QDir().mkdir(m_dir + "Docs"));

@@ -4,6 +4,7 @@
 #include "CompareFixture.h"
 #include "panes/GridMenu.h"
 #include "panes/PaneFixture.h"
+#include "support/FileChecks.h"
 #include "tools/SaveFileDialog.h"
 #include "tools/SaveList.h"
 #include "tools/frmSaveList.h"
@@ -29,11 +30,6 @@ public:
     std::deque<QString> answers;
     QStringList calls;
 };
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 const QString kSuccessTitle = "Enregistrement de la liste des fichiers";
 const QString kOverwriteTitle = "Confirmer l'écrasement d'un fichier";
