@@ -240,14 +240,16 @@ bool CopyData(int in, int out, qint64 size, const CopyProgressFn& progress, cons
 // name, returned in `temporary`, for PutInPlace to rename over the target.
 int LinkUnnamed(int fd, const QByteArray& folder, const QByteArray& target, bool replace,
                 QByteArray& temporary) {
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    auto link = [&](const QByteArray& path) {
+    auto link = [fd](const QByteArray& path) {
         if (::linkat(fd, "", AT_FDCWD, path.constData(), AT_EMPTY_PATH) == 0) {
             return 0;
         }
         if (errno != ENOENT && errno != EPERM) {
             return errno;
         }
+        // Without the right to link by descriptor: through its /proc name,
+        // built only then (the common case makes no string per file).
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
         return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(),
                         AT_SYMLINK_FOLLOW) == 0
                    ? 0
