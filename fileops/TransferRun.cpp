@@ -181,11 +181,14 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
         if (sourcePath == destinationPath) {
             m_moveFlag = false;  // the file is its own destination: never delete it
             replace = true;      // so the copy finds it there and refuses at once
-        } else if (FileExistsAt(destinationPath)) {
-            if (!MayOverwrite(name, sourcePath, destinationPath, *attributes)) {
-                return p.CancelRequested ? Outcome::Stop : Outcome::Next;
+        } else {
+            DestinationFolder(destinationPath);
+            if (FileExistsAt(destinationPath)) {
+                if (!MayOverwrite(name, sourcePath, destinationPath, *attributes)) {
+                    return p.CancelRequested ? Outcome::Stop : Outcome::Next;
+                }
+                replace = true;
             }
-            replace = true;
         }
         const Outcome moved = m_renameFlag ? Rename(sourcePath, destinationPath, replace)
                                            : Copy(sourcePath, destinationPath, size, replace,
@@ -202,8 +205,11 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
 
 void TransferRun::HandleFolder(const QString& entry, const QString& sourcePath,
                                const QString& destinationPath) {
-    if (m_operation != Operation::Delete && !ExistsAt(destinationPath)) {
-        CreateSubDir(destinationPath, &c.questions);
+    if (m_operation != Operation::Delete) {
+        const bool absent = !ExistsAt(destinationPath);
+        if (!absent || CreateSubDir(destinationPath, &c.questions)) {
+            m_folders.insert(destinationPath, absent);
+        }
     }
     if (!m_expanded) {
         c.host.SetFileLabel(kSearchLabel + QLatin1Char('\n') + entry);
@@ -226,6 +232,26 @@ void TransferRun::HandleFolder(const QString& entry, const QString& sourcePath,
         (m_operation == Operation::Delete || !SameFile(sourcePath, destinationPath))) {
         m_dirsToRemove.append(sourcePath.mid(m_baseLength));
     }
+}
+
+bool TransferRun::DestinationFolder(const QString& destinationPath) {
+    const qsizetype slash = destinationPath.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0) {
+        return false;
+    }
+    const QString folder = destinationPath.left(slash);
+    const auto known = m_folders.constFind(folder);
+    if (known != m_folders.cend()) {
+        return *known;
+    }
+    const bool absent = !ExistsAt(folder);
+    // Made without a message: should that fail, the copy into it fails, makes
+    // it again and says why.
+    if (absent && !CreateSubDir(folder, nullptr)) {
+        return false;
+    }
+    m_folders.insert(folder, absent);
+    return absent;
 }
 
 bool TransferRun::MayOverwrite(const QString& name, const QString& sourcePath,

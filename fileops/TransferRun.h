@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,9 @@ private:
                       const QString& destinationPath);
     // The overwrite question and the attribute question after it; false
     // when the file is skipped (or the run cancelled).
+    // Makes the folder of the file `destinationPath` before the first file
+    // that goes into it; true when this run made it (it was absent before).
+    bool DestinationFolder(const QString& destinationPath);
     bool MayOverwrite(const QString& name, const QString& sourcePath,
                       const QString& destinationPath, quint32 attributes);
     Outcome Rename(const QString& sourcePath, const QString& destinationPath, bool replace);
@@ -64,6 +68,10 @@ private:
     bool m_fileBarVisible = false;
     bool m_ended = false;        // stopped by an error message, not a cancel
     QStringList m_dirsToRemove;  // `lstDirToRemove`
+    // The destination folders this run has made (true) or found present
+    // (false), so that the files after the first neither check them again nor
+    // fail their copy for want of them.
+    QHash<QString, bool> m_folders;
 };
 
 }  // namespace tandemo
