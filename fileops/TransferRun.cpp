@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "common/Clock.h"
 #include "common/FileAttributes.h"
@@ -135,6 +136,7 @@ void TransferRun::Start() {
 TransferRun::Outcome TransferRun::HandleEntry(int index) {
     TransferProgress& p = c.progress;
     const QString entry = c.pasteList.Item(index);
+    const bool lookAgain = std::exchange(m_lookAgain, false);
     const QString sourcePath = m_source + entry;
     const QString destinationPath =
         m_destination + (c.host.CopyFullPath() ? entry : SplitPath(entry).name);
@@ -178,21 +180,26 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
     }
     if (m_operation != Operation::Delete) {
         bool replace = false;
+        bool unchecked = false;
         if (sourcePath == destinationPath) {
             m_moveFlag = false;  // the file is its own destination: never delete it
             replace = true;      // so the copy finds it there and refuses at once
         } else {
-            DestinationFolder(destinationPath);
-            if (FileExistsAt(destinationPath)) {
+            // Nothing stands in a folder this run made but what another
+            // program put there meanwhile; the copy, which then never
+            // replaces, fails on it and the entry comes back here to ask.
+            unchecked = DestinationFolder(destinationPath) && !lookAgain;
+            if (!unchecked && FileExistsAt(destinationPath)) {
                 if (!MayOverwrite(name, sourcePath, destinationPath, *attributes)) {
                     return p.CancelRequested ? Outcome::Stop : Outcome::Next;
                 }
                 replace = true;
             }
         }
-        const Outcome moved = m_renameFlag ? Rename(sourcePath, destinationPath, replace)
-                                           : Copy(sourcePath, destinationPath, size, replace,
-                                                  fresh && !replace ? &sourceStat : nullptr);
+        const Outcome moved = m_renameFlag
+                                  ? Rename(sourcePath, destinationPath, replace, unchecked)
+                                  : Copy(sourcePath, destinationPath, size, replace, unchecked,
+                                         fresh && !replace ? &sourceStat : nullptr);
         if (moved != Outcome::Next || m_renameFlag) {
             return moved;
         }
@@ -297,8 +304,12 @@ bool TransferRun::MayOverwrite(const QString& name, const QString& sourcePath,
 }
 
 TransferRun::Outcome TransferRun::Rename(const QString& sourcePath, const QString& destinationPath,
-                                         bool replace) {
+                                         bool replace, bool unchecked) {
     CopyResult result = MoveFile(sourcePath, destinationPath, replace);
+    if (unchecked && result.error == EEXIST) {
+        m_lookAgain = true;
+        return Outcome::Again;
+    }
     if (!result.ok() && (result.error == ENOENT || result.error == ENOTDIR) &&
         ExistsAt(sourcePath)) {
         // The destination's folders are missing (a file of a sub-folder):
@@ -317,7 +328,8 @@ TransferRun::Outcome TransferRun::Rename(const QString& sourcePath, const QStrin
 }
 
 TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString& destinationPath,
-                                       qint64 size, bool replace, const struct stat* sourceStat) {
+                                       qint64 size, bool replace, bool unchecked,
+                                       const struct stat* sourceStat) {
     TransferProgress& p = c.progress;
     p.CurrentFileSize = static_cast<double>(size);
     p.CopyCancel = 0;
@@ -333,6 +345,11 @@ TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString&
     options.sourceStat = sourceStat;
     CopyResult result =
         CopyFileWithProgress(sourcePath, destinationPath, progress, &p.CopyCancel, options);
+    if (unchecked && result.error == EEXIST && !p.CancelRequested) {
+        p.CurrentFileDone = 0;
+        m_lookAgain = true;
+        return Outcome::Again;
+    }
     if (!result.ok() && !p.CancelRequested) {
         CreateParentDir(destinationPath, false, &c.questions);
         p.CopyCancel = 0;

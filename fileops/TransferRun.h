@@ -37,9 +37,13 @@ private:
     bool DestinationFolder(const QString& destinationPath);
     bool MayOverwrite(const QString& name, const QString& sourcePath,
                       const QString& destinationPath, quint32 attributes);
-    Outcome Rename(const QString& sourcePath, const QString& destinationPath, bool replace);
+    // `unchecked`: the destination was not looked at (a folder this run made);
+    // an item found there then fails the step with EEXIST, and the entry is
+    // handled again, looking first.
+    Outcome Rename(const QString& sourcePath, const QString& destinationPath, bool replace,
+                   bool unchecked);
     Outcome Copy(const QString& sourcePath, const QString& destinationPath, qint64 size,
-                 bool replace, const struct stat* sourceStat);
+                 bool replace, bool unchecked, const struct stat* sourceStat);
     Outcome RemoveSource(const QString& sourcePath, const QString& destinationPath);
     // A failure the run does not handle itself: the 2-second question, then
     // the "Oups..." message that ends the run.
@@ -72,6 +76,9 @@ private:
     // (false), so that the files after the first neither check them again nor
     // fail their copy for want of them.
     QHash<QString, bool> m_folders;
+    // The entry is handled again because an item appeared at its destination:
+    // look there this time, whatever the folder.
+    bool m_lookAgain = false;
 };
 
 }  // namespace tandemo

@@ -159,6 +159,76 @@ private Q_SLOTS:
         QCOMPARE(f.list.Count() == 0, cancelled);
     }
 
+    // In a folder the run has made, the destination is not looked at before
+    // each file; a file another program puts there after that decision makes
+    // the copy (or the rename) fail without replacing it, and the overwrite
+    // question is then asked as for a file that was there from the start.
+    void fileAppearingInAMadeFolder_data() {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("landed");
+        QTest::addColumn<bool>("sourceKept");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("copy, no") << int(paCopy) << int(answerNo) << QByteArray("intruder") << true
+                                  << false;
+        QTest::newRow("copy, yes")
+            << int(paCopy) << int(answerYes) << QByteArray("new") << true << false;
+        QTest::newRow("copy, cancel")
+            << int(paCopy) << int(answerCancel) << QByteArray("intruder") << true << true;
+        QTest::newRow("move, no") << int(paCut) << int(answerNo) << QByteArray("intruder") << true
+                                  << false;
+        QTest::newRow("move, yes")
+            << int(paCut) << int(answerYes) << QByteArray("new") << false << false;
+    }
+    void fileAppearingInAMadeFolder() {
+        QFETCH(int, action);
+        QFETCH(int, answer);
+        QFETCH(QByteArray, landed);
+        QFETCH(bool, sourceKept);
+        QFETCH(bool, cancelled);
+        QVERIFY(MakeDir(f.Src("top")));
+        QVERIFY(WriteBytes(f.Src("top/x.txt"), "new"));
+        QVERIFY(WriteBytes(f.Src("top/y.txt"), "yyy"));
+        f.Fill(PasteAction(action), {"top"});
+        int injected = 0;
+        // Puts the other program's file in place once the engine has decided
+        // to copy x.txt: during its copy, or at the start of its rename.
+        const auto inject = [&] {
+            if (injected == 0 && Exists(f.Dst("top")) && !Exists(f.Dst("top/x.txt"))) {
+                ++injected;
+                QVERIFY(WriteBytes(f.Dst("top/x.txt"), "intruder"));
+            }
+        };
+        f.fakes.yield.onYield = [&] {
+            if (f.progress.CurrentFile == f.Src("top/x.txt") && f.progress.CurrentFileSize > 0) {
+                inject();
+            }
+        };
+        SetFaultHook([&](FaultPoint point, const QString& path) {
+            if (point == FaultPoint::MoveRename && path == f.Src("top/x.txt")) {
+                inject();
+            }
+            return 0;
+        });
+        f.fakes.myMsgBox.script = {answer};
+        const QString result = f.Run();
+        SetFaultHook({});
+        QCOMPARE(injected, 1);
+        QCOMPARE(result == QStringLiteral("Action Annulée"), cancelled);
+        QCOMPARE(f.fakes.myMsgBox.asked.size(), size_t(1));
+        QCOMPARE(f.fakes.myMsgBox.asked[0].title,
+                 QStringLiteral("Confirmer l'écrasement d'un fichier"));
+        QVERIFY(f.fakes.myMsgBox.asked[0].message.startsWith(
+            QStringLiteral("Voulez-vous remplacer le fichier\nx.txt\n8 octets Modifié le ")));
+        QCOMPARE(ReadBytes(f.Dst("top/x.txt")), landed);
+        QCOMPARE(Exists(f.Src("top/x.txt")), sourceKept);
+        if (!cancelled) {
+            QCOMPARE(ReadBytes(f.Dst("top/y.txt")), QByteArray("yyy"));
+            QCOMPARE(Exists(f.Src("top/y.txt")), action == paCopy);
+        }
+        QCOMPARE(ListNames(f.Dst("top")).filter(QStringLiteral(".part")), QStringList());
+    }
+
     // "Oui pour Tout" at the overwrite question still lets the attribute
     // question after it be asked, with its own memory.
     void attributeQuestionAfterOverwrite() {
