@@ -57,11 +57,16 @@ MsgAnswer MessageBoxQuestions::MsgBox(const QString& text, MsgButtons buttons, M
     }
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
-    if (clicked && clicked == yes) return MsgAnswer::Yes;
-    if (clicked && clicked == no) return MsgAnswer::No;
-    if (clicked && clicked == ok) return MsgAnswer::Ok;
-    if (cancel) return MsgAnswer::Cancel;
-    if (no) return MsgAnswer::No;
+    if (clicked && clicked == yes)
+        return MsgAnswer::Yes;
+    if (clicked && clicked == no)
+        return MsgAnswer::No;
+    if (clicked && clicked == ok)
+        return MsgAnswer::Ok;
+    if (cancel)
+        return MsgAnswer::Cancel;
+    if (no)
+        return MsgAnswer::No;
     return MsgAnswer::Ok;
 }
 

@@ -7,11 +7,11 @@ namespace tandemo {
 // State of the main window and file panes that both panes share.
 // One instance lives for the program (`PanesState::Instance()`); tests reset it.
 struct PanesState {
-    bool gEventsEnabled = false;             // history and list events armed
-    std::array<bool, 2> gPaneListed{};       // per pane index: the last listing succeeded
-    int gSortColumn = 0;                     // the last sorted column (0 at start)
-    bool gSortAscending = false;             // the next sort direction (descending at start)
-    bool gTransferRunning = false;           // a transfer runs: job commands do nothing
+    bool gEventsEnabled = false;        // history and list events armed
+    std::array<bool, 2> gPaneListed{};  // per pane index: the last listing succeeded
+    int gSortColumn = 0;                // the last sorted column (0 at start)
+    bool gSortAscending = false;        // the next sort direction (descending at start)
+    bool gTransferRunning = false;      // a transfer runs: job commands do nothing
 
     static PanesState& Instance() {
         static PanesState state;
