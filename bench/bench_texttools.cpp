@@ -185,6 +185,25 @@ std::string WriteList(const GridModel& grid, const std::string& path, int rows) 
     return path;
 }
 
+// The hooks of a run as the program makes it: the event-loop yield, the
+// system clock, a stop flag and a progress sink, so that yields and progress
+// are inside the figures.
+struct RealRun {
+    EventLoopYield yield;
+    SystemClock clock;
+    bool stop = false;
+    int progress = 0;
+    ToolsRunHooks hooks;
+    RealRun() {
+        hooks.yield = &yield;
+        hooks.clock = &clock;
+        hooks.stopRequested = &stop;
+        hooks.setProgress = [this](int row) { progress = row; };
+    }
+    RealRun(const RealRun&) = delete;
+    RealRun& operator=(const RealRun&) = delete;
+};
+
 int Find(const QString& root) {
     GridModel grid;
     if (!ListInto(root, grid)) {
@@ -194,15 +213,8 @@ int Find(const QString& root) {
     const std::string list = WriteList(grid, root.toStdString() + "/liste-find", kFiles);
     const std::string grep = "xargs -0 grep -lF -e '" + std::string(kSearchA) + "' -e '" +
                              kSearchB + "' < '" + list + "'";
-    EventLoopYield yield;
-    SystemClock clock;
-    bool stop = false;
-    int progress = 0;
-    ToolsRunHooks hooks;
-    hooks.yield = &yield;
-    hooks.clock = &clock;
-    hooks.stopRequested = &stop;
-    hooks.setProgress = [&progress](int row) { progress = row; };
+    RealRun run;
+    const ToolsRunHooks& hooks = run.hooks;
     ToolFiles files;
     const QStringList texts = {QString::fromUtf8(kSearchA),
                                QStringLiteral("[#ignore casse#]") + QString::fromUtf8(kSearchB)};
@@ -250,15 +262,8 @@ int Replace(const QString& root) {
                                   "-e 's/facture impayée/Relance/gI' < '" +
                                   list + "'";
     TimeShell(keep);
-    EventLoopYield yield;
-    SystemClock clock;
-    bool stop = false;
-    int progress = 0;
-    ToolsRunHooks hooks;
-    hooks.yield = &yield;
-    hooks.clock = &clock;
-    hooks.stopRequested = &stop;
-    hooks.setProgress = [&progress](int row) { progress = row; };
+    RealRun run;
+    const ToolsRunHooks& hooks = run.hooks;
     ToolFiles files;
     SilentQuestions questions;
     AlwaysYes box;
@@ -330,12 +335,8 @@ int Dense(const QString& root) {
         std::fprintf(stderr, "listing failed\n");
         return 1;
     }
-    EventLoopYield yield;
-    bool stop = false;
-    ToolsRunHooks hooks;
-    hooks.yield = &yield;
-    hooks.clock = &clock;
-    hooks.stopRequested = &stop;
+    RealRun run;
+    const ToolsRunHooks& hooks = run.hooks;
     ToolFiles files;
     AlwaysYes box;
     double best = 1e9, bestRef = 1e9;
