@@ -157,9 +157,9 @@ double TimeShell(const std::string& script) {
     return elapsed;
 }
 
-// The listing of ROOT/textes with sub-folders into a grid, as the top pane
-// does it (not timed).
-bool ListInto(const QString& root, GridModel& grid) {
+// The listing of `folder` (with its sub-folders or not) into a grid, as the
+// top pane does it (not timed); true when it lists `expected` rows.
+bool ListFolder(const QString& folder, bool withSubFolders, int expected, GridModel& grid) {
     SilentQuestions questions;
     SystemClock clock;
     ListingContext ctx;
@@ -167,9 +167,14 @@ bool ListInto(const QString& root, GridModel& grid) {
     ctx.clock = &clock;
     int count = 0;
     QStringList queue;
-    return SearchFolderTree(root + "/textes", QStringLiteral("*.*"), true, count, queue, grid, ctx,
+    return SearchFolderTree(folder, QStringLiteral("*.*"), withSubFolders, count, queue, grid, ctx,
                             false) &&
-           count == kFiles;
+           count == expected;
+}
+
+// The generated text files of ROOT/textes, listed with sub-folders.
+bool ListInto(const QString& root, GridModel& grid) {
+    return ListFolder(root + "/textes", true, kFiles, grid);
 }
 
 // The null-separated list of the grid's files, for xargs -0.
@@ -322,22 +327,14 @@ int Dense(const QString& root) {
                                   "/Sauvegarde0/' && sed -i 's/total/somme/gI' '" + file + "'";
     TimeShell(restore);
     GridModel grid;
-    SilentQuestions questions;
-    SystemClock clock;
-    ListingContext ctx;
-    ctx.questions = &questions;
-    ctx.clock = &clock;
-    int count = 0;
-    QStringList queue;
-    if (!SearchFolderTree(QString::fromStdString(base), QStringLiteral("*.*"), false, count, queue,
-                          grid, ctx, false) ||
-        count != 1) {
+    if (!ListFolder(QString::fromStdString(base), false, 1, grid)) {
         std::fprintf(stderr, "listing failed\n");
         return 1;
     }
     RealRun run;
     const ToolsRunHooks& hooks = run.hooks;
     ToolFiles files;
+    SilentQuestions questions;
     AlwaysYes box;
     double best = 1e9, bestRef = 1e9;
     for (int run = 0; run < kRuns; ++run) {
