@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "common/FileNames.h"
 #include "common/Paths.h"
 #include "common/Questions.h"
+#include "common/SystemErrors.h"
 
 namespace tandemo {
 
@@ -27,7 +27,7 @@ bool CreateSubDir(const QString& path, IQuestions* questions) {
             continue;
         }
         if (::mkdir(prefix.constData(), 0777) != 0 && errno != EEXIST) {
-            const QString description = QString::fromLocal8Bit(::strerror(errno));
+            const QString description = SystemErrorText(errno);
             if (questions) {
                 questions->MsgBox(QStringLiteral("Erreur dans CreateSubDir\n") + description,
                                   MsgButtons::Ok, MsgIcon::None, kAppTitle);

@@ -14,6 +14,7 @@
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
 #include "common/Paths.h"
+#include "common/SystemErrors.h"
 #include "fileops/FaultHooks.h"
 
 namespace tandemo {
@@ -339,7 +340,7 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
 }  // namespace
 
 QString CopyResult::Description() const {
-    return QString::fromLocal8Bit(::strerror(error));
+    return SystemErrorText(error);
 }
 
 CopyResult CopyFileWithProgress(const QString& from, const QString& to,

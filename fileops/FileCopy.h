@@ -31,7 +31,7 @@ struct CopyResult {
     CopyStatus status = CopyStatus::Ok;
     int error = 0;  // errno of the failure (ECANCELED, EEXIST, EISDIR... for the others)
     bool ok() const { return status == CopyStatus::Ok; }
-    // The failure as the system describes it (strerror), for messages.
+    // The failure as the system describes it, in French, for messages.
     QString Description() const;
 };
 

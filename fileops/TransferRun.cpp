@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "common/Clock.h"
@@ -15,6 +14,7 @@
 #include "common/FileSystem.h"
 #include "common/Paths.h"
 #include "common/Questions.h"
+#include "common/SystemErrors.h"
 #include "common/TextFormat.h"
 #include "common/Yield.h"
 #include "fileops/CreateDirs.h"
@@ -48,10 +48,6 @@ bool FileExistsAt(const QString& path) {
 bool ExistsAt(const QString& path) {
     struct stat st;
     return ::lstat(EncodeFileName(path).constData(), &st) == 0;
-}
-
-QString SystemText(int error) {
-    return QString::fromLocal8Bit(::strerror(error));
 }
 
 }  // namespace
@@ -415,7 +411,7 @@ TransferRun::ErrorChoice TransferRun::HandleError(int error) {
     }
     c.questions.MsgBox(QStringLiteral("Oups...\nErreur dans CollerLesFichiers \n\n"
                                       "Refaites une tentative, désolé...\n\n") +
-                           SystemText(error) + QLatin1Char(' ') + QString::number(error),
+                           SystemErrorText(error) + QLatin1Char(' ') + QString::number(error),
                        MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle);
     return ErrorChoice::End;
 }

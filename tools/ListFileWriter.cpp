@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "common/FileNames.h"
+#include "common/SystemErrors.h"
 #include "common/TextFiles.h"
 #include "common/Yield.h"
 #include "panes/GridModel.h"
@@ -69,7 +69,7 @@ ListWriteResult EnregistrerListe(const GridModel& grid, const QString& path, boo
 QString ListWriteFailureText(const QString& path, const ListWriteResult& result) {
     const QString reason = result.listChanged
                                ? QStringLiteral("La liste a changé pendant l'enregistrement.")
-                               : QString::fromLocal8Bit(std::strerror(result.error));
+                               : SystemErrorText(result.error);
     return QStringLiteral("La liste n'a pas pu être enregistrée dans le fichier :\n") + path +
            QStringLiteral("\n\n") + reason;
 }

@@ -1,7 +1,6 @@
 #include "tools/ToolFiles.h"
 
 #include <fcntl.h>
-#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include "common/FileHandles.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
+#include "common/SystemErrors.h"
 
 namespace tandemo {
 
@@ -56,33 +56,8 @@ QString ErrorDescription(int err) {
             return QStringLiteral("Chemin non valide");
         case kErrChanged:
             return QStringLiteral("Le fichier a été modifié pendant le remplacement");
-        case ENOENT:
-            return QStringLiteral("Fichier ou dossier introuvable");
-        case EACCES:
-        case EPERM:
-            return QStringLiteral("Permission refusée");
-        case ENOSPC:
-            return QStringLiteral("Espace disque insuffisant");
-        case EDQUOT:
-            return QStringLiteral("Quota disque dépassé");
-        case EISDIR:
-            return QStringLiteral("C'est un dossier");
-        case ENOTDIR:
-            return QStringLiteral("Un élément du chemin n'est pas un dossier");
-        case EROFS:
-            return QStringLiteral("Système de fichiers en lecture seule");
-        case EEXIST:
-            return QStringLiteral("Le fichier existe déjà");
-        case EIO:
-            return QStringLiteral("Erreur d'entrée/sortie");
-        case ENAMETOOLONG:
-            return QStringLiteral("Nom trop long");
-        case EFBIG:
-            return QStringLiteral("Fichier trop volumineux");
-        case ENOMEM:
-            return QStringLiteral("Mémoire insuffisante");
         default:
-            return QString::fromLocal8Bit(::strerror(err));
+            return SystemErrorText(err);
     }
 }
 

@@ -193,8 +193,9 @@ private Q_SLOTS:
         QVERIFY(WriteBytes(P("plain"), "x"));
         QVERIFY(!CreateSubDir(P("plain/sub/deeper"), &m_questions));
         QCOMPARE(m_questions.asked.size(), size_t(1));
-        QVERIFY(m_questions.asked[0].text.startsWith(QStringLiteral("Erreur dans CreateSubDir\n")));
-        QVERIFY(m_questions.asked[0].text.size() > 25);
+        QCOMPARE(
+            m_questions.asked[0].text,
+            QStringLiteral("Erreur dans CreateSubDir\nUn élément du chemin n'est pas un dossier"));
     }
 };
 

@@ -237,7 +237,9 @@ private Q_SLOTS:
         QVERIFY(f.fakes.questions.asked[0].text.startsWith(
             QStringLiteral("Oups...\nErreur dans CollerLesFichiers \n\n"
                            "Refaites une tentative, désolé...\n\n")));
-        QVERIFY(f.fakes.questions.asked[0].text.endsWith(QStringLiteral(" 13")));
+        // The cause in French whatever the machine's locale, then its number.
+        QVERIFY(
+            f.fakes.questions.asked[0].text.endsWith(QStringLiteral("\n\nPermission refusée 13")));
         QCOMPARE(f.fakes.questions.asked[0].icon, MsgIcon::Exclamation);
     }
 

@@ -127,7 +127,7 @@ private Q_SLOTS:
             EnregistrerListe(grid, dir.filePath("missing/l.txt"), false, {}, {});
         QCOMPARE(noFolder.error, ENOENT);
         QVERIFY(ListWriteFailureText("/p", noFolder)
-                    .endsWith(QString::fromLocal8Bit(strerror(ENOENT))));
+                    .endsWith(QStringLiteral("\n\nFichier ou dossier introuvable")));
     }
 
     // Rows replaced while events ran: the writing fails, the old file stays.

@@ -220,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(int(rig.f.fakes.questions.asked.size()), 1);
         const auto& failure = rig.f.fakes.questions.asked[0];
         QVERIFY(failure.text.contains(folder));
-        QVERIFY(failure.text.endsWith(QString::fromLocal8Bit(strerror(EISDIR))));
+        QVERIFY(failure.text.endsWith(QStringLiteral("C'est un dossier")));
         QVERIFY(failure.title != kSuccessTitle);
         QVERIFY(rig.f.fakes.opener.opened.isEmpty());
         QVERIFY(QFileInfo(folder).isDir());
