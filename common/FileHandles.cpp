@@ -1,11 +1,32 @@
 #include "common/FileHandles.h"
+#include "common/DeepPath.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 #include <QRandomGenerator>
 #include <cerrno>
 
 namespace tandemo {
+
+namespace {
+
+// A hidden name, new with each call, in `folder`.
+QByteArray HiddenName(const QByteArray& folder) {
+    return folder + (folder.endsWith('/') ? "" : "/") + ".tandemo-tmp-" +
+           QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+// The folder of `path` ("." for a bare name).
+QByteArray FolderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) {
+        return QByteArrayLiteral(".");
+    }
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+}  // namespace
 
 FdCloser::~FdCloser() {
     if (m_fd >= 0) {
@@ -47,7 +68,7 @@ NewFile::~NewFile() {
 int NewFile::Create(const QByteArray& path, mode_t mode) {
     // O_EXCL: only a file that this call makes; with O_CREAT it never follows
     // a link either, O_NOFOLLOW says so once more.
-    m_fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    m_fd = OpenDeep(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
     if (m_fd < 0) {
         return errno;
     }
@@ -56,10 +77,21 @@ int NewFile::Create(const QByteArray& path, mode_t mode) {
 }
 
 int NewFile::CreateTemporary(const QByteArray& folder, mode_t mode) {
-    const QByteArray prefix = folder + (folder.endsWith('/') ? "" : "/") + ".tandemo-tmp-";
+    m_fd = OpenDeep(folder, O_WRONLY | O_TMPFILE, mode);
+    if (m_fd >= 0) {
+        return 0;
+    }
+    // EOPNOTSUPP: the file system has no unnamed files; EISDIR: the kernel
+    // does not know the flag and took it for a plain open of the folder.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return errno;
+    }
+    return CreateHidden(folder, mode);
+}
+
+int NewFile::CreateHidden(const QByteArray& folder, mode_t mode) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int err =
-            Create(prefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36), mode);
+        const int err = Create(HiddenName(folder), mode);
         if (err != EEXIST) {
             return err;
         }
@@ -80,21 +112,51 @@ int NewFile::Close() {
     return ::close(fd) == 0 ? 0 : errno;
 }
 
-int NewFile::RenameOver(const QByteArray& target) {
-    if (const int err = Close(); err != 0) {
+int NewFile::Publish(const QByteArray& target, bool replace) {
+    if (!m_path.isEmpty()) {
+        // A named file: a rename puts it in place.
+        int err = Close();
+        if (err == 0) {
+            err = RenameDeep(m_path, target, replace ? 0 : RENAME_NOREPLACE);
+        }
+        if (err != 0) {
+            Discard();
+            return err;
+        }
+        Keep();
+        return 0;
+    }
+    if (m_fd < 0) {
+        return EBADF;
+    }
+    if (!replace) {
+        int err = LinkFdDeep(m_fd, target);
+        if (const int closed = Close(); err == 0 && closed != 0) {
+            UnlinkDeep(target);  // ours alone: nothing stood there
+            err = closed;
+        }
         return err;
     }
-    if (::rename(m_path.constData(), target.constData()) != 0) {
-        return errno;
+    // A link cannot take another item's place: the file gets a hidden name
+    // beside the target, which a rename then puts in its place.
+    QByteArray hidden;
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+        hidden = HiddenName(FolderOf(target));
+        err = LinkFdDeep(m_fd, hidden);
     }
-    Keep();
-    return 0;
+    if (err != 0) {
+        Close();
+        return err;
+    }
+    m_path = hidden;
+    return Publish(target, true);
 }
 
 void NewFile::Discard() {
     Close();
     if (!m_path.isEmpty()) {
-        ::unlink(m_path.constData());
+        UnlinkDeep(m_path);
         m_path.clear();
     }
 }

@@ -31,6 +31,7 @@ bool WriteAll(int fd, const QByteArray& bytes);
 // A file this program creates, never one that stood there before: it is
 // removed again unless it is kept, so that a step that fails on the way
 // leaves nothing behind. Each step returns 0 or the errno of its failure.
+// Paths may be longer than PATH_MAX (DeepPath.h).
 class NewFile {
 public:
     NewFile() = default;
@@ -41,19 +42,28 @@ public:
     // Creates `path` for writing, with `mode` less the umask. Refuses
     // anything that stands there, a link too, dangling or not (EEXIST).
     int Create(const QByteArray& path, mode_t mode);
-    // Creates a hidden file at a new name in `folder`, for content that then
-    // takes another file's place (RenameOver).
+    // Creates a file in `folder` for content that gets its name only once it
+    // is whole (Publish): an unnamed file (O_TMPFILE), which nothing can see
+    // and which leaves nothing behind when the program is killed; a hidden
+    // file at a new name (CreateHidden) where the file system has no unnamed
+    // files.
     int CreateTemporary(const QByteArray& folder, mode_t mode);
+    // Creates a hidden file at a new name in `folder`.
+    int CreateHidden(const QByteArray& folder, mode_t mode);
 
     bool IsOpen() const { return m_fd >= 0; }
     int Fd() const { return m_fd; }
+    // The file's name; empty for an unnamed file, and once kept or removed.
     const QByteArray& Path() const { return m_path; }
 
     int Write(const QByteArray& bytes);
+    // Closes the file. An unnamed file is gone with it: publish it first.
     int Close();
-    // Closes the file if it is open and renames it to `target`, which it
-    // replaces; the file is kept there.
-    int RenameOver(const QByteArray& target);
+    // Gives the file the name `target` and closes it; the file is kept there.
+    // With `replace` it takes the place of what stands at `target` in one
+    // step (a rename); without, it fails with EEXIST when anything stands
+    // there. On failure nothing of the file is left and `target` is as it was.
+    int Publish(const QByteArray& target, bool replace);
     // The file stays where it is (it is still closed when this goes).
     void Keep() { m_path.clear(); }
     // Closes the file and removes it.
@@ -61,7 +71,7 @@ public:
 
 private:
     int m_fd = -1;
-    QByteArray m_path;  // empty once kept or removed
+    QByteArray m_path;  // empty once kept or removed, and for an unnamed file
 };
 
 }  // namespace tandemo

@@ -100,32 +100,35 @@ qint64 FreeSpace(const QString& path) {
 }
 
 int RenameNoReplace(const QString& from, const QString& to) {
-    const QByteArray source = EncodeFileName(from);
-    const QByteArray target = EncodeFileName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
-        0) {
-        return 0;
-    }
-    const int err = errno;
-    if (err != EINVAL && err != ENOSYS) {
-        return err;
-    }
-    // The file system cannot rename without replacing: check first.
-    struct stat st;
-    if (::lstat(target.constData(), &st) == 0) {
-        return EEXIST;
-    }
-    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+    return RenameDeep(EncodeFileName(from), EncodeFileName(to), RENAME_NOREPLACE);
 }
 
 int ResolveLink(const QByteArray& link, QByteArray& target, struct stat& st) {
-    char* resolved = ::realpath(link.constData(), nullptr);
-    if (resolved == nullptr) {
+    if (char* resolved = ::realpath(link.constData(), nullptr)) {
+        target = QByteArray(resolved);
+        ::free(resolved);
+        return ::lstat(target.constData(), &st) == 0 ? 0 : errno;
+    }
+    if (errno != ENAMETOOLONG) {
         return errno;
     }
-    target = QByteArray(resolved);
-    ::free(resolved);
-    return ::lstat(target.constData(), &st) == 0 ? 0 : errno;
+    // A path longer than realpath can hold: the links of its last component
+    // are followed one by one, those of its folders are left to the kernel.
+    target = link;
+    for (int hop = 0; hop <= 40; ++hop) {
+        if (!StatDeep(target, st, false)) {
+            return errno;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            return 0;
+        }
+        QByteArray text;
+        if (const int err = ReadLinkDeep(target, text); err != 0) {
+            return err;
+        }
+        target = text.startsWith('/') ? text : target.left(target.lastIndexOf('/') + 1) + text;
+    }
+    return ELOOP;
 }
 
 }  // namespace tandemo

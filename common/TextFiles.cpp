@@ -206,11 +206,8 @@ int TextFileWriter::Commit() {
     if ((m_exists && ::fchmod(fd, m_oldMode) != 0) || ::fsync(fd) != 0) {
         error = errno;
     }
-    if (const int closed = m_temp.Close(); error == 0) {
-        error = closed;
-    }
     if (error == 0) {
-        error = m_temp.RenameOver(m_target);
+        error = m_temp.Publish(m_target, true);
     }
     if (error != 0) {
         m_temp.Discard();

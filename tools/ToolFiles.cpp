@@ -204,11 +204,8 @@ bool ToolFiles::Rewrite(const QString& path, const QByteArray& content, const Fi
     if (err == 0 && ::fchmod(temp.Fd(), st.st_mode & 07777) != 0) {
         err = errno;
     }
-    if (err == 0) {
-        err = temp.Close();
-    }
     if (err == 0 && Unchanged(target, read, err)) {
-        err = temp.RenameOver(target);
+        err = temp.Publish(target, true);
     }
     return err == 0;  // on failure the temporary file goes with `temp`
 }

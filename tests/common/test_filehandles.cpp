@@ -1,11 +1,15 @@
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
+#include "common/DirReader.h"
 #include "common/FileHandles.h"
+#include "support/DeepTree.h"
 #include "support/FileChecks.h"
 
 using namespace tandemo;
@@ -18,7 +22,10 @@ private Q_SLOTS:
     void newFileRefusesWhatStandsThere();
     void newFileNotKeptIsRemoved();
     void keptNewFileStays();
-    void temporaryFileRenamedOverTarget();
+    void publishedFile_data();
+    void publishedFile();
+    void killedBeforePublishLeavesNothing();
+    void deepFolder();
 };
 
 void TestFileHandles::newFileRefusesWhatStandsThere_data() {
@@ -84,24 +91,111 @@ void TestFileHandles::keptNewFileStays() {
     QCOMPARE(ReadAll(path), QByteArray(100000, 'a'));
 }
 
-void TestFileHandles::temporaryFileRenamedOverTarget() {
+void TestFileHandles::publishedFile_data() {
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<int>("result");
+    QTest::newRow("unnamed, new name") << false << false << false << 0;
+    QTest::newRow("unnamed, over the old file") << false << true << true << 0;
+    QTest::newRow("unnamed, in place of nothing") << false << true << false << 0;
+    QTest::newRow("unnamed, never over a file") << false << false << true << int(EEXIST);
+    QTest::newRow("hidden, new name") << true << false << false << 0;
+    QTest::newRow("hidden, over the old file") << true << true << true << 0;
+    QTest::newRow("hidden, never over a file") << true << false << true << int(EEXIST);
+}
+
+// The content gets its name only once whole; until then nothing shows in the
+// folder (an unnamed file) or only a hidden name, and a refused name leaves
+// the old file and no other.
+void TestFileHandles::publishedFile() {
+    QFETCH(bool, hidden);
+    QFETCH(bool, replace);
+    QFETCH(bool, targetExists);
+    QFETCH(int, result);
     QTemporaryDir dir;
     const QString target = dir.filePath("target");
-    {
+    if (targetExists) {
         QFile file(target);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("old");
     }
     {
         NewFile temp;
-        QCOMPARE(temp.CreateTemporary(dir.path().toUtf8(), 0600), 0);
-        QVERIFY(temp.Path().startsWith(dir.path().toUtf8() + "/.tandemo-tmp-"));
+        const QByteArray folder = dir.path().toUtf8();
+        QCOMPARE(hidden ? temp.CreateHidden(folder, 0600) : temp.CreateTemporary(folder, 0600), 0);
         QCOMPARE(temp.Write("new"), 0);
-        QCOMPARE(ReadAll(target), QByteArray("old"));
-        QCOMPARE(temp.RenameOver(target.toUtf8()), 0);
+        const QStringList during = Entries(dir.path());
+        if (hidden) {
+            QVERIFY(temp.Path().startsWith(folder + "/.tandemo-tmp-"));
+            QCOMPARE(during.size(), targetExists ? 2 : 1);
+        } else {
+            QVERIFY(temp.Path().isEmpty());
+            QCOMPARE(during, targetExists ? QStringList{"target"} : QStringList{});
+        }
+        QCOMPARE(temp.Publish(target.toUtf8(), replace), result);
+        QVERIFY(!temp.IsOpen());
     }
-    QCOMPARE(ReadAll(target), QByteArray("new"));
-    QCOMPARE(Entries(dir.path()), QStringList{"target"});
+    const QByteArray expected = result == 0 ? "new" : targetExists ? "old" : "<unreadable>";
+    QCOMPARE(ReadAll(target), expected);
+    QCOMPARE(Entries(dir.path()),
+             (result == 0 || targetExists) ? QStringList{"target"} : QStringList{});
+}
+
+// A killed program leaves nothing of an unnamed file that it had not
+// published: the child writes half of it and is killed.
+void TestFileHandles::killedBeforePublishLeavesNothing() {
+    QTemporaryDir dir;
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        NewFile temp;
+        if (temp.CreateTemporary(dir.path().toUtf8(), 0600) == 0 &&
+            temp.Write(QByteArray(1 << 20, 'x')) == 0) {
+            [[maybe_unused]] const ssize_t n = ::write(ready[1], "r", 1);
+        }
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    QCOMPARE(Entries(dir.path()), QStringList{});
+}
+
+// Every step of a file reaches a folder deeper than PATH_MAX.
+void TestFileHandles::deepFolder() {
+    QTemporaryDir dir;
+    const QByteArray deep = MakeDeepFolder(dir.path());
+    QVERIFY(deep.size() > PATH_MAX);
+    {
+        NewFile file;
+        QCOMPARE(file.Create(deep + "/made", 0600), 0);
+        QCOMPARE(file.Write("made"), 0);
+        QCOMPARE(file.Close(), 0);
+        file.Keep();
+    }
+    for (const bool hidden : {false, true}) {
+        NewFile temp;
+        QCOMPARE(hidden ? temp.CreateHidden(deep, 0600) : temp.CreateTemporary(deep, 0600), 0);
+        QCOMPARE(temp.Write(hidden ? "hidden" : "unnamed"), 0);
+        QCOMPARE(temp.Publish(deep + "/made", true), 0);
+    }
+    QCOMPARE(ReadDeepFile(deep, "made"), QByteArray("hidden"));
+    {
+        NewFile discarded;
+        QCOMPARE(discarded.CreateHidden(deep, 0600), 0);
+    }
+    DirReader reader(deep);
+    QVERIFY(reader.Next());
+    QCOMPARE(QByteArray(reader.Name()), QByteArray("made"));
+    QVERIFY(!reader.Next());
+    QVERIFY(RemoveTree(dir.path()));
 }
 
 QTEST_GUILESS_MAIN(TestFileHandles)

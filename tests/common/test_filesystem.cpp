@@ -13,12 +13,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/DeepPath.h"
 #include "common/DirReader.h"
 #include "common/FileAttributes.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
+#include "support/DeepTree.h"
 
 using namespace tandemo;
+using namespace tandemo::test;
 
 namespace {
 
@@ -68,6 +71,7 @@ private Q_SLOTS:
     void readerNameOrder();
     void linkToFileShowsItsTarget();
     void deepPathsAreReached();
+    void deepCallsReachDeepFolders();
 
 private:
     QTemporaryDir m_dir;
@@ -493,6 +497,54 @@ void TestFileSystem::deepPathsAreReached() {
 
     // QTemporaryDir removes by paths, which stop at PATH_MAX: rm walks by descriptors.
     QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), dir.path()}), 0);
+}
+
+// Every call of the descriptor-relative layer reaches a folder deeper than
+// PATH_MAX, where the plain calls fail with ENAMETOOLONG.
+void TestFileSystem::deepCallsReachDeepFolders() {
+    QTemporaryDir dir;
+    const QByteArray deep = MakeDeepFolder(dir.path());
+    QVERIFY(deep.size() > PATH_MAX);
+    QVERIFY(WriteDeepFile(deep, "f.txt", "12345"));
+    const QByteArray file = deep + "/f.txt";
+    QCOMPARE(::access(file.constData(), F_OK), -1);  // too long for the plain calls
+
+    QCOMPARE(MakeFolderDeep(deep + "/sub", 0755), 0);
+    QCOMPARE(MakeFolderDeep(deep + "/sub", 0755), int(EEXIST));
+    QCOMPARE(LinkDeep(file, deep + "/sub/hard.txt"), 0);
+    QCOMPARE(LinkDeep(file, deep + "/sub/hard.txt"), int(EEXIST));
+    QCOMPARE(SymlinkDeep("../f.txt", deep + "/sub/link.txt"), 0);
+    QByteArray text;
+    QCOMPARE(ReadLinkDeep(deep + "/sub/link.txt", text), 0);
+    QCOMPARE(text, QByteArray("../f.txt"));
+
+    // A link resolved to its file: the same inode as the hard link.
+    QByteArray target;
+    struct stat st, hard;
+    QCOMPARE(ResolveLink(deep + "/sub/link.txt", target, st), 0);
+    QVERIFY(StatDeep(deep + "/sub/hard.txt", hard, false));
+    QCOMPARE(st.st_ino, hard.st_ino);
+    QCOMPARE(st.st_size, off_t(5));
+
+    const struct timespec times[2] = {{1000000000, 0}, {1000000000, 5}};
+    QCOMPARE(SetTimesDeep(file, times, false), 0);
+    QCOMPARE(ChmodDeep(file, 0600), 0);
+    QVERIFY(StatDeep(file, st, false));
+    QCOMPARE(st.st_mtim.tv_sec, time_t(1000000000));
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
+
+    QCOMPARE(RenameNoReplace(DecodeFileName(file), DecodeFileName(deep + "/sub/hard.txt")),
+             int(EEXIST));
+    QCOMPARE(RenameNoReplace(DecodeFileName(file), DecodeFileName(deep + "/sub/g.txt")), 0);
+    QCOMPARE(ReadDeepFile(deep + "/sub", "g.txt"), QByteArray("12345"));
+    QCOMPARE(RenameDeep(deep + "/sub/g.txt", deep + "/sub/hard.txt"), 0);  // one inode: a no-op
+    QCOMPARE(UnlinkDeep(deep + "/sub/g.txt"), 0);
+    QCOMPARE(UnlinkDeep(deep + "/sub/hard.txt"), 0);
+    QCOMPARE(UnlinkDeep(deep + "/sub/link.txt"), 0);
+    QCOMPARE(UnlinkDeep(deep + "/sub", true), 0);
+    QVERIFY(!StatDeep(deep + "/sub", st, false));
+    QCOMPARE(errno, ENOENT);
+    QVERIFY(RemoveTree(dir.path()));
 }
 
 QTEST_GUILESS_MAIN(TestFileSystem)
