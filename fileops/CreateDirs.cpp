@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "common/DeepPath.h"
 #include "common/FileNames.h"
 #include "common/Paths.h"
 #include "common/Questions.h"
@@ -23,11 +24,11 @@ bool CreateSubDir(const QString& path, IQuestions* questions) {
         // Anything that stands there is left alone: a folder (hidden ones
         // too), a link to one, or a plain file (whose folders then cannot be
         // made: the copy into them fails and says so).
-        if (::lstat(prefix.constData(), &st) == 0) {
+        if (StatDeep(prefix, st, false)) {
             continue;
         }
-        if (::mkdir(prefix.constData(), 0777) != 0 && errno != EEXIST) {
-            const QString description = SystemErrorText(errno);
+        if (const int err = MakeFolderDeep(prefix, 0777); err != 0 && err != EEXIST) {
+            const QString description = SystemErrorText(err);
             if (questions) {
                 questions->MsgBox(QStringLiteral("Erreur dans CreateSubDir\n") + description,
                                   MsgButtons::Ok, MsgIcon::None, kAppTitle);

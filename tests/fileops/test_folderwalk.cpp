@@ -3,13 +3,17 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <memory>
 
 #include "FakeTransferHost.h"
 #include "FileTree.h"
+#include "common/FileNames.h"
+#include "common/FileSystem.h"
 #include "fileops/CreateDirs.h"
 #include "fileops/FolderWalk.h"
 #include "fileops/TransferProgress.h"
+#include "support/DeepTree.h"
 #include "support/Fakes.h"
 
 using namespace tandemo;
@@ -187,6 +191,19 @@ private Q_SLOTS:
         QVERIFY(Exists(P("folder/itself")));
         CreateParentDir(QStringLiteral("no-separator"), false, &m_questions);
         QVERIFY(m_questions.asked.empty());
+    }
+
+    // Folders deeper than PATH_MAX are made as the shallow ones.
+    void createSubDirBelowADeepFolder() {
+        QTemporaryDir dir;
+        const QByteArray deep = MakeDeepFolder(dir.path(), 20);
+        QVERIFY(deep.size() > PATH_MAX - 200);
+        const QString path =
+            DecodeFileName(deep) + QStringLiteral("/a/") + QString(200, 'e') + QStringLiteral("/c");
+        QVERIFY(CreateSubDir(path, &m_questions));
+        QVERIFY(m_questions.asked.empty());
+        QVERIFY(FolderExists(path));
+        QVERIFY(RemoveTree(dir.path()));
     }
 
     void createSubDirFailureSaysSo() {
