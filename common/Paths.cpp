@@ -2,27 +2,16 @@
 
 #include <sys/stat.h>
 #include <QFile>
-#include <QSet>
 #include <QStorageInfo>
 
-#include "common/DirReader.h"
+#include "common/FileNames.h"
+#include "common/FreeNames.h"
 
 namespace tandemo {
 
 namespace {
 
 const QLatin1Char kSeparator('/');
-
-// The names of a folder, case-folded, to refuse a name that differs from an
-// existing one only by letter case.
-QSet<QString> FoldedNames(const QString& folder) {
-    QSet<QString> names;
-    DirReader reader(EncodeFileName(folder.isEmpty() ? QStringLiteral(".") : folder));
-    while (reader.Next()) {
-        names.insert(DecodeFileName(reader.Name(), reader.NameLength()).toCaseFolded());
-    }
-    return names;
-}
 
 }  // namespace
 
@@ -58,16 +47,7 @@ PathParts SplitPath(const QString& path) {
 }
 
 QString UniqueName(const QString& base, const QString& extension) {
-    const PathParts parts = SplitPath(base);
-    const QSet<QString> taken = FoldedNames(parts.folder);
-    QString candidate = base + extension;
-    for (qint64 n = 2;; ++n) {
-        const QString name = SplitPath(candidate).name;
-        if (!taken.contains(name.toCaseFolded()) && !EntryExists(candidate)) {
-            return candidate;
-        }
-        candidate = base + QLatin1Char('(') + QString::number(n) + QLatin1Char(')') + extension;
-    }
+    return FreeNames().UniqueName(base, extension);
 }
 
 QString ParentFolder(const QString& path) {

@@ -1,5 +1,6 @@
 #include "fileops/CheckedItems.h"
 
+#include "common/FreeNames.h"
 #include "common/Questions.h"
 #include "fileops/Accents.h"
 #include "fileops/ItemRename.h"
@@ -46,6 +47,8 @@ bool RemoveAccentsFromFileNames(GridModel& grid, const AccentRemovalContext& ctx
     if (ctx.setPanesEnabled) {
         ctx.setPanesEnabled(false);
     }
+    // Each folder's names are read once for the whole run, not once a row.
+    FreeNames freeNames;
     for (int r = 1; r <= rowCount; ++r) {
         if (!(grid.RowData(r) & rdChecked)) {
             continue;
@@ -57,7 +60,7 @@ bool RemoveAccentsFromFileNames(GridModel& grid, const AccentRemovalContext& ctx
             continue;
         }
         QString newPath;
-        if (RenameToFreeName(folder, name, plain, newPath) == 0) {
+        if (RenameToFreeName(folder, name, plain, newPath, freeNames) == 0) {
             grid.SetTextMatrix(r, colName, newPath.mid(folder.size()));
             if (ctx.paintVisibleRowIcons) {
                 ctx.paintVisibleRowIcons();

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "common/FileSystem.h"
+#include "common/FreeNames.h"
 #include "common/Paths.h"
 #include "common/Questions.h"
 
@@ -12,6 +13,11 @@ namespace tandemo {
 namespace {
 
 const QString kRefusedChars = QStringLiteral("\\/:*?\"<>|");
+
+// How often a rename tries the next free name when the one it chose was
+// taken meanwhile; a folder that keeps filling faster than that fails the
+// rename.
+constexpr int kRenameAttempts = 4;
 
 }  // namespace
 
@@ -63,16 +69,37 @@ QString RenameFailureText(const QString& oldPath) {
 
 int RenameToFreeName(const QString& folder, const QString& oldName, const QString& newName,
                      QString& newPath) {
+    FreeNames names;
+    return RenameToFreeName(folder, oldName, newName, newPath, names);
+}
+
+int RenameToFreeName(const QString& folder, const QString& oldName, const QString& newName,
+                     QString& newPath, FreeNames& names) {
     // Only a row's own folder, absolute and ending with "/", is renamed in: a
     // relative one would reach into this program's current folder.
     if (NameInvalid(newName) || NameInvalid(oldName) || !folder.startsWith(QLatin1Char('/')) ||
         !folder.endsWith(QLatin1Char('/'))) {
         return EINVAL;
     }
-    const QString candidate = UniqueName(folder + RemoveExtension(newName), GetExtension(newName));
-    const int err = RenameNoReplace(folder + oldName, candidate);
-    if (err == 0) {
-        newPath = candidate;
+    const QString oldPath = folder + oldName;
+    const QString base = folder + RemoveExtension(newName);
+    const QString extension = GetExtension(newName);
+    int err = 0;
+    for (int attempt = 0; attempt < kRenameAttempts; ++attempt) {
+        if (attempt > 0) {
+            // Another program took the name since the folder was read.
+            names.Forget(folder);
+        }
+        const QString candidate = names.UniqueName(base, extension);
+        err = RenameNoReplace(oldPath, candidate);
+        if (err == 0) {
+            names.Renamed(oldPath, candidate);
+            newPath = candidate;
+            return 0;
+        }
+        if (err != EEXIST) {
+            break;
+        }
     }
     return err;
 }

@@ -4,6 +4,7 @@
 
 namespace tandemo {
 
+class FreeNames;
 class IQuestions;
 
 // The nine characters that a name may not hold, in the order the message
@@ -31,11 +32,17 @@ QString RenameFailureText(const QString& oldPath);
 // followed by "(2)", "(3)" ... and the extension, where a name is free when no
 // entry equals it, not even ignoring letter case. The free name is sought in
 // the name part only, so a dotted folder never takes the number. Never
-// replaces an item, even one that appears meanwhile. Returns 0 and the new
-// full path in `newPath`, or the errno of the failure (EINVAL for an invalid
-// name).
+// replaces an item, even one that appears meanwhile: when the free name is
+// taken by the time of the rename, the folder is read again and the next free
+// name is tried. Returns 0 and the new full path in `newPath`, or the errno of
+// the failure (EINVAL for an invalid name).
 int RenameToFreeName(const QString& folder, const QString& oldName, const QString& newName,
                      QString& newPath);
+// The same within a run of renames: the free names are sought in `names`,
+// which keeps each folder's names from one rename to the next and learns of
+// this rename.
+int RenameToFreeName(const QString& folder, const QString& oldName, const QString& newName,
+                     QString& newPath, FreeNames& names);
 
 // The commit of the rename box: renames `folder` + `oldName` to the typed
 // name. Nothing happens when the name is unchanged (exact comparison); a

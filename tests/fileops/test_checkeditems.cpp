@@ -1,5 +1,9 @@
 // The commands on the checked items: the accent table, the accent removal
 // over a listed folder, and read-only / "Normal" on files, folders and links.
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <QMap>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -13,6 +17,59 @@
 
 using namespace tandemo;
 using namespace tandemo::test;
+
+namespace {
+
+// Counts how often each of some folders is opened, through inotify: a watch
+// reports an open of the folder itself with no name (an open of an entry in
+// it names the entry). The closes are watched too, so that two opens in a row
+// are not merged into one event.
+class FolderOpens {
+public:
+    explicit FolderOpens(const QStringList& folders) {
+        m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        for (const QString& folder : folders) {
+            const int wd = m_fd < 0 ? -1
+                                    : ::inotify_add_watch(m_fd, EncodeFileName(folder).constData(),
+                                                          IN_OPEN | IN_CLOSE_NOWRITE | IN_ONLYDIR);
+            if (wd < 0) {
+                Close();
+                return;
+            }
+            m_folders[wd] = folder;
+        }
+    }
+    ~FolderOpens() { Close(); }
+    bool Valid() const { return m_fd >= 0; }
+    // Opens of each folder since the watch began.
+    QMap<QString, int> Counts() {
+        QMap<QString, int> counts;
+        for (const QString& folder : m_folders)
+            counts[folder] = 0;
+        alignas(struct inotify_event) char buffer[65536];
+        ssize_t got;
+        while ((got = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
+                if ((event->mask & IN_OPEN) && event->len == 0)
+                    ++counts[m_folders.value(event->wd)];
+                at += ssize_t(sizeof(struct inotify_event) + event->len);
+            }
+        }
+        return counts;
+    }
+
+private:
+    void Close() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    int m_fd = -1;
+    QMap<int, QString> m_folders;
+};
+
+}  // namespace
 
 class TestCheckedItems : public QObject {
     Q_OBJECT
@@ -91,6 +148,89 @@ private Q_SLOTS:
         QVERIFY(RowOf(grid, "Ete a Noel.txt") > 0);
         QVERIFY(RowOf(grid, "Dossier ea") > 0);
         QVERIFY(RowOf(grid, "Ça.txt") > 0);
+    }
+
+    // Each folder's names are read once for the whole run, however many rows
+    // it renames there; in sub-folder mode each folder keeps its own names.
+    void accentRemovalReadsEachFolderOnce() {
+        QTemporaryDir tmp;
+        const QString d = tmp.path() + "/";
+        const QString sub = d + "Sous dossier/";
+        QVERIFY(QDir().mkpath(sub));
+        for (const QString& folder : {d, sub}) {
+            for (int i = 0; i < 20; ++i)
+                MakeFile(folder + QString("Été %1.txt").arg(i));
+            MakeFile(folder + "Noël.txt", "1");
+            MakeFile(folder + "Noèl.txt", "2");
+        }
+        MakeFile(sub + "NOEL(2).TXT", "3");
+        GridModel grid;
+        int count = 0;
+        QStringList queue;
+        ListingContext listing;
+        QVERIFY(SearchFolderTree(d, "*.*", true, count, queue, grid, listing, true));
+        QCOMPARE(count, 46);  // 45 files and the sub-folder
+        for (int r = 1; r <= grid.RowData(0); ++r)
+            grid.SetRowData(r, grid.RowData(r) | rdChecked);
+        FolderOpens opens({d, sub});
+        if (!opens.Valid())
+            QSKIP("inotify is not available here");
+        FakeQuestions q;
+        q.defaultAnswer = MsgAnswer::Yes;
+        AccentRemovalContext ctx;
+        ctx.questions = &q;
+        QVERIFY(RemoveAccentsFromFileNames(grid, ctx));
+        QCOMPARE(q.asked.size(), size_t(1));  // no failure
+        const QMap<QString, int> counts = opens.Counts();
+        QCOMPARE(counts.value(d), 1);
+        QCOMPARE(counts.value(sub), 1);
+        QStringList expected;
+        for (int i = 0; i < 20; ++i)
+            expected << QString("Ete %1.txt").arg(i);
+        QStringList top = expected;
+        top << "Noel.txt"
+            << "Noel(2).txt"
+            << "Sous dossier";
+        top.sort();
+        QCOMPARE(Entries(d), top);
+        QStringList below = expected;
+        below << "Noel.txt"
+              << "NOEL(2).TXT"
+              << "Noel(3).txt";
+        below.sort();
+        QCOMPARE(Entries(sub), below);
+        QCOMPARE(Contents(sub + "NOEL(2).TXT"), QByteArray("3"));
+        const QByteArray first = Contents(sub + "Noel.txt");
+        QCOMPARE(Contents(sub + "Noel(3).txt"), QByteArray(first == "1" ? "2" : "1"));
+        QCOMPARE(Contents(d + "Noel.txt"), first);
+    }
+
+    // An item that another program puts under the chosen name meanwhile is
+    // never replaced: the row takes the next free name.
+    void accentRemovalNeverReplacesAnItemThatAppears() {
+        QTemporaryDir tmp;
+        const QString d = tmp.path() + "/";
+        MakeFile(d + "é1.txt", "1");
+        MakeFile(d + "é2.txt", "2");
+        GridModel grid;
+        ListFolder(grid, d);
+        CheckRow(grid, "é1.txt");
+        CheckRow(grid, "é2.txt");
+        FakeQuestions q;
+        q.defaultAnswer = MsgAnswer::Yes;
+        AccentRemovalContext ctx;
+        ctx.questions = &q;
+        // After the first rename, the second row's new name appears.
+        ctx.paintVisibleRowIcons = [&] {
+            if (!Exists(d + "e2.txt"))
+                MakeFile(d + "e2.txt", "appeared");
+        };
+        QVERIFY(RemoveAccentsFromFileNames(grid, ctx));
+        QCOMPARE(q.asked.size(), size_t(1));  // no failure
+        QCOMPARE(Entries(d), (QStringList{"e1.txt", "e2(2).txt", "e2.txt"}));
+        QCOMPARE(Contents(d + "e2.txt"), QByteArray("appeared"));
+        QCOMPARE(Contents(d + "e2(2).txt"), QByteArray("2"));
+        QVERIFY(RowOf(grid, "e2(2).txt") > 0);
     }
 
     void accentRemovalFailureGoesOn() {

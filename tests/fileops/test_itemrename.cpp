@@ -5,6 +5,7 @@
 
 #include "EditsFixture.h"
 #include "common/FileSystem.h"
+#include "common/FreeNames.h"
 #include "common/Paths.h"
 #include "fileops/ItemRename.h"
 #include "support/Fakes.h"
@@ -178,6 +179,67 @@ private Q_SLOTS:
         MakeFile(dir + "c.txt", "c");
         QCOMPARE(RenameNoReplace(dir + "c.txt", dir + "b.txt"), EEXIST);
         QCOMPARE(Contents(dir + "b.txt"), QByteArray("appeared"));
+    }
+
+    // A run of renames keeps each folder's names from one rename to the next:
+    // every name it picks is the one a fresh read of the folder gives.
+    void runOfRenamesMatchesAFreshRead_data() {
+        QTest::addColumn<QStringList>("existing");  // "d:" makes a folder
+        QTest::addColumn<QStringList>("renames");   // "old>wanted", in order
+        QTest::addColumn<QStringList>("expected");  // the names given
+        QTest::newRow("accent-free names collide")
+            << QStringList{"Noël.txt", "Noèl.txt", "Nöel.txt"}
+            << QStringList{"Noël.txt>Noel.txt", "Noèl.txt>Noel.txt", "Nöel.txt>Noel.txt"}
+            << QStringList{"Noel.txt", "Noel(2).txt", "Noel(3).txt"};
+        QTest::newRow("an entry of other letter case is not taken")
+            << QStringList{"NOEL.TXT", "noel(2).txt", "Noël.txt"}
+            << QStringList{"Noël.txt>Noel.txt"} << QStringList{"Noel(3).txt"};
+        QTest::newRow("a name given in the run blocks its other case")
+            << QStringList{"é1.txt", "é2.txt"} << QStringList{"é1.txt>E.txt", "é2.txt>e.txt"}
+            << QStringList{"E.txt", "e(2).txt"};
+        QTest::newRow("a name left in the run is free again")
+            << QStringList{"a.txt", "c.txt"} << QStringList{"a.txt>b.txt", "c.txt>A.txt"}
+            << QStringList{"b.txt", "A.txt"};
+        QTest::newRow("a name left while its other case stays")
+            << QStringList{"Été.txt", "ÉTÉ.txt", "x.txt"}
+            << QStringList{"Été.txt>y.txt", "x.txt>été.txt"} << QStringList{"y.txt", "été(2).txt"};
+        QTest::newRow("a name taken by a folder")
+            << QStringList{"d:Rapport", "d:Éte", "Rapport(2)"} << QStringList{"Éte>Rapport"}
+            << QStringList{"Rapport(3)"};
+        QTest::newRow("the number goes before the extension of the name")
+            << QStringList{"x.tar.gz", "é.tar.gz"} << QStringList{"é.tar.gz>x.tar.gz"}
+            << QStringList{"x.tar(2).gz"};
+        QTest::newRow("a gap is not filled before the name itself")
+            << QStringList{"x(2)", "é"} << QStringList{"é>x"} << QStringList{"x"};
+        QTest::newRow("renamed to its own name of other case")
+            << QStringList{"notes.txt"} << QStringList{"notes.txt>Notes.txt"}
+            << QStringList{"Notes(2).txt"};
+    }
+    void runOfRenamesMatchesAFreshRead() {
+        QFETCH(QStringList, existing);
+        QFETCH(QStringList, renames);
+        QFETCH(QStringList, expected);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + "/";
+        for (const QString& entry : existing) {
+            if (entry.startsWith("d:"))
+                QVERIFY(QDir().mkdir(dir + entry.mid(2)));
+            else
+                MakeFile(dir + entry);
+        }
+        FreeNames run;
+        QStringList given;
+        for (const QString& rename : renames) {
+            const QString oldName = rename.section('>', 0, 0);
+            const QString wanted = rename.section('>', 1);
+            const QString fresh = UniqueName(dir + RemoveExtension(wanted), GetExtension(wanted));
+            QString newPath;
+            QCOMPARE(RenameToFreeName(dir, oldName, wanted, newPath, run), 0);
+            QCOMPARE(newPath, fresh);
+            QVERIFY(!Exists(dir + oldName));
+            given << SplitPath(newPath).name;
+        }
+        QCOMPARE(given, expected);
     }
 
     void folderMustBeAbsolute() {
