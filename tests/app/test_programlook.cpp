@@ -1,13 +1,18 @@
 // The program's look, as main() sets it: every caption of both panes fits its
 // control at the design places, disabled captions stay readable on their
 // colours, and Qt's own texts and the key names are French.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include "WindowFixture.h"
@@ -120,6 +125,45 @@ void CheckCaption(QWidget* w, const char* name) {
     }
 }
 
+// Checks that the title of the tools frame shows on its line with no control
+// of the frame over it: whole, or cut with an ellipsis when the line is too
+// short, the frame's tip then holding it whole.
+void CheckFrameTitle(QGroupBox* frame, bool whole) {
+    const QString caption =
+        QStringLiteral("Chercher et remplacer du texte dans les fichiers cochés ci-dessus");
+    QStyleOptionGroupBox opt;
+    opt.initFrom(frame);
+    opt.text = frame->title();
+    opt.textAlignment = frame->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    opt.lineWidth = 1;
+    const QRect label =
+        frame->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, frame);
+    const QString where = QStringLiteral("title \"%1\" at %2..%3")
+                              .arg(frame->title())
+                              .arg(label.left())
+                              .arg(label.right());
+    QVERIFY2(label.left() >= 0 && label.right() < frame->width(), qPrintable(where));
+    for (QWidget* other : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!other->isVisible())
+            continue;
+        QVERIFY2(
+            !other->geometry().intersects(label),
+            qPrintable(where + QStringLiteral(", covered by ") + other->metaObject()->className() +
+                       QStringLiteral(" \"") + other->property("text").toString() +
+                       QStringLiteral("\" at ") + QString::number(other->x())));
+    }
+    if (whole || frame->title() == caption) {
+        QCOMPARE(frame->title(), caption);
+        QCOMPARE(frame->toolTip(), QString());
+    } else {
+        QVERIFY2(frame->title().endsWith(QChar(0x2026)), qPrintable(where));
+        QVERIFY2(caption.startsWith(frame->title().chopped(1)), qPrintable(where));
+        QVERIFY2(frame->title().size() > 20, qPrintable(where));
+        QCOMPARE(frame->toolTip(), caption);
+    }
+}
+
 double Luminance(const QColor& c) {
     const auto channel = [](double v) {
         v /= 255.0;
@@ -135,6 +179,16 @@ double Contrast(const QColor& a, const QColor& b) {
 }
 
 }  // namespace
+
+// What `w` shows: on a real X server the pixels read back from the screen,
+// elsewhere the widget drawn into an image.
+QImage Shown(QWidget* w) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return w->grab().toImage();
+    QTest::qWait(200);  // let the window system draw it
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    return w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
+}
 
 class TestProgramLook : public QObject {
     Q_OBJECT
@@ -178,17 +232,25 @@ private Q_SLOTS:
     // Captions at the design places (the first layout keeps the tools where
     // they were made) and after the panes were laid out again, in sub-folder
     // mode, which shows "Rechercher" beside "filtre ->" and "Cpy FullPath".
+    // The tools frame's title too, whole where its line has room for it.
     void captionsFitTheirControls_data() {
         QTest::addColumn<int>("widthTwips");
-        QTest::newRow("design places") << 0;
-        QTest::newRow("minimum width") << MDITandemo::kMinWidthTwips;
-        QTest::newRow("wide") << 20000;
+        QTest::addColumn<int>("heightTwips");
+        QTest::addColumn<bool>("wholeTitle");
+        QTest::newRow("design places") << 0 << 0 << true;
+        QTest::newRow("minimum width") << MDITandemo::kMinWidthTwips << 0 << false;
+        QTest::newRow("minimum size")
+            << MDITandemo::kMinWidthTwips << MDITandemo::kMinHeightTwips << false;
+        QTest::newRow("wide") << 20000 << 0 << true;
     }
     void captionsFitTheirControls() {
         QFETCH(int, widthTwips);
+        QFETCH(int, heightTwips);
+        QFETCH(bool, wholeTitle);
         Window w;
         if (widthTwips > 0) {
-            w.window.resize(TwipsToPx(widthTwips), w.window.height());
+            w.window.resize(TwipsToPx(widthTwips),
+                            heightTwips > 0 ? TwipsToPx(heightTwips) : w.window.height());
             for (FilePane* p : {w.window.frmTop(), w.window.frmBottom2()})
                 QTRY_VERIFY(!p->TimerResize->isActive());
             // The top pane's second layout places the tools too.
@@ -201,10 +263,41 @@ private Q_SLOTS:
             for (const auto& [widget, name] : Captions(*p))
                 CheckCaption(widget, name);
         }
+        CheckFrameTitle(w.window.frmTop()->FrameReplace, wholeTitle);
         // The Stop button as a job shows it.
         w.window.Pair().SetPanesEnabled(false, 1);
         CheckCaption(w.window.frmBottom2()->cmdStop, "cmdStop");
         w.window.Pair().SetPanesEnabled(true, 1);
+    }
+
+    // At the minimum width the cut caption of the tools frame shows the whole
+    // caption as its tip; the controls of the frame without a tip of their
+    // own show none.
+    void cutCaptionShowsItsTip() {
+        Window w;
+        w.window.resize(TwipsToPx(MDITandemo::kMinWidthTwips), w.window.height());
+        for (FilePane* p : {w.window.frmTop(), w.window.frmBottom2()})
+            QTRY_VERIFY(!p->TimerResize->isActive());
+        w.window.resize(w.window.width() + 1, w.window.height());
+        for (FilePane* p : {w.window.frmTop(), w.window.frmBottom2()})
+            QTRY_VERIFY(!p->TimerResize->isActive());
+        ToolsFrame* frame = w.window.frmTop()->FrameReplace;
+        QVERIFY(frame->title().endsWith(QChar(0x2026)));
+        const auto tipAt = [&](QWidget* target, QPoint at) {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                return QStringLiteral("<the last tip stays>");
+            QHelpEvent help(QEvent::ToolTip, at, target->mapToGlobal(at));
+            QApplication::sendEvent(target, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        const QFontMetrics fm(frame->font());
+        QCOMPARE(tipAt(frame, QPoint(fm.horizontalAdvance(QStringLiteral("Cherch")), 4)),
+                 ToolsFrame::kCaption);
+        QCOMPARE(tipAt(frame->Label2_1, frame->Label2_1->rect().center()), QString());
+        QCOMPARE(tipAt(frame->cmbReplace[1], frame->cmbReplace[1]->rect().center()), QString());
+        QCOMPARE(tipAt(frame->cmdLoad, frame->cmdLoad->rect().center()), frame->cmdLoad->toolTip());
+        QToolTip::hideText();
     }
 
     // Panel 1 (the date, "CAPS") and panel 4's first text fit their panels.
@@ -351,6 +444,67 @@ private Q_SLOTS:
                 applicImageTri(g, kSortNoArrow, col, SortContext{});
             }
         }
+    }
+
+    // The history list, opened with its button, shows its colour RGB(255,
+    // 255, 192) in its field, also while the panes are busy. Run on a real X
+    // server too, where the pixels come from the screen.
+    void historyListShowsItsColour_data() {
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("ready") << false;
+        QTest::newRow("busy") << true;
+    }
+    void historyListShowsItsColour() {
+        QFETCH(bool, busy);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        FilePane* p = w.window.frmTop();
+        QTemporaryDir dir;
+        for (const QString& folder : {dir.path(), QDir::tempPath()}) {
+            p->TxtPath->setText(folder);
+            QTest::keyClick(p->TxtPath, Qt::Key_Return);
+        }
+        QCOMPARE(p->cmbHisto->count(), 2);
+        QTest::mouseClick(p->cmdHisto, Qt::LeftButton);
+        QVERIFY(p->cmbHisto->isVisible());
+        if (busy)
+            w.window.Pair().SetPanesEnabled(false, 1);
+        QComboBox* combo = p->cmbHisto;
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.editable = false;
+        opt.frame = true;
+        opt.subControls = QStyle::SC_All;
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                           QStyle::SC_ComboBoxEditField, combo);
+        const QImage shown = Shown(combo);
+        const QRgb colour = qRgb(255, 255, 192);
+        int same = 0;
+        for (int y = field.top(); y <= field.bottom(); ++y) {
+            for (int x = field.left(); x <= field.right(); ++x)
+                same += (shown.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+        }
+        const QColor right = shown.pixelColor(field.right() - 2, field.center().y());
+        QVERIFY2(same * 10 >= field.width() * field.height() * 7,
+                 qPrintable(QStringLiteral("%1 of %2 pixels, %3 at the right end")
+                                .arg(same)
+                                .arg(field.width() * field.height())
+                                .arg(right.name())));
+        QCOMPARE(right, QColor(colour));
+        if (busy) {
+            w.window.Pair().SetPanesEnabled(true, 1);
+            return;
+        }
+        // The opened list: the entry that is not current shows the colour.
+        QTest::mouseClick(combo, Qt::LeftButton);
+        QAbstractItemView* list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        const QRect first = list->visualRect(list->model()->index(0, 0));
+        const QImage opened = Shown(list->viewport());
+        const QColor inFirst =
+            opened.pixelColor(std::min(first.right(), opened.width() - 1) - 4, first.center().y());
+        combo->hidePopup();
+        QCOMPARE(inFirst, QColor(colour));
     }
 
     // A disabled button keeps a readable caption on its own colour.
