@@ -163,6 +163,8 @@ void frmCopy::BeginRun() {
     VokProgressBar1->setRange(0, std::max(0, State.ItemCount - 1));
     VokProgressBar1->setValue(0);
     VokProgressBarFile->setValue(0);
+    // Every run starts unpaused, whatever reached the button since the last.
+    State.Paused = false;
     ShowPauseState();
     show();
     raise();
@@ -186,12 +188,21 @@ void frmCopy::ShowPauseState() {
 }
 
 void frmCopy::cmdCancel_Click() {
+    // A click handled after its run ended belongs to no run: the next one
+    // must not start cancelled.
+    if (!RunActive()) {
+        return;
+    }
     // Also stops the file copy in progress at once.
     State.CancelRequested = true;
     State.CopyCancel = 1;
 }
 
 void frmCopy::cmdPause_Click() {
+    // Likewise, the next run must not start paused.
+    if (!RunActive()) {
+        return;
+    }
     State.Paused = cmdPause->text() != kResume;
     ShowPauseState();
 }

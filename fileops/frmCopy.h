@@ -34,7 +34,8 @@ public:
     TransferProgress State;
 
     // Start of a run: caption, folders, bars and the destination details from
-    // `State`, then shows the window and starts the refresh.
+    // `State`, the run unpaused ("Pause"), then shows the window and starts
+    // the refresh. "Pause" and "Annuler" act only between BeginRun and EndRun.
     void BeginRun();
     // End of a run: the refresh stops, the pause button reads "Pause" again
     // and the window hides.

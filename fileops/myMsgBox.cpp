@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace tandemo {
@@ -21,7 +22,8 @@ myMsgBox::myMsgBox(QWidget* parent) : QWidget(parent, Qt::Window) {
     for (int k = 0; k < 5; ++k) {
         cmdResp[k] = new QPushButton(captions[k], this);
         cmdResp[k]->setObjectName(QStringLiteral("cmdResp%1").arg(k));
-        cmdResp[k]->setAutoDefault(false);
+        // Enter on the focused button clicks it, as Space does.
+        cmdResp[k]->setAutoDefault(true);
         buttons->addWidget(cmdResp[k]);
         connect(cmdResp[k], &QPushButton::clicked, this, [this, k] { cmdResp_Click(k); });
     }
@@ -50,6 +52,9 @@ int myMsgBox::ShowMyMsgBox(const QString& message, const QString& title,
     labMess->setText(message);
     setWindowTitle(title);
     gMsgBoxAnswer = answerPending;
+    // Every question starts on its first button, whatever had the focus at
+    // the last one, so the same key gives the same answer.
+    cmdResp[answerYes]->setFocus(Qt::OtherFocusReason);
     show();
     raise();
     activateWindow();
@@ -76,6 +81,15 @@ void myMsgBox::cmdResp_Click(int index) {
 
 void myMsgBox::Abort() {
     cmdResp_Click(answerCancel);
+}
+
+void myMsgBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        QPushButton* cancel = cmdResp[answerCancel];
+        (cancel->isVisibleTo(this) && cancel->isEnabled() ? cancel : cmdResp[answerNo])->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void myMsgBox::closeEvent(QCloseEvent* event) {

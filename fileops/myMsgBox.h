@@ -16,6 +16,9 @@ namespace tandemo {
 // the answer. Modeless and without owner: while it waits in its own event loop
 // the progress window and the panes keep working. Hidden after each answer,
 // never destroyed, so a caption set by one call stays for the later ones.
+// Each question starts with the focus on "Oui"; Enter answers with the
+// focused button and Escape answers "Annuler" (or "Non" when "Annuler" is not
+// shown), as Space and the close button already do.
 class myMsgBox : public QWidget, public IMyMsgBox {
     Q_OBJECT
 public:
@@ -41,6 +44,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QEventLoop* m_loop = nullptr;

@@ -13,6 +13,7 @@
 #include "panes/GridMenu.h"
 #include "panes/GridModel.h"
 #include "panes/GridView.h"
+#include "panes/HistoryComboBox.h"
 #include "panes/PaneEdits.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PaneImages.h"
@@ -111,7 +112,7 @@ void FilePane::CreatePathBar(int W) {
     PlaceTwips(cmdNext, W - 5135, 0, 420, 375);
     cmdNext->hide();
 
-    cmbHisto = new QComboBox(this);
+    cmbHisto = new HistoryComboBox(this);
     cmbHisto->setPlaceholderText(QStringLiteral("historique"));
     cmbHisto->setToolTip(QStringLiteral("Historique"));
     QPalette hp = cmbHisto->palette();

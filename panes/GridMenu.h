@@ -36,6 +36,9 @@ public:
     PaneFileCommands& FileCommands() { return *m_fileCommands; }
 
     // --- Entries, as named in the menu (nullptr where a pane has none) ---
+    // A sub-menu (QMenu) is enabled and disabled through the menu itself,
+    // which carries its entry in the parent menu along; enabling only that
+    // entry would open a grey menu whose items take no click.
     QMenu* MenuGrid = nullptr;
     QAction* menuPaste = nullptr;
     QAction* menuRename = nullptr;

@@ -1,5 +1,10 @@
 #include "panes/ToolsFrame.h"
 
+#include <QHelpEvent>
+#include <QStyleOptionGroupBox>
+#include <QToolTip>
+#include <algorithm>
+
 #include "panes/Twips.h"
 
 namespace tandemo {
@@ -32,9 +37,7 @@ QCheckBox* MakeCheck(QWidget* parent, const QString& caption, const QString& tip
 
 }  // namespace
 
-ToolsFrame::ToolsFrame(int W, QWidget* parent)
-    : QGroupBox(QStringLiteral("Chercher et remplacer du texte dans les fichiers cochés ci-dessus"),
-                parent) {
+ToolsFrame::ToolsFrame(int W, QWidget* parent) : QGroupBox(kCaption, parent) {
     const QFont courier(QStringLiteral("Courier New"));
     for (int i = 0; i < 2; ++i) {
         cmbReplace[i] = new QComboBox(this);
@@ -127,6 +130,7 @@ ToolsFrame::ToolsFrame(int W, QWidget* parent)
                            QStringLiteral("Prend en compte la taille du fichier"));
     ChkCmpSize->setEnabled(false);
     PlaceTwips(ChkCmpSize, W - 1650, 880, 1215, 255);
+    FitCaption();
 }
 
 void ToolsFrame::LayoutTools(int W) {
@@ -145,6 +149,68 @@ void ToolsFrame::LayoutTools(int W) {
     SetWidthTwips(this, W - 300);
     SetLeftTwips(PictureParcourir, W - 4250);
     SetLeftTwips(labMessage, W - 2950);
+    FitCaption();
+}
+
+QRect ToolsFrame::CaptionRect(const QString& text) const {
+    QStyleOptionGroupBox opt;
+    initStyleOption(&opt);
+    opt.text = text;
+    return style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, this);
+}
+
+void ToolsFrame::FitCaption() {
+    // The caption's line ends at the first control that reaches into it,
+    // hidden ones included, so the caption does not change with the busy switch.
+    const QRect whole = CaptionRect(kCaption);
+    int end = width() - 1;
+    for (const QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QRect place = control->geometry();
+        if (place.top() <= whole.bottom() && place.bottom() >= whole.top() &&
+            place.left() > whole.left()) {
+            end = std::min(end, place.left() - 1);
+        }
+    }
+    QString shown = kCaption;
+    if (whole.right() > end) {
+        // The style may draw the caption in another font (bold): cut until
+        // the drawn caption ends in time.
+        const QFontMetrics fm(font());
+        for (int room = fm.horizontalAdvance(kCaption); room > 0; room -= 2) {
+            shown = fm.elidedText(kCaption, Qt::ElideRight, room);
+            if (CaptionRect(shown).right() <= end) {
+                break;
+            }
+        }
+    }
+    if (shown != title()) {
+        setTitle(shown);
+    }
+    setToolTip(shown == kCaption ? QString() : kCaption);
+}
+
+bool ToolsFrame::event(QEvent* event) {
+    // The whole caption is the tip of the cut caption only, not of every
+    // control of the frame without a tip of its own.
+    if (event->type() == QEvent::ToolTip &&
+        !CaptionRect(title()).contains(static_cast<QHelpEvent*>(event)->pos())) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QGroupBox::event(event);
+}
+
+void ToolsFrame::resizeEvent(QResizeEvent* event) {
+    QGroupBox::resizeEvent(event);
+    FitCaption();
+}
+
+void ToolsFrame::changeEvent(QEvent* event) {
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        FitCaption();
+    }
 }
 
 }  // namespace tandemo

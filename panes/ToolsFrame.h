@@ -13,7 +13,10 @@ namespace tandemo {
 // The top pane's tools frame `FrameReplace`: the search and replacement lists,
 // their buttons, the compare buttons, and, while the panes are busy, the busy
 // picture and the status label of listings and sorts. Positions inside the
-// frame are relative to the frame, in twips.
+// frame are relative to the frame, in twips. Where the pane is too narrow for
+// the whole caption before the first control on its line ("Effacer" at the
+// minimum window size), the caption ends with an ellipsis and the whole text
+// shows as the tip of the caption.
 class ToolsFrame : public QGroupBox {
     Q_OBJECT
 public:
@@ -24,6 +27,10 @@ public:
     // widths and the lefts of the buttons, the frame's width, the busy picture
     // and the status label. Every other position keeps its design value.
     void LayoutTools(int paneWidth);
+
+    // The frame's whole caption, shown cut where its line is too short.
+    static inline const QString kCaption =
+        QStringLiteral("Chercher et remplacer du texte dans les fichiers cochés ci-dessus");
 
     std::array<QComboBox*, 2> cmbReplace{};  // 0: search list, 1: replacement list
     QLabel* Label2_1 = nullptr;              // "Texte de remplacement ->"
@@ -42,6 +49,18 @@ public:
     QPushButton* cmdDouble = nullptr;
     QCheckBox* chkCmpDate = nullptr;
     QCheckBox* ChkCmpSize = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The caption, whole or cut so that it ends before the first control on
+    // its line; the tip then holds it whole.
+    void FitCaption();
+    // Where the style draws `text` as the frame's caption.
+    QRect CaptionRect(const QString& text) const;
 };
 
 }  // namespace tandemo

@@ -90,7 +90,9 @@ void ToolsFramePairs::UpdateReplaceButtons() {
     GridMenu& menu = m_top.Menu();
     tools->cmdViewReplace->setEnabled(ready);
     menu.menuViewReplace->setEnabled(ready);
-    menu.menuReplace->menuAction()->setEnabled(ready);
+    // The sub-menu itself, not only its entry in "Items Cochés": a disabled
+    // menu shows grey and takes no click, whatever its entries say.
+    menu.menuReplace->setEnabled(ready);
     SetReplaceEnabled(false);
 }
 

@@ -1,6 +1,7 @@
 #include "tools/frmSaveList.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 #include "panes/Twips.h"
 
@@ -21,6 +22,15 @@ frmSaveList::frmSaveList(QWidget* topPane) : QWidget(nullptr, Qt::Tool), m_topPa
     setWindowTitle(QStringLiteral("Options d'enregistrement"));
     setFixedSize(TwipsToPx(kWidthTwips), TwipsToPx(kHeightTwips));
     const int inner = kWidthTwips - 240;
+
+    // The tab order follows the order of creation: Ok first, then Annuler and
+    // the options from the top. Ok has the focus whenever the window shows.
+    cmdOk = new QPushButton(QStringLiteral("Ok"), this);
+    PlaceTwips(cmdOk, 4800, 6540, 1455, 375);
+    cmdOk->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Annuler"), this);
+    PlaceTwips(cmdCancel, 6390, 6540, 1455, 375);
+    cmdOk->setFocus(Qt::OtherFocusReason);
 
     labFich = new QLabel(this);
     labFich->setTextFormat(Qt::PlainText);
@@ -81,14 +91,6 @@ frmSaveList::frmSaveList(QWidget* topPane) : QWidget(nullptr, Qt::Tool), m_topPa
     VokProgressBar1->setTextVisible(false);
     PlaceTwips(VokProgressBar1, 2340, 6600, 2280, 255);
     VokProgressBar1->hide();
-    cmdOk = new QPushButton(QStringLiteral("Ok"), this);
-    PlaceTwips(cmdOk, 4800, 6540, 1455, 375);
-    cmdOk->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Annuler"), this);
-    PlaceTwips(cmdCancel, 6390, 6540, 1455, 375);
-    // Ok comes first in the tab order.
-    setTabOrder(cmdOk, cmdCancel);
-    setTabOrder(cmdCancel, optFich[0]);
 
     for (QCheckBox* box : {chkAdd, chkSlash, chkSpe}) {
         connect(box, &QCheckBox::toggled, this, &frmSaveList::UpdatePreview);
@@ -109,9 +111,29 @@ frmSaveList::frmSaveList(QWidget* topPane) : QWidget(nullptr, Qt::Tool), m_topPa
     });
     connect(cmdCancel, &QPushButton::clicked, this, &frmSaveList::Form_Unload);
     UpdatePreview();
+    NameControls();
+}
+
+void frmSaveList::NameControls() {
+    const std::initializer_list<std::pair<QWidget*, const char*>> names = {
+        {labFich, "labFich"},     {optFich[0], "optFich0"}, {optFich[1], "optFich1"},
+        {optPath[0], "optPath0"}, {optPath[1], "optPath1"}, {optPath[2], "optPath2"},
+        {txtStart, "txtStart"},   {chkAdd, "chkAdd"},       {txtAdd, "txtAdd"},
+        {chkSlash, "chkSlash"},   {chkSpe, "chkSpe"},       {cmdOk, "cmdOk"},
+        {cmdCancel, "cmdCancel"}, {LabRec, "LabRec"},       {VokProgressBar1, "VokProgressBar1"}};
+    for (const auto& [control, name] : names) {
+        control->setObjectName(QLatin1String(name));
+    }
 }
 
 void frmSaveList::Montrer(bool flag) {
+    if (!flag) {
+        // The inputs are about to be disabled: the window itself takes the
+        // keys while the file is written, and Escape and Enter do nothing.
+        if (QWidget* focused = focusWidget()) {
+            focused->clearFocus();
+        }
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{cmdOk, cmdCancel, optFich[0], optFich[1],
                                                       optPath[0], optPath[1], optPath[2], txtStart,
                                                       chkAdd, txtAdd, chkSlash, chkSpe}) {
@@ -119,6 +141,9 @@ void frmSaveList::Montrer(bool flag) {
     }
     LabRec->setVisible(!flag);
     VokProgressBar1->setVisible(!flag);
+    if (flag) {
+        cmdOk->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 ListConversion frmSaveList::Options() const {
@@ -152,6 +177,38 @@ void frmSaveList::Form_Unload() {
     if (m_topPane) {
         m_topPane->setEnabled(true);
         m_topPane->show();
+    }
+}
+
+void frmSaveList::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (cmdOk->isEnabled()) {
+        cmdOk->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void frmSaveList::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    switch (plain ? event->key() : 0) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            // The focused button, or Ok from any other control.
+            auto* button = qobject_cast<QPushButton*>(focusWidget());
+            if (!button || !button->isEnabled()) {
+                button = cmdOk;
+            }
+            if (button->isEnabled()) {
+                button->click();
+            }
+            return;
+        }
+        case Qt::Key_Escape:
+            if (cmdCancel->isEnabled()) {
+                cmdCancel->click();
+            }
+            return;
+        default:
+            QWidget::keyPressEvent(event);
     }
 }
 

@@ -19,7 +19,8 @@ namespace tandemo {
 // rows are written, the path form, the conversions for a web address, a live
 // preview on a sample path, and Ok / Annuler. It is made once and never
 // destroyed: closing it only hides it and gives the top pane back. The options
-// keep their values from one display to the next.
+// keep their values from one display to the next. Ok is first in the tab
+// order and has the focus when the window shows.
 class frmSaveList : public QWidget {
     Q_OBJECT
 public:
@@ -69,8 +70,14 @@ public:
 protected:
     // The close button: the window hides, never closes.
     void closeEvent(QCloseEvent* event) override;
+    // Ok takes the focus at every display.
+    void showEvent(QShowEvent* event) override;
+    // Enter presses the focused button, or Ok from any other control; Escape
+    // is Annuler. Neither acts while the file is written.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void NameControls();
     void UpdatePreview();
     // Hides the window and gives the top pane back.
     void Form_Unload();

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include "WindowFixture.h"
@@ -120,6 +122,45 @@ void CheckCaption(QWidget* w, const char* name) {
     }
 }
 
+// Checks that the title of the tools frame shows on its line with no control
+// of the frame over it: whole, or cut with an ellipsis when the line is too
+// short, the frame's tip then holding it whole.
+void CheckFrameTitle(QGroupBox* frame, bool whole) {
+    const QString caption =
+        QStringLiteral("Chercher et remplacer du texte dans les fichiers cochés ci-dessus");
+    QStyleOptionGroupBox opt;
+    opt.initFrom(frame);
+    opt.text = frame->title();
+    opt.textAlignment = frame->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    opt.lineWidth = 1;
+    const QRect label =
+        frame->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, frame);
+    const QString where = QStringLiteral("title \"%1\" at %2..%3")
+                              .arg(frame->title())
+                              .arg(label.left())
+                              .arg(label.right());
+    QVERIFY2(label.left() >= 0 && label.right() < frame->width(), qPrintable(where));
+    for (QWidget* other : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!other->isVisible())
+            continue;
+        QVERIFY2(
+            !other->geometry().intersects(label),
+            qPrintable(where + QStringLiteral(", covered by ") + other->metaObject()->className() +
+                       QStringLiteral(" \"") + other->property("text").toString() +
+                       QStringLiteral("\" at ") + QString::number(other->x())));
+    }
+    if (whole || frame->title() == caption) {
+        QCOMPARE(frame->title(), caption);
+        QCOMPARE(frame->toolTip(), QString());
+    } else {
+        QVERIFY2(frame->title().endsWith(QChar(0x2026)), qPrintable(where));
+        QVERIFY2(caption.startsWith(frame->title().chopped(1)), qPrintable(where));
+        QVERIFY2(frame->title().size() > 20, qPrintable(where));
+        QCOMPARE(frame->toolTip(), caption);
+    }
+}
+
 double Luminance(const QColor& c) {
     const auto channel = [](double v) {
         v /= 255.0;
@@ -178,17 +219,25 @@ private Q_SLOTS:
     // Captions at the design places (the first layout keeps the tools where
     // they were made) and after the panes were laid out again, in sub-folder
     // mode, which shows "Rechercher" beside "filtre ->" and "Cpy FullPath".
+    // The tools frame's title too, whole where its line has room for it.
     void captionsFitTheirControls_data() {
         QTest::addColumn<int>("widthTwips");
-        QTest::newRow("design places") << 0;
-        QTest::newRow("minimum width") << MDITandemo::kMinWidthTwips;
-        QTest::newRow("wide") << 20000;
+        QTest::addColumn<int>("heightTwips");
+        QTest::addColumn<bool>("wholeTitle");
+        QTest::newRow("design places") << 0 << 0 << true;
+        QTest::newRow("minimum width") << MDITandemo::kMinWidthTwips << 0 << false;
+        QTest::newRow("minimum size")
+            << MDITandemo::kMinWidthTwips << MDITandemo::kMinHeightTwips << false;
+        QTest::newRow("wide") << 20000 << 0 << true;
     }
     void captionsFitTheirControls() {
         QFETCH(int, widthTwips);
+        QFETCH(int, heightTwips);
+        QFETCH(bool, wholeTitle);
         Window w;
         if (widthTwips > 0) {
-            w.window.resize(TwipsToPx(widthTwips), w.window.height());
+            w.window.resize(TwipsToPx(widthTwips),
+                            heightTwips > 0 ? TwipsToPx(heightTwips) : w.window.height());
             for (FilePane* p : {w.window.frmTop(), w.window.frmBottom2()})
                 QTRY_VERIFY(!p->TimerResize->isActive());
             // The top pane's second layout places the tools too.
@@ -201,10 +250,41 @@ private Q_SLOTS:
             for (const auto& [widget, name] : Captions(*p))
                 CheckCaption(widget, name);
         }
+        CheckFrameTitle(w.window.frmTop()->FrameReplace, wholeTitle);
         // The Stop button as a job shows it.
         w.window.Pair().SetPanesEnabled(false, 1);
         CheckCaption(w.window.frmBottom2()->cmdStop, "cmdStop");
         w.window.Pair().SetPanesEnabled(true, 1);
+    }
+
+    // At the minimum width the cut caption of the tools frame shows the whole
+    // caption as its tip; the controls of the frame without a tip of their
+    // own show none.
+    void cutCaptionShowsItsTip() {
+        Window w;
+        w.window.resize(TwipsToPx(MDITandemo::kMinWidthTwips), w.window.height());
+        for (FilePane* p : {w.window.frmTop(), w.window.frmBottom2()})
+            QTRY_VERIFY(!p->TimerResize->isActive());
+        w.window.resize(w.window.width() + 1, w.window.height());
+        for (FilePane* p : {w.window.frmTop(), w.window.frmBottom2()})
+            QTRY_VERIFY(!p->TimerResize->isActive());
+        ToolsFrame* frame = w.window.frmTop()->FrameReplace;
+        QVERIFY(frame->title().endsWith(QChar(0x2026)));
+        const auto tipAt = [&](QWidget* target, QPoint at) {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                return QStringLiteral("<the last tip stays>");
+            QHelpEvent help(QEvent::ToolTip, at, target->mapToGlobal(at));
+            QApplication::sendEvent(target, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        const QFontMetrics fm(frame->font());
+        QCOMPARE(tipAt(frame, QPoint(fm.horizontalAdvance(QStringLiteral("Cherch")), 4)),
+                 ToolsFrame::kCaption);
+        QCOMPARE(tipAt(frame->Label2_1, frame->Label2_1->rect().center()), QString());
+        QCOMPARE(tipAt(frame->cmbReplace[1], frame->cmbReplace[1]->rect().center()), QString());
+        QCOMPARE(tipAt(frame->cmdLoad, frame->cmdLoad->rect().center()), frame->cmdLoad->toolTip());
+        QToolTip::hideText();
     }
 
     // Panel 1 (the date, "CAPS") and panel 4's first text fit their panels.

@@ -196,6 +196,26 @@ private Q_SLOTS:
         QVERIFY(!w.State.Paused);
     }
 
+    // Between runs the buttons do nothing, and each run starts unpaused.
+    void buttonsActOnlyDuringARun() {
+        FakeClock clock;
+        frmCopy w(&clock);
+        StartCopyRun(w, 1, 0);
+        w.EndRun();
+        QTest::mouseClick(w.cmdPause, Qt::LeftButton);  // arrives after the end
+        QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+        QCOMPARE(w.cmdPause->text(), QStringLiteral("Pause"));
+        QVERIFY(!w.State.Paused);
+        QVERIFY(!w.State.CancelRequested);
+        QCOMPARE(w.State.CopyCancel, 0);
+        w.State.Paused = true;  // whatever a run left behind
+        w.BeginRun();
+        QCOMPARE(w.cmdPause->text(), QStringLiteral("Pause"));
+        QVERIFY(!w.State.Paused);
+        w.TimerGif_Timer();
+        QCOMPARE(w.cmdPause->text(), QStringLiteral("Pause"));
+    }
+
     void cancelStopsTheCopyAtOnce() {
         FakeClock clock;
         frmCopy w(&clock);

@@ -99,6 +99,56 @@ private Q_SLOTS:
         QCOMPARE(box.ShowMyMsgBox("m", "t"), int(answerCancel));
     }
 
+    // The keys of the focused box: Enter and the keypad's Enter answer with
+    // the focused button, Space too; Escape answers "Annuler", or "Non" where
+    // the box shows no "Annuler". Each question starts on "Oui", whatever
+    // button had the focus at the last one.
+    void keysAnswer_data() {
+        QTest::addColumn<int>("focused");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("withoutCancel");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Enter on Oui") << -1 << int(Qt::Key_Return) << false << int(answerYes);
+        QTest::newRow("Enter on Non")
+            << int(answerNo) << int(Qt::Key_Return) << false << int(answerNo);
+        QTest::newRow("keypad Enter on Non pour Tout")
+            << int(answerNoToAll) << int(Qt::Key_Enter) << false << int(answerNoToAll);
+        QTest::newRow("Enter on Annuler")
+            << int(answerCancel) << int(Qt::Key_Return) << false << int(answerCancel);
+        QTest::newRow("Space on Oui pour Tout")
+            << int(answerYesToAll) << int(Qt::Key_Space) << false << int(answerYesToAll);
+        QTest::newRow("Escape") << int(answerYesToAll) << int(Qt::Key_Escape) << false
+                                << int(answerCancel);
+        QTest::newRow("Escape without Annuler")
+            << -1 << int(Qt::Key_Escape) << true << int(answerNo);
+    }
+    void keysAnswer() {
+        QFETCH(int, focused);
+        QFETCH(int, key);
+        QFETCH(bool, withoutCancel);
+        QFETCH(int, answer);
+        myMsgBox box;
+        // A previous question answered with the mouse on "Non pour Tout".
+        QTimer::singleShot(0, &box, [&box] {
+            box.cmdResp[answerNoToAll]->setFocus();
+            QTest::mouseClick(box.cmdResp[answerNoToAll], Qt::LeftButton);
+        });
+        QCOMPARE(box.ShowMyMsgBox("m", "t"), int(answerNoToAll));
+        box.cmdResp[answerCancel]->setVisible(!withoutCancel);
+        QWidget* focus = nullptr;
+        QTimer::singleShot(0, &box, [&] {
+            focus = box.focusWidget();
+            if (focused >= 0)
+                box.cmdResp[focused]->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box.focusWidget(), Qt::Key(key));
+            if (box.isVisible())
+                box.Abort();  // the key did nothing
+        });
+        const int got = box.ShowMyMsgBox("m", "t");
+        QCOMPARE(got, answer);
+        QCOMPARE(focus, box.cmdResp[answerYes]);
+    }
+
     void eightLineMessageShowsUncut() {
         myMsgBox box;
         const QString message = QStringLiteral(

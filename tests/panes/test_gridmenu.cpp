@@ -15,6 +15,7 @@
 #include "panes/GridView.h"
 #include "panes/PaneStatusBar.h"
 #include "support/GridPoints.h"
+#include "support/MenuDriver.h"
 
 using namespace tandemo;
 using namespace tandemo::test;
@@ -275,6 +276,46 @@ private Q_SLOTS:
         QCOMPARE(probe.states, (QStringList{on, on, on}));
         QVERIFY(!p.TimerDrag->isActive());  // the right button never arms the drag
         QVERIFY(!p.MenuGrid->isVisible());
+    }
+
+    // Each sub-menu opens and takes the click on its entries, as the user
+    // reaches them with the mouse from a right click on a listed grid.
+    void subMenuEntriesAreReachable_data() {
+        QTest::addColumn<int>("pane");
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<QString>("entry");
+        for (const int pane : {int(kTopPane), int(kBottomPane)}) {
+            const char* side = pane == kTopPane ? "top: " : "bottom: ";
+            const auto row = [&](const char* name, const QStringList& path, const char* entry) {
+                QTest::newRow(qPrintable(QString::fromLatin1(side) + QLatin1String(name)))
+                    << pane << path << QString::fromLatin1(entry);
+            };
+            row("Nouveau", {"Nouveau", "Dossier"}, "menuNewDir");
+            row("Sélection", {"Sélection", "Cocher [C]"}, "menuChk");
+            row("Tout", {"Tout", "Tout Sélectionner"}, "menuSelectAll");
+            row("Attribut", {"Items Cochés", "Attribut", "Normal"}, "menuAttrNormal");
+            row("Options", {"Options", "Largeur des colonnes par défaut"},
+                pane == kTopPane ? "menuInitLargCol" : "menuInitLargGrille");
+        }
+    }
+    void subMenuEntriesAreReachable() {
+        QFETCH(int, pane);
+        QFETCH(QStringList, path);
+        QFETCH(QString, entry);
+        PaneFixture f;
+        FilePane& p = *f.pair.Pane(pane);
+        QTemporaryDir dir;
+        MakeFile(dir.filePath("a.txt"), "a");
+        PaneFixture::List(p, dir.path());
+        auto* action = p.MenuGrid->findChild<QAction*>(entry);
+        QVERIFY(action);
+        QSignalSpy chosen(action, &QAction::triggered);
+        GridView* grid = p.MSHFlexGrid;
+        const QStringList reached = ChooseInPopup(
+            [&] { QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, 1)); },
+            path);
+        QCOMPARE(reached, path);
+        QCOMPARE(chosen.count(), 1);
     }
 
     void refreshListsAgainWithoutHistory() {

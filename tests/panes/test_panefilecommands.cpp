@@ -59,6 +59,46 @@ private Q_SLOTS:
         QVERIFY(!PanesState::Instance().gTransferRunning);
     }
 
+    // A click on "Pause" or "Annuler" that arrives after a run ended (queued
+    // while the run finished) belongs to no run: the next paste starts
+    // unpaused, showing "Pause", and copies.
+    void buttonsClickedAfterARunDoNotHoldTheNext_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Pause") << "Pause";
+        QTest::newRow("Annuler") << "Annuler";
+    }
+    void buttonsClickedAfterARunDoNotHoldTheNext() {
+        QFETCH(QString, button);
+        FileOpsFixture f;
+        MakeFile(f.src + "/a.txt", "alpha");
+        const QString second = f.root.filePath(QStringLiteral("second"));
+        QDir().mkpath(second);
+        f.ListBoth();
+        f.ClickRow(*f.top, f.RowOf(f.top->Grid(), "a.txt"));
+        f.Key(*f.top, Qt::Key_C, Qt::ControlModifier);
+        f.Key(*f.bottom, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.Read(f.dst + "/a.txt"), QByteArray("alpha"));
+
+        frmCopy& window = f.pair.Transfers().ProgressWindow();
+        QTest::mouseClick(button == "Pause" ? window.cmdPause : window.cmdCancel, Qt::LeftButton);
+        QCOMPARE(window.cmdPause->text(), QStringLiteral("Pause"));
+
+        QStringList captions;  // the pause button while the next run yields
+        f.fakes.yield.onYield = [&] {
+            if (!PanesState::Instance().gTransferRunning)
+                return;
+            captions << window.cmdPause->text();
+            if (window.State.Paused)  // held: let it go, so the test ends
+                QTest::mouseClick(window.cmdPause, Qt::LeftButton);
+        };
+        FileOpsFixture::List(*f.bottom, second);
+        f.Key(*f.bottom, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(!captions.isEmpty());
+        QCOMPARE(captions.filter(QStringLiteral("Reprendre")), QStringList());
+        QCOMPARE(f.Read(second + "/a.txt"), QByteArray("alpha"));
+        QVERIFY(f.bottom->StatusBar1->Panel(4).startsWith("Fichiers Copiés en "));
+    }
+
     void cutAndPasteMovesAndRelistsBothPanes() {
         FileOpsFixture f;
         MakeFile(f.src + "/a.txt", "alpha");

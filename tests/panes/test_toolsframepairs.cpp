@@ -123,6 +123,7 @@ private Q_SLOTS:
         QVERIFY(tools->cmdViewReplace->isEnabled());
         QVERIFY(menu.menuViewReplace->isEnabled());
         QVERIFY(menu.menuReplace->menuAction()->isEnabled());
+        QVERIFY(menu.menuReplace->isEnabled());  // the sub-menu takes clicks, not only its entry
         f.top->Pairs()->SetReplaceEnabled(true);
         QTest::keyClicks(Replacement(f)->lineEdit(), "r");
         QVERIFY(!tools->cmdReplaceInFile->isEnabled());
@@ -133,6 +134,7 @@ private Q_SLOTS:
         QTest::keyClick(Search(f)->lineEdit(), Qt::Key_Backspace);
         QVERIFY(!tools->cmdViewReplace->isEnabled());
         QVERIFY(!menu.menuViewReplace->isEnabled());
+        QVERIFY(!menu.menuReplace->menuAction()->isEnabled());
         PaneFixture::List(*f.top, m_root.filePath("absent"));
         QVERIFY(!tools->cmdViewReplace->isEnabled());
     }

@@ -8,6 +8,8 @@
 #include "panes/PaneStatusBar.h"
 #include "panes/ToolsFrame.h"
 #include "panes/ToolsFramePairs.h"
+#include "support/GridPoints.h"
+#include "support/MenuDriver.h"
 #include "tools/FindReplaceTools.h"
 #include "tools/frmAideSearch.h"
 
@@ -211,6 +213,61 @@ private Q_SLOTS:
         QVERIFY(f.Frame()->cmdReplaceInFile->isEnabled());  // stays after a rewrite
         QVERIFY(!f.tools.InfosWindow());
         QVERIFY(!f.panes.pair.Busy());
+    }
+
+    // The grid menu reaches both commands as a user does: a right click on the
+    // grid, then "Items Cochés", "Chercher/ remplacer dans les fichiers" and
+    // the entry, each chosen with the mouse.
+    void gridMenuRunsTheFindAndTheReplace() {
+        ToolsWindowFixture f;
+        f.Make("a.txt", "Bonjour");
+        f.Make("b.txt", "rien");
+        f.List();
+        f.Type(0, "Bonjour");
+        f.Type(1, "Salut");
+        GridView* grid = f.panes.top->MSHFlexGrid;
+        const auto rightClick = [&] {
+            QTest::mouseClick(grid->viewport(), Qt::RightButton, {},
+                              CellCenter(grid, f.RowOf("b.txt")));
+        };
+        const QStringList sub = {QStringLiteral("Items Cochés"),
+                                 QStringLiteral("Chercher/ remplacer dans les fichiers")};
+
+        f.panes.fakes.questions.script = {MsgAnswer::Yes};
+        const QStringList find = sub + QStringList{QStringLiteral("Voir Fichiers (recherche)")};
+        QCOMPARE(ChooseInPopup(rightClick, find), find);
+        QCOMPARE(f.panes.fakes.questions.asked.size(), size_t(1));
+        QCOMPARE(f.panes.fakes.questions.asked[0].title,
+                 QStringLiteral("Rechercher le(s) texte(s) :"));
+        QCOMPARE(f.Flags("a.txt") & (rdFound | rdChecked), rdFound | rdChecked);
+        QCOMPARE(f.Flags("b.txt") & rdFound, 0);
+
+        f.panes.fakes.questions.script = {MsgAnswer::No};
+        const QStringList replace =
+            sub + QStringList{QStringLiteral("Remplacer dans les fichiers")};
+        QCOMPARE(ChooseInPopup(rightClick, replace), replace);
+        QCOMPARE(ReadBytes(f.Path("a.txt")), QByteArray("Salut"));
+        QCOMPARE(ReadBytes(f.Path("Sauvegarde0/a.txt")), QByteArray("Bonjour"));
+        QCOMPARE(ReadBytes(f.Path("b.txt")), QByteArray("rien"));
+    }
+
+    // Before a find the replace entry is grey: choosing it does nothing.
+    void gridMenuReplaceWaitsForAFind() {
+        ToolsWindowFixture f;
+        f.Make("a.txt", "Bonjour");
+        f.List();
+        f.Type(0, "Bonjour");
+        f.Type(1, "Salut");
+        GridView* grid = f.panes.top->MSHFlexGrid;
+        const QStringList replace = {QStringLiteral("Items Cochés"),
+                                     QStringLiteral("Chercher/ remplacer dans les fichiers"),
+                                     QStringLiteral("Remplacer dans les fichiers")};
+        const QStringList reached = ChooseInPopup(
+            [&] { QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, 1)); },
+            replace);
+        QCOMPARE(reached, replace.mid(0, 2));  // the sub-menu opens, its entry is grey
+        QVERIFY(f.panes.fakes.questions.asked.empty());
+        QCOMPARE(ReadBytes(f.Path("a.txt")), QByteArray("Bonjour"));
     }
 
     // The path box was edited after the listing: the file is not rewritten,

@@ -115,6 +115,87 @@ private Q_SLOTS:
         QCOMPARE(w.labPreview[1]->text(), shown == "3" ? kSample.mid(2) : kSample);
     }
 
+    // "Ok" is first in the tab order and has the focus at every display; Tab
+    // goes on to "Annuler", then to the options from the top.
+    void okHasTheFocusAtEveryDisplay() {
+        QWidget top;
+        frmSaveList w(&top);
+        QList<QWidget*> tabOrder;
+        for (QWidget* c = w.nextInFocusChain(); c != &w; c = c->nextInFocusChain()) {
+            if (c->focusPolicy() & Qt::TabFocus)
+                tabOrder << c;
+        }
+        const QList<QWidget*> expected = {w.cmdOk,      w.cmdCancel,  w.optFich[0], w.optFich[1],
+                                          w.optPath[0], w.optPath[1], w.optPath[2], w.txtStart,
+                                          w.chkAdd,     w.txtAdd,     w.chkSlash,   w.chkSpe};
+        QCOMPARE(tabOrder, expected);
+        for (int display = 0; display < 2; ++display) {
+            w.show();
+            QCOMPARE(w.focusWidget(), w.cmdOk);
+            w.chkSpe->setFocus();  // the user moves on, then closes the window
+            QVERIFY(w.close() == false);
+            QVERIFY(!w.isVisible());
+        }
+    }
+
+    // Enter presses the focused button, or "Ok" from any other control;
+    // Escape is "Annuler": the window hides and gives the top pane back. While
+    // the file is written neither key acts.
+    void enterAndEscape_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("writing");
+        QTest::addColumn<int>("oks");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("Enter on Ok") << "cmdOk" << int(Qt::Key_Return) << false << 1 << true;
+        QTest::newRow("keypad Enter on Ok") << "cmdOk" << int(Qt::Key_Enter) << false << 1 << true;
+        QTest::newRow("Enter in the prefix")
+            << "txtAdd" << int(Qt::Key_Return) << false << 1 << true;
+        QTest::newRow("Enter on a check box")
+            << "chkSlash" << int(Qt::Key_Return) << false << 1 << true;
+        QTest::newRow("Enter on Annuler")
+            << "cmdCancel" << int(Qt::Key_Return) << false << 0 << false;
+        QTest::newRow("Escape on Ok") << "cmdOk" << int(Qt::Key_Escape) << false << 0 << false;
+        QTest::newRow("Escape in the start")
+            << "txtStart" << int(Qt::Key_Escape) << false << 0 << false;
+        QTest::newRow("Enter while writing") << "" << int(Qt::Key_Return) << true << 0 << true;
+        QTest::newRow("Escape while writing") << "" << int(Qt::Key_Escape) << true << 0 << true;
+    }
+    void enterAndEscape() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(bool, writing);
+        QFETCH(int, oks);
+        QFETCH(bool, shown);
+        QWidget top;
+        top.setEnabled(false);  // as the list saving leaves it while the window shows
+        frmSaveList w(&top);
+        int pressed = 0;
+        w.onOk = [&pressed] { ++pressed; };
+        w.show();
+        if (!focus.isEmpty())
+            w.findChild<QWidget*>(focus)->setFocus();
+        if (writing)
+            w.Montrer(false);
+        QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, Qt::Key(key));
+        QCOMPARE(pressed, oks);
+        QCOMPARE(w.isVisible(), shown);
+        QCOMPARE(top.isEnabled(), !shown);
+    }
+
+    // While the file is written the focus is on no disabled control; when the
+    // window is ready again it is back on "Ok".
+    void montrerMovesTheFocus() {
+        QWidget top;
+        frmSaveList w(&top);
+        w.show();
+        w.chkSlash->setFocus();
+        w.Montrer(false);
+        QVERIFY(!w.focusWidget() || w.focusWidget()->isEnabled());
+        w.Montrer(true);
+        QCOMPARE(w.focusWidget(), w.cmdOk);
+    }
+
     void montrer() {
         QWidget top;
         frmSaveList w(&top);
