@@ -8,7 +8,7 @@
 #include "panes/PaneImages.h"
 #include "panes/PanePair.h"
 #include "panes/TransferRunner.h"
-#include "panes/Twips.h"
+#include "common/Twips.h"
 #include "tools/FindReplaceTools.h"
 #include "tools/PaneCompare.h"
 #include "tools/SaveFileDialog.h"

@@ -17,7 +17,7 @@
 #include "common/Clock.h"
 #include "common/Questions.h"
 #include "common/Yield.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/PanesState.h"
 #include "tools/CompareLists.h"
 

@@ -33,7 +33,7 @@
 #include "common/Questions.h"
 #include "common/Yield.h"
 #include "panes/FolderListing.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 
 #include "BenchWindow.h"
 

@@ -14,7 +14,7 @@
 
 #include "BenchNames.h"
 #include "common/Yield.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "tools/ListFileWriter.h"
 
 using namespace tandemo;

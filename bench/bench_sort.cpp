@@ -21,7 +21,7 @@
 
 #include "common/Collation.h"
 #include "panes/DateKeys.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PanesState.h"
 

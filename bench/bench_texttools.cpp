@@ -35,7 +35,7 @@
 #include "common/Questions.h"
 #include "common/Yield.h"
 #include "panes/FolderListing.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "tools/ReplaceInFiles.h"
 #include "tools/TextSearch.h"
 #include "tools/ToolFiles.h"

@@ -5,7 +5,7 @@
 #include "fileops/Accents.h"
 #include "fileops/ItemRename.h"
 #include "fileops/ReadOnlyAttribute.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/PanesState.h"
 
 namespace tandemo {

@@ -10,7 +10,7 @@
 #include "common/FileSystem.h"
 #include "common/Paths.h"
 #include "fileops/ShellLinkFile.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 
 namespace tandemo {
 

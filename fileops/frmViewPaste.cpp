@@ -2,7 +2,7 @@
 
 #include <QCloseEvent>
 
-#include "panes/Twips.h"
+#include "common/Twips.h"
 
 namespace tandemo {
 

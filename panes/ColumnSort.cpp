@@ -13,7 +13,7 @@
 #include "common/Questions.h"
 #include "common/Yield.h"
 #include "panes/DateKeys.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/PanesState.h"
 #include "panes/SortCollation.h"
 

@@ -11,7 +11,7 @@
 #include "panes/GridColumns.h"
 #include "panes/GridInput.h"
 #include "panes/GridMenu.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/HistoryComboBox.h"
 #include "panes/PaneEdits.h"
@@ -24,7 +24,7 @@
 #include "panes/StatusIndicator.h"
 #include "panes/ToolsFrame.h"
 #include "panes/ToolsFramePairs.h"
-#include "panes/Twips.h"
+#include "common/Twips.h"
 #include "shelltree/FolderTree.h"
 #include "shelltree/SmallIconList.h"
 

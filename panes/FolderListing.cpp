@@ -16,7 +16,7 @@
 #include "common/TextFormat.h"
 #include "common/Wildcard.h"
 #include "common/Yield.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 
 namespace tandemo {
 

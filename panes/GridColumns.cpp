@@ -1,6 +1,6 @@
 #include "panes/GridColumns.h"
 
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 
 namespace tandemo {
 

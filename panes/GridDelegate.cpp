@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 
 namespace tandemo {
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 
 namespace tandemo {
 

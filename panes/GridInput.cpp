@@ -13,7 +13,7 @@
 #include "panes/ColumnSort.h"
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneDragDrop.h"
 #include "panes/PaneGridPictures.h"
@@ -22,7 +22,7 @@
 #include "panes/PanesState.h"
 #include "panes/RowChecks.h"
 #include "panes/ToolsFrame.h"
-#include "panes/Twips.h"
+#include "common/Twips.h"
 
 namespace tandemo {
 

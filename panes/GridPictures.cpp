@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "panes/FilePane.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneImages.h"
 #include "panes/PanePair.h"

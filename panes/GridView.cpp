@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "panes/GridHeaderView.h"
-#include "panes/GridModel.h"
-#include "panes/Twips.h"
+#include "common/GridModel.h"
+#include "common/Twips.h"
 #include "panes/UserInput.h"
 
 namespace tandemo {

@@ -4,7 +4,7 @@
 #include <QPoint>
 #include <QPointer>
 
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 
 namespace tandemo {
 

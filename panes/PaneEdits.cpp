@@ -7,7 +7,7 @@
 #include "fileops/FileOpsState.h"
 #include "fileops/NewItems.h"
 #include "panes/FilePane.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PanePair.h"

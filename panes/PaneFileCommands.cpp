@@ -8,7 +8,7 @@
 #include "fileops/frmViewPaste.h"
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/PanesState.h"

@@ -5,7 +5,7 @@
 
 #include "panes/FilePane.h"
 #include "panes/GridColumns.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridPictures.h"
 #include "panes/GridView.h"
 #include "panes/PanePair.h"

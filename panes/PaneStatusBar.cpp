@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "panes/Twips.h"
+#include "common/Twips.h"
 
 namespace tandemo {
 

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 
 namespace tandemo {
 

@@ -7,11 +7,11 @@
 #include "fileops/FileOpsState.h"
 #include "fileops/ItemRename.h"
 #include "panes/FilePane.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PanePair.h"
-#include "panes/Twips.h"
+#include "common/Twips.h"
 
 namespace tandemo {
 

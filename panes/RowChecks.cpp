@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/TextFormat.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 
 namespace tandemo {
 

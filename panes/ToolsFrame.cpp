@@ -5,7 +5,7 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "panes/Twips.h"
+#include "common/Twips.h"
 
 namespace tandemo {
 

@@ -5,7 +5,7 @@
 #include "common/Questions.h"
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/PanePair.h"
 #include "panes/PanesState.h"
 #include "panes/RowChecks.h"

@@ -7,7 +7,7 @@
 #include "common/FileSystem.h"
 #include "common/TextFormat.h"
 #include "common/Yield.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/SortCollation.h"
 
 namespace tandemo {

@@ -7,7 +7,7 @@
 #include "common/SystemErrors.h"
 #include "common/TextFiles.h"
 #include "common/Yield.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 
 namespace tandemo {
 

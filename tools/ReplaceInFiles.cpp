@@ -5,7 +5,7 @@
 
 #include "common/Clock.h"
 #include "fileops/AttributeQuestion.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "tools/Backups.h"
 #include "tools/ErrorList.h"
 #include "tools/ReplaceForms.h"

@@ -6,7 +6,7 @@
 #include "common/Services.h"
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/PanePair.h"
 #include "panes/RowChecks.h"
 #include "tools/ListFileWriter.h"

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "common/Clock.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "tools/ErrorList.h"
 #include "tools/ReplaceForms.h"
 #include "tools/SearchPattern.h"

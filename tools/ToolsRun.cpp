@@ -1,7 +1,7 @@
 #include "tools/ToolsRun.h"
 
 #include "common/Yield.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 
 namespace tandemo {
 

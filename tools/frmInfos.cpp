@@ -1,6 +1,6 @@
 #include "tools/frmInfos.h"
 
-#include "panes/Twips.h"
+#include "common/Twips.h"
 
 namespace tandemo {
 

@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
-#include "panes/Twips.h"
+#include "common/Twips.h"
 
 namespace tandemo {
 

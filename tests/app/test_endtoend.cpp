@@ -7,7 +7,7 @@
 #include "app/MDITandemo.h"
 #include "fileops/FileOpsState.h"
 #include "panes/FilePane.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/PanesState.h"

@@ -10,7 +10,7 @@
 #include "fileops/myMsgBox.h"
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"

@@ -8,14 +8,14 @@
 #include "app/UpdateCheck.h"
 #include "fileops/FileOpsState.h"
 #include "panes/FilePane.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/PanesState.h"
 #include "panes/ToolsFrame.h"
 #include "panes/ToolsFramePairs.h"
-#include "panes/Twips.h"
+#include "common/Twips.h"
 #include "support/Fakes.h"
 
 using namespace tandemo;

@@ -19,13 +19,13 @@
 #include "panes/ColumnSort.h"
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/PanesState.h"
 #include "panes/ToolsFrame.h"
-#include "panes/Twips.h"
+#include "common/Twips.h"
 #include "support/Fakes.h"
 
 using namespace tandemo;

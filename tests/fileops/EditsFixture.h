@@ -13,7 +13,7 @@
 
 #include "common/FileNames.h"
 #include "panes/FolderListing.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 
 namespace tandemo::test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "panes/ColumnSort.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "support/Fakes.h"
 
 namespace tandemo::test {

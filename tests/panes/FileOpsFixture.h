@@ -9,7 +9,7 @@
 #include "PaneFixture.h"
 #include "fileops/PasteList.h"
 #include "panes/FilePane.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "support/GridPoints.h"
 

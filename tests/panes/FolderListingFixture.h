@@ -14,7 +14,7 @@
 #include "common/FileNames.h"
 
 #include "panes/FolderListing.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "support/Fakes.h"
 
 namespace tandemo::test {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 
 namespace tandemo::test {

@@ -8,7 +8,7 @@
 #include "common/Paths.h"
 #include "fileops/FileOpsState.h"
 #include "panes/FilePane.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/PaneImages.h"
 #include "panes/PanePair.h"
 #include "panes/PanesState.h"

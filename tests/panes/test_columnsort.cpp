@@ -11,7 +11,7 @@
 #include "common/Collation.h"
 #include "panes/ColumnSort.h"
 #include "panes/DateKeys.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/PanesState.h"
 
 using namespace tandemo;

@@ -12,7 +12,7 @@
 #include "PaneFixture.h"
 #include "common/FileNames.h"
 #include "panes/GridInput.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneNavigation.h"
 

@@ -3,13 +3,13 @@
 #include <optional>
 
 #include "PaneFixture.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/StatePicture.h"
 #include "panes/StatusIndicator.h"
 #include "panes/ToolsFrame.h"
-#include "panes/Twips.h"
+#include "common/Twips.h"
 #include "shelltree/FolderTree.h"
 
 using namespace tandemo;

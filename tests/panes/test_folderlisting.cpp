@@ -8,7 +8,7 @@
 
 #include "common/FileSystem.h"
 #include "panes/FolderListing.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 
 #include "FolderListingFixture.h"
 

@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "panes/GridColumns.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 
 using namespace tandemo;
 

@@ -10,7 +10,7 @@
 #include "panes/ColumnSort.h"
 #include "panes/GridInput.h"
 #include "panes/GridMenu.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneStatusBar.h"
 #include "support/GridPoints.h"

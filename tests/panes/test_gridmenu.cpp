@@ -11,7 +11,7 @@
 #include "PaneFixture.h"
 #include "panes/GridColumns.h"
 #include "panes/GridMenu.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneStatusBar.h"
 #include "support/GridPoints.h"

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "PaneFixture.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridPictures.h"
 #include "panes/GridView.h"
 #include "panes/PaneGridPictures.h"

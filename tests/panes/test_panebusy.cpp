@@ -13,7 +13,7 @@
 #include "PaneFixture.h"
 #include "panes/ColumnSort.h"
 #include "panes/GridMenu.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "support/GridPoints.h"
 

@@ -11,7 +11,7 @@
 #include "fileops/ShellLinkFile.h"
 #include "panes/GridInput.h"
 #include "panes/GridMenu.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneEdits.h"
 #include "panes/RenameBox.h"

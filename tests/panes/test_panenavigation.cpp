@@ -4,7 +4,7 @@
 #include "PaneFixture.h"
 #include "common/TextFormat.h"
 #include "panes/GridMenu.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneNavigation.h"
 #include "panes/PaneStatusBar.h"

@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "fileops/PasteList.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/PasteListWriter.h"
 
 using namespace tandemo;

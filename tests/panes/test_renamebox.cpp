@@ -11,12 +11,12 @@
 #include "PaneFixture.h"
 #include "common/FileNames.h"
 #include "fileops/ItemRename.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneEdits.h"
 #include "panes/RenameBox.h"
 #include "panes/ToolsFrame.h"
-#include "panes/Twips.h"
+#include "common/Twips.h"
 
 using namespace tandemo;
 using namespace tandemo::test;

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/RowChecks.h"
 
 using namespace tandemo;

@@ -10,7 +10,7 @@
 #include "ColumnSortFixture.h"
 #include "common/Collation.h"
 #include "panes/ColumnSort.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/PanesState.h"
 
 using namespace tandemo;

@@ -1,7 +1,7 @@
 #include <QSet>
 #include <QtTest>
 
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/StatePicture.h"
 
 using namespace tandemo;

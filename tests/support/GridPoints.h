@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QPoint>
 
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 
 namespace tandemo::test {

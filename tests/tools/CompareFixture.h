@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "support/Fakes.h"
 #include "tools/CompareLists.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/FileNames.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "support/Fakes.h"
 #include "tools/ToolFiles.h"
 #include "tools/ToolsRun.h"

@@ -2,7 +2,7 @@
 
 #include "ToolsFixture.h"
 #include "panes/GridMenu.h"
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneFixture.h"
 #include "panes/PaneStatusBar.h"

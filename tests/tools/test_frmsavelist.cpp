@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "panes/Twips.h"
+#include "common/Twips.h"
 #include "tools/frmSaveList.h"
 
 using namespace tandemo;

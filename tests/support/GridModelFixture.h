@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 
 namespace tandemo::test {
 

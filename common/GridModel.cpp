@@ -1,4 +1,4 @@
-#include "panes/GridModel.h"
+#include "common/GridModel.h"
 
 #include <algorithm>
 #include <iterator>

@@ -6,8 +6,8 @@
 #include <QtTest>
 #include <climits>
 
-#include "GridModelFixture.h"
-#include "panes/GridModel.h"
+#include "support/GridModelFixture.h"
+#include "common/GridModel.h"
 
 using namespace tandemo;
 using namespace tandemo::test;
