@@ -4,10 +4,12 @@
 #include <QCloseEvent>
 
 #include "app/UpdateCheck.h"
+#include "fileops/FileOperations.h"
+#include "fileops/ShellLinkOpener.h"
 #include "panes/FilePane.h"
 #include "panes/PaneImages.h"
 #include "panes/PanePair.h"
-#include "panes/TransferRunner.h"
+#include "fileops/TransferRunner.h"
 #include "common/Twips.h"
 #include "tools/FindReplaceTools.h"
 #include "tools/PaneCompare.h"
@@ -17,7 +19,11 @@
 namespace tandemo {
 
 MDITandemo::MDITandemo(Services services, QString programDir, QWidget* parent)
-    : QWidget(parent), m_services(services), m_programDir(std::move(programDir)) {
+    : QWidget(parent),
+      m_services(services),
+      m_programDir(std::move(programDir)),
+      m_linkOpener(std::make_unique<ShellLinkOpener>(services.opener, services.questions)) {
+    m_services.opener = m_linkOpener.get();
     setWindowTitle(Caption());
     resize(TwipsToPx(13344), TwipsToPx(7488));
     setMinimumSize(TwipsToPx(kMinWidthTwips), TwipsToPx(kMinHeightTwips));
@@ -26,13 +32,13 @@ MDITandemo::MDITandemo(Services services, QString programDir, QWidget* parent)
     m_images = std::make_unique<PaneImages>();
     m_pair = new PanePair(m_services, this);
     m_pair->SetImages(m_images.get());
-    const auto closeIfPending = [this] {
-        if (m_closePending) {
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-        }
-    };
-    connect(m_pair, &PanePair::AllJobsEnded, this, closeIfPending);
-    connect(&m_pair->Transfers(), &TransferRunner::Ended, this, closeIfPending);
+    connect(m_pair, &PanePair::AllJobsEnded, this, &MDITandemo::CloseIfPending);
+}
+
+void MDITandemo::CloseIfPending() {
+    if (m_closePending) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 MDITandemo::~MDITandemo() = default;
@@ -48,6 +54,9 @@ void MDITandemo::Form_Load() {
     m_top = new FilePane(kTopPane, *m_pair, VokMDIAssistant1);
     m_bottom = new FilePane(kBottomPane, *m_pair, VokMDIAssistant2);
     m_pair->SetPanes(m_top, m_bottom);
+    // The file operations and the tools attach themselves to the panes.
+    m_fileOps = &AttachFileOperations(*m_pair);
+    connect(&m_fileOps->Transfers(), &TransferRunner::Ended, this, &MDITandemo::CloseIfPending);
     // The compare tools and the list saving of the top pane.
     new PaneCompare(*m_top);
     m_saveDialog = std::make_unique<SaveFileDialog>();
@@ -97,11 +106,11 @@ void MDITandemo::LayoutContainers() {
 }
 
 void MDITandemo::closeEvent(QCloseEvent* event) {
-    if (m_pair->Transfers().Running()) {
+    if (m_fileOps && m_fileOps->Transfers().Running()) {
         // A transfer (or its question) runs below us: cancel it, and close
         // when it has returned; the copy in progress leaves no partial file.
         m_closePending = true;
-        m_pair->Transfers().CancelForClose();
+        m_fileOps->Transfers().CancelForClose();
         event->ignore();
         return;
     }

@@ -7,11 +7,13 @@
 
 namespace tandemo {
 
+class FileOperations;
 class FilePane;
 class FindReplaceTools;
 class PaneImages;
 class PanePair;
 class SaveFileDialog;
+class ShellLinkOpener;
 
 // The main window: the top pane in the upper container, the bottom pane in the
 // lower one, in fixed proportions above a minimum size. Closing it while a job
@@ -33,6 +35,7 @@ public:
     FilePane* frmTop() const { return m_top; }
     FilePane* frmBottom2() const { return m_bottom; }
     PanePair& Pair() const { return *m_pair; }
+    FileOperations* FileOps() const { return m_fileOps; }
     FindReplaceTools* TextTools() const { return m_textTools; }
     QWidget* VokMDIAssistant1 = nullptr;
     QWidget* VokMDIAssistant2 = nullptr;
@@ -43,15 +46,20 @@ protected:
 
 private:
     void LayoutContainers();
+    // Closes the window when a close waited for a job or a transfer to end.
+    void CloseIfPending();
     void CheckForUpdate();
 
     Services m_services;
     QString m_programDir;
+    // The desktop's opener, through which a shortcut opens its target.
+    std::unique_ptr<ShellLinkOpener> m_linkOpener;
     std::unique_ptr<PaneImages> m_images;
     std::unique_ptr<SaveFileDialog> m_saveDialog;  // the list saving's file dialog
     PanePair* m_pair = nullptr;
     FilePane* m_top = nullptr;
     FilePane* m_bottom = nullptr;
+    FileOperations* m_fileOps = nullptr;
     FindReplaceTools* m_textTools = nullptr;
     bool m_closePending = false;
 };

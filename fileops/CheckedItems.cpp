@@ -6,7 +6,6 @@
 #include "fileops/ItemRename.h"
 #include "fileops/ReadOnlyAttribute.h"
 #include "common/GridModel.h"
-#include "panes/PanesState.h"
 
 namespace tandemo {
 
@@ -33,7 +32,7 @@ bool ChangerAttribut(GridModel& grid, bool readOnly) {
 
 bool RemoveAccentsFromFileNames(GridModel& grid, const AccentRemovalContext& ctx) {
     const int rowCount = grid.RowData(0);
-    if (rowCount <= 0 || PanesState::Instance().gTransferRunning) {
+    if (rowCount <= 0) {
         return false;
     }
     if (ctx.questions &&

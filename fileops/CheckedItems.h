@@ -27,8 +27,9 @@ struct AccentRemovalContext {
 // Renames the items of the checked rows, files and folders, to their names
 // without accents (RemoveAccents), each under the first free name, after a
 // question; a failed rename shows the failure message and the others go on.
-// Does nothing, without a question, when the grid lists nothing or a transfer
-// runs. Returns whether the panes were made busy (and ready again).
+// Does nothing, without a question, when the grid lists nothing (the command
+// that calls it refuses while a transfer runs). Returns whether the panes were
+// made busy (and ready again).
 bool RemoveAccentsFromFileNames(GridModel& grid, const AccentRemovalContext& ctx);
 
 }  // namespace tandemo

@@ -8,7 +8,6 @@ namespace tandemo {
 struct FileOpsState {
     std::array<int, 2> gDropRow{};  // per pane index: the highlighted drop row
     int gDragIconMode = 0;          // the drag icon shown
-    bool gRenaming = false;         // a rename box is open
 
     static FileOpsState& Instance() {
         static FileOpsState state;

@@ -6,7 +6,6 @@
 
 #include "common/Services.h"
 #include "common/Yield.h"
-#include "fileops/FileOpsState.h"
 #include "panes/FolderListing.h"
 #include "panes/GridColumns.h"
 #include "panes/GridInput.h"
@@ -14,7 +13,6 @@
 #include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/HistoryComboBox.h"
-#include "panes/PaneEdits.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PaneImages.h"
 #include "panes/PaneNavigation.h"
@@ -23,7 +21,6 @@
 #include "panes/StatePicture.h"
 #include "panes/StatusIndicator.h"
 #include "panes/ToolsFrame.h"
-#include "panes/ToolsFramePairs.h"
 #include "common/Twips.h"
 #include "shelltree/FolderTree.h"
 #include "shelltree/SmallIconList.h"
@@ -55,10 +52,6 @@ FilePane::FilePane(PaneIndex index, PanePair& pair, QWidget* parent)
     m_navigation = new PaneNavigation(*this);
     m_gridPictures = new PaneGridPictures(*this);
     m_gridInput = new GridInput(*this);
-    m_edits = new PaneEdits(*this);
-    if (IsTop()) {
-        m_pairs = new ToolsFramePairs(*this);
-    }
 }
 
 void FilePane::SetButtonPictures() {
@@ -229,8 +222,6 @@ void FilePane::Form_Load() {
     if (IsTop()) {
         FirstLayoutPending = true;
         TimerResize->start();
-        // Both grids drag rows with the one-row drag icon until a drag says otherwise.
-        FileOpsState::Instance().gDragIconMode = 2;
         PanesState& state = PanesState::Instance();
         state.gEventsEnabled = false;
         auto& lists = FrameReplace->cmbReplace;
@@ -244,7 +235,6 @@ void FilePane::Form_Load() {
         InitShortcutOverlay();
     } else {
         StopRequested = false;
-        FileOpsState::Instance().gDragIconMode = 2;
     }
 }
 
@@ -356,9 +346,6 @@ void FilePane::Rechercher() {
             3, QString::number(count) + (IsTop() ? QStringLiteral(" objets(s) trouvé(s) ")
                                                  : QStringLiteral(" objet(s) trouvé(s) ")));
         m_gridPictures->PaintVisibleRowIcons(true);
-    }
-    if (m_pairs) {
-        m_pairs->UpdateReplaceButtons();
     }
     SetGridHeaders(*m_grid);
     m_grid->SetRow(1);

@@ -22,13 +22,11 @@ class GridMenu;
 class GridModel;
 class GridView;
 class PaneGridPictures;
-class PaneEdits;
 class PaneNavigation;
 class PanePair;
 class PaneStatusBar;
 class StatusIndicator;
 class ToolsFrame;
-class ToolsFramePairs;
 
 // One file pane, used twice: the top pane `frmTop` (index 0, with the tools
 // frame) and the bottom pane `frmBottom2` (index 1, with the Stop button).
@@ -55,9 +53,6 @@ public:
     GridInput& Input() { return *m_gridInput; }  // mouse and keys of the grid
     // Panel 1 of the status bar: Caps Lock (top pane) or the date (bottom pane).
     StatusIndicator& Indicator() { return *m_indicator; }
-    PaneEdits& Edits() { return *m_edits; }  // rename, new items, attributes, accents
-    // The top pane's search and replacement pairs (nullptr in the bottom pane).
-    ToolsFramePairs* Pairs() const { return m_pairs; }
 
     void Form_Load();
     void Form_Unload();
@@ -135,8 +130,6 @@ private:
     GridMenu* m_gridMenu = nullptr;
     GridInput* m_gridInput = nullptr;
     StatusIndicator* m_indicator = nullptr;
-    PaneEdits* m_edits = nullptr;
-    ToolsFramePairs* m_pairs = nullptr;
 };
 
 }  // namespace tandemo

@@ -1,5 +1,6 @@
 #include "panes/GridInput.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -9,13 +10,11 @@
 #include "common/Launcher.h"
 #include "common/Questions.h"
 #include "common/Services.h"
-#include "fileops/ShellLinkFile.h"
 #include "panes/ColumnSort.h"
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
 #include "common/GridModel.h"
 #include "panes/GridView.h"
-#include "panes/PaneDragDrop.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PaneNavigation.h"
 #include "panes/PanePair.h"
@@ -54,26 +53,6 @@ GridKeyCommand KeyTableCommand(int key, bool ctrl) {
     }
 }
 
-void ShellOpenFile(const QString& path, IShellOpener* opener, IQuestions* questions) {
-    if (!IsShellLinkName(path)) {
-        if (opener) {
-            opener->Open(path);
-        }
-        return;
-    }
-    const OpenTarget target = ResolveOpenTarget(path);
-    if (!target.ok) {
-        if (questions) {
-            questions->MsgBox(LinkOpenFailureText(path), MsgButtons::Ok, MsgIcon::Exclamation,
-                              kAppTitle);
-        }
-        return;
-    }
-    if (opener) {
-        opener->Open(target.path);
-    }
-}
-
 namespace {
 
 // Entry rows of the grid: RowCount, kept in row 0's value.
@@ -83,8 +62,7 @@ int RowCount(const GridModel& grid) {
 
 }  // namespace
 
-GridInput::GridInput(FilePane& pane)
-    : QObject(&pane), m_pane(pane), m_dragDrop(new PaneDragDrop(pane)) {
+GridInput::GridInput(FilePane& pane) : QObject(&pane), m_pane(pane) {
     GridView* grid = pane.MSHFlexGrid;
     connect(grid, &GridView::Click, this, &GridInput::MSHFlexGrid_Click);
     connect(grid, &GridView::DblClick, this, &GridInput::MSHFlexGrid_DblClick);
@@ -238,7 +216,9 @@ void GridInput::OpenCurrentRow() {
         m_pane.Rechercher();
         return;
     }
-    ShellOpenFile(path, pair.services().opener, pair.services().questions);
+    if (IShellOpener* opener = pair.services().opener) {
+        opener->Open(path);
+    }
 }
 
 // --- Keys ---
@@ -251,8 +231,10 @@ void GridInput::RunKeyCommand(GridKeyCommand command) {
     if (!m_pane.Pair().MayStart(PanePair::Command::Any)) {
         return;
     }
-    GridMenu& menu = m_pane.Menu();
-    PaneGridPictures* pictures = m_pane.GridPictures();
+    // Each key chooses its entry of the grid menu, as a click on it would
+    // (a disabled entry does nothing).
+    const GridMenu& menu = m_pane.Menu();
+    QAction* entry = nullptr;
     switch (command) {
         case GridKeyCommand::None:
             break;
@@ -260,41 +242,38 @@ void GridInput::RunKeyCommand(GridKeyCommand command) {
             OpenCurrentRow();
             break;
         case GridKeyCommand::DeleteSelection:
-            menu.menuSelDel_Click();
+            entry = menu.menuSelDel;
             break;
         case GridKeyCommand::SelectAll:
-            if (pictures)
-                pictures->menuSelectAll_Click();
+            entry = menu.menuSelectAll;
             break;
         case GridKeyCommand::Check:
-            if (pictures)
-                pictures->menuChk_Click();
+            entry = menu.menuChk;
             break;
         case GridKeyCommand::CopySelection:
-            menu.menuSelCopy_Click();
+            entry = menu.menuSelCopy;
             break;
         case GridKeyCommand::Uncheck:
-            if (pictures)
-                pictures->menuUnChk_Click();
+            entry = menu.menuUnChk;
             break;
         case GridKeyCommand::InvertChecks:
-            if (pictures)
-                pictures->menuInverseChk_Click();
+            entry = menu.menuInverseChk;
             break;
         case GridKeyCommand::Paste:
-            menu.menuPaste_Click();
+            entry = menu.menuPaste;
             break;
         case GridKeyCommand::CutSelection:
-            menu.menuSelCut_Click();
+            entry = menu.menuSelCut;
             break;
         case GridKeyCommand::Rename:
-            menu.menuRename_Click();
+            entry = menu.menuRename;
             break;
         case GridKeyCommand::Refresh:
-            if (m_pane.Pair().MayStart(PanePair::Command::JobOrRows)) {
-                m_pane.Rechercher();
-            }
+            entry = menu.menuRefresh;
             break;
+    }
+    if (entry) {
+        entry->trigger();
     }
 }
 

@@ -6,9 +6,6 @@
 namespace tandemo {
 
 class FilePane;
-class IQuestions;
-class IShellOpener;
-class PaneDragDrop;
 struct SortContext;
 
 // Commands of the grid's key table.
@@ -30,13 +27,6 @@ enum class GridKeyCommand {
 // The command of a released key (Qt key code), with or without Ctrl held at its
 // press. Shift and Alt make no difference; keys outside the table give None.
 GridKeyCommand KeyTableCommand(int key, bool ctrl);
-
-// Opens `path` with the program the desktop associates with it, as a file
-// address (never a command line). Failures are ignored: nothing is reported.
-// A shortcut file (".lnk") opens its target, never its arguments; one that
-// does not parse or points nowhere opens nothing and, given `questions`, says
-// so.
-void ShellOpenFile(const QString& path, IShellOpener* opener, IQuestions* questions = nullptr);
 
 // The mouse and keys of one pane's file grid: the saved selection that the
 // "Sélection" commands and the drag start act on, the header sort, opening an
@@ -69,7 +59,8 @@ public:
 
     // Opens the item of the grid's current row: a folder row is listed in the
     // pane and enters its history (not while a transfer runs); a file row is
-    // opened by the desktop, also while a transfer runs.
+    // opened by the services' opener (the desktop's, through which the main
+    // window opens a shortcut's target), also while a transfer runs.
     void OpenCurrentRow();
 
     // What the header sort reaches: the top pane's status label and progress
@@ -77,15 +68,11 @@ public:
     // forced repaint of this grid.
     SortContext MakeSortContext();
 
-    // The rows dragged from this grid and dropped on it.
-    PaneDragDrop& DragDrop() { return *m_dragDrop; }
-
 private:
     void HeaderClick(int column);
     void RunKeyCommand(GridKeyCommand command);
 
     FilePane& m_pane;
-    PaneDragDrop* m_dragDrop = nullptr;
 };
 
 }  // namespace tandemo

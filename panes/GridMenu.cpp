@@ -6,11 +6,8 @@
 #include <QMenu>
 
 #include "panes/FilePane.h"
-#include "panes/PaneEdits.h"
-#include "panes/PaneFileCommands.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PaneNavigation.h"
-#include "panes/ToolsFrame.h"
 
 namespace tandemo {
 
@@ -79,8 +76,7 @@ QAction* AddSeparator(QMenu* parent, const char* name) {
 
 }  // namespace
 
-GridMenu::GridMenu(FilePane& pane)
-    : QObject(&pane), m_pane(pane), m_fileCommands(new PaneFileCommands(pane)) {
+GridMenu::GridMenu(FilePane& pane) : QObject(&pane), m_pane(pane) {
     MenuGrid = new QMenu(QStringLiteral("Grille"), &pane);
     MenuGrid->setObjectName(QStringLiteral("MenuGrid"));
 
@@ -99,11 +95,6 @@ GridMenu::GridMenu(FilePane& pane)
     CreateCheckedItemsMenu();
     CreateOptionsMenu();
 
-    connect(menuPaste, &QAction::triggered, this, &GridMenu::menuPaste_Click);
-    connect(menuRename, &QAction::triggered, this, &GridMenu::menuRename_Click);
-    connect(menuNewDir, &QAction::triggered, this, &GridMenu::menuNewDir_Click);
-    connect(menuNewLink, &QAction::triggered, this, &GridMenu::menuNewLink_Click);
-    connect(menuNewFile, &QAction::triggered, this, &GridMenu::menuNewFile_Click);
     // The path bar's refresh: the folder is listed again, the history untouched.
     connect(menuRefresh, &QAction::triggered, this,
             [this] { m_pane.Navigation().menuRefresh_Click(); });
@@ -122,9 +113,6 @@ void GridMenu::CreateSelectionMenus() {
                           QKeySequence(Qt::CTRL | Qt::Key_X));
     menuSelDel =
         AddEntry(menuSel, "menuSelDel", QStringLiteral("Supprimer"), QKeySequence(Qt::Key_Delete));
-    connect(menuSelCopy, &QAction::triggered, this, &GridMenu::menuSelCopy_Click);
-    connect(menuSelCut, &QAction::triggered, this, &GridMenu::menuSelCut_Click);
-    connect(menuSelDel, &QAction::triggered, this, &GridMenu::menuSelDel_Click);
 
     menuAll = AddSubMenu(MenuGrid, "menuAll", QStringLiteral("Tout"));
     menuSelectAll = AddEntry(menuAll, "menuSelectAll", QStringLiteral("Tout Sélectionner"),
@@ -136,9 +124,6 @@ void GridMenu::CreateSelectionMenus() {
     menuAllCopy = AddEntry(menuAll, "menuAllCopy", QStringLiteral("Copier"));
     menuAllCut = AddEntry(menuAll, "menuAllCut", QStringLiteral("Couper"));
     menuAllDel = AddEntry(menuAll, "menuAllDel", QStringLiteral("Supprimer"));
-    connect(menuAllCopy, &QAction::triggered, this, &GridMenu::menuAllCopy_Click);
-    connect(menuAllCut, &QAction::triggered, this, &GridMenu::menuAllCut_Click);
-    connect(menuAllDel, &QAction::triggered, this, &GridMenu::menuAllDel_Click);
 }
 
 void GridMenu::CreateCheckedItemsMenu() {
@@ -149,8 +134,6 @@ void GridMenu::CreateCheckedItemsMenu() {
         menuAttr, "menuAttrReadOnly",
         top ? QStringLiteral("Lecture Seule") : QStringLiteral("Protéger ( Lecture Seule)"));
     menuAttrNormal = AddEntry(menuAttr, "menuAttrNormal", QStringLiteral("Normal"));
-    connect(menuAttrReadOnly, &QAction::triggered, this, &GridMenu::menuAttrReadOnly_Click);
-    connect(menuAttrNormal, &QAction::triggered, this, &GridMenu::menuAttrNormal_Click);
     if (top) {
         CreateTopEntries();
     }
@@ -158,9 +141,6 @@ void GridMenu::CreateCheckedItemsMenu() {
     menuChkCopy = AddEntry(menuItChk, "menuChkCopy", QStringLiteral("Copier"));
     menuChkCut = AddEntry(menuItChk, "menuChkCut", QStringLiteral("Couper"));
     menuChkDel = AddEntry(menuItChk, "menuChkDel", QStringLiteral("Supprimer"));
-    connect(menuChkCopy, &QAction::triggered, this, &GridMenu::menuChkCopy_Click);
-    connect(menuChkCut, &QAction::triggered, this, &GridMenu::menuChkCut_Click);
-    connect(menuChkDel, &QAction::triggered, this, &GridMenu::menuChkDel_Click);
 }
 
 void GridMenu::CreateTopEntries() {
@@ -174,10 +154,6 @@ void GridMenu::CreateTopEntries() {
                  QKeySequence(), false);
     menuSupprAccentsFileName = AddEntry(menuItChk, "menuSupprAccentsFileName",
                                         QStringLiteral("Supprimer accents (noms de fichiers)"));
-    connect(menuViewReplace, &QAction::triggered, this, &GridMenu::menuViewReplace_Click);
-    connect(menuReplaceInFile, &QAction::triggered, this, &GridMenu::menuReplaceInFile_Click);
-    connect(menuSupprAccentsFileName, &QAction::triggered, this,
-            &GridMenu::menuSupprAccentsFileName_Click);
 }
 
 void GridMenu::CreateOptionsMenu() {
@@ -194,7 +170,6 @@ void GridMenu::CreateOptionsMenu() {
     menuViewPaste = AddEntry(menuOpt, "menuViewPaste",
                              top ? QStringLiteral("Voir la liste des fichiers à copier")
                                  : QStringLiteral("Voir la liste des Fichiers à copier"));
-    connect(menuViewPaste, &QAction::triggered, this, &GridMenu::menuViewPaste_Click);
 }
 
 void GridMenu::ConnectPictureCommands() {
@@ -232,76 +207,6 @@ void GridMenu::SetContentMenusEnabled(bool filled) {
     menuSel->setEnabled(filled);
     menuAll->setEnabled(filled);
     menuItChk->setEnabled(filled);
-}
-
-// The commands below belong to the file operations (paste list, transfer,
-// rename, new items, attributes, accents) and to the tools of the top pane;
-// each one is filled in with its command.
-void GridMenu::menuPaste_Click() {
-    m_fileCommands->menuPaste_Click();
-}
-void GridMenu::menuRename_Click() {
-    m_pane.Edits().menuRename_Click();
-}
-void GridMenu::menuNewDir_Click() {
-    m_pane.Edits().menuNewDir_Click();
-}
-void GridMenu::menuNewLink_Click() {
-    m_pane.Edits().menuNewLink_Click();
-}
-void GridMenu::menuNewFile_Click() {
-    m_pane.Edits().menuNewFile_Click();
-}
-void GridMenu::menuSelCopy_Click() {
-    m_fileCommands->menuSelCopy_Click();
-}
-void GridMenu::menuSelCut_Click() {
-    m_fileCommands->menuSelCut_Click();
-}
-void GridMenu::menuSelDel_Click() {
-    m_fileCommands->menuSelDel_Click();
-}
-void GridMenu::menuAllCopy_Click() {
-    m_fileCommands->menuAllCopy_Click();
-}
-void GridMenu::menuAllCut_Click() {
-    m_fileCommands->menuAllCut_Click();
-}
-void GridMenu::menuAllDel_Click() {
-    m_fileCommands->menuAllDel_Click();
-}
-void GridMenu::menuAttrReadOnly_Click() {
-    m_pane.Edits().menuAttrReadOnly_Click();
-}
-void GridMenu::menuAttrNormal_Click() {
-    m_pane.Edits().menuAttrNormal_Click();
-}
-// The tools' buttons run the find and the replace; a disabled button (the
-// panes busy, or the command not ready) does nothing.
-void GridMenu::menuViewReplace_Click() {
-    if (m_pane.FrameReplace) {
-        m_pane.FrameReplace->cmdViewReplace->click();
-    }
-}
-void GridMenu::menuReplaceInFile_Click() {
-    if (m_pane.FrameReplace) {
-        m_pane.FrameReplace->cmdReplaceInFile->click();
-    }
-}
-void GridMenu::menuSupprAccentsFileName_Click() {
-    m_pane.Edits().menuSupprAccentsFileName_Click();
-}
-void GridMenu::menuChkCopy_Click() {
-    m_fileCommands->menuChkCopy_Click();
-}
-void GridMenu::menuChkCut_Click() {
-    m_fileCommands->menuChkCut_Click();
-}
-void GridMenu::menuChkDel_Click() {
-    m_fileCommands->menuChkDel_Click();
-}
-void GridMenu::menuViewPaste_Click() {
-    m_fileCommands->menuViewPaste_Click();
 }
 
 }  // namespace tandemo

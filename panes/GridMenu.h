@@ -9,16 +9,15 @@ class QMenu;
 namespace tandemo {
 
 class FilePane;
-class PaneFileCommands;
 
 // The grid menu "Grille" of one pane: a pop-up menu opened by the right
 // button on the grid. Both panes carry the same entries; the top pane adds the
 // search and replace entries, the accent removal and the list saving.
 //
 // The key beside a caption is only shown: the keys act through the grid's key
-// table (on release), never as a menu shortcut. The entries whose commands
-// belong to the file operations and the tools call the handlers below, which
-// those commands fill in.
+// table (on release), which triggers the entry, never as a menu shortcut. The
+// menu runs the navigation's refresh and the grid pictures' commands; the file
+// operations and the tools attach their commands to the other entries.
 class GridMenu : public QObject {
     Q_OBJECT
 public:
@@ -31,9 +30,6 @@ public:
     // "Sélection", "Tout" and "Items Cochés" follow the grid's content: they
     // are enabled when the grid lists at least one item.
     void SetContentMenusEnabled(bool filled);
-
-    // The copy, cut, delete and paste commands of the pane.
-    PaneFileCommands& FileCommands() { return *m_fileCommands; }
 
     // --- Entries, as named in the menu (nullptr where a pane has none) ---
     // A sub-menu (QMenu) is enabled and disabled through the menu itself,
@@ -83,28 +79,6 @@ public:
     QAction* menuSaveList = nullptr;        // top pane only
     QAction* menuViewPaste = nullptr;
 
-    // --- Commands of the file operations and the tools ---
-    void menuPaste_Click();
-    void menuRename_Click();
-    void menuNewDir_Click();
-    void menuNewLink_Click();
-    void menuNewFile_Click();
-    void menuSelCopy_Click();
-    void menuSelCut_Click();
-    void menuSelDel_Click();
-    void menuAllCopy_Click();
-    void menuAllCut_Click();
-    void menuAllDel_Click();
-    void menuAttrReadOnly_Click();
-    void menuAttrNormal_Click();
-    void menuViewReplace_Click();
-    void menuReplaceInFile_Click();
-    void menuSupprAccentsFileName_Click();
-    void menuChkCopy_Click();
-    void menuChkCut_Click();
-    void menuChkDel_Click();
-    void menuViewPaste_Click();
-
 private:
     void CreateTopEntries();
     void CreateSelectionMenus();
@@ -113,7 +87,6 @@ private:
     void ConnectPictureCommands();
 
     FilePane& m_pane;
-    PaneFileCommands* m_fileCommands = nullptr;
 };
 
 }  // namespace tandemo

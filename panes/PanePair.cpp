@@ -2,14 +2,11 @@
 
 #include <QApplication>
 
-#include "fileops/FileOpsState.h"
-#include "fileops/PasteList.h"
 #include "panes/FilePane.h"
 #include "panes/GridView.h"
 #include "panes/PaneImages.h"
 #include "panes/PanesState.h"
 #include "panes/ToolsFrame.h"
-#include "panes/TransferRunner.h"
 #include "shelltree/FolderTree.h"
 
 namespace tandemo {
@@ -19,13 +16,6 @@ PanePair::PanePair(Services services, QObject* parent) : QObject(parent), m_serv
 void PanePair::SetPanes(FilePane* top, FilePane* bottom) {
     m_top = top;
     m_bottom = bottom;
-}
-
-TransferRunner& PanePair::Transfers() {
-    if (!m_transfers) {
-        m_transfers = new TransferRunner(*this, PasteList::Instance());
-    }
-    return *m_transfers;
 }
 
 void PanePair::ForgetPane(const FilePane* pane) {
@@ -84,7 +74,7 @@ void PanePair::SetPanesEnabled(bool enable, int progressBar) {
         m_focusBeforeBusy = inPanes(focus) ? focus : nullptr;
     }
     m_panesBusy = !enable;
-    const bool renaming = FileOpsState::Instance().gRenaming;
+    const bool renaming = PanesState::Instance().gRenaming;
     ToolsFrame* tools = m_top->FrameReplace;
     tools->PictureParcourir->setVisible(!enable);
     if (!enable && !renaming) {

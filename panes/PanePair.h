@@ -13,7 +13,6 @@ namespace tandemo {
 
 class FilePane;
 class PaneImages;
-class TransferRunner;
 
 // The two panes and what they share: the seams, the pictures and the work
 // lists that the top pane holds for both, the busy switch and the busy
@@ -33,9 +32,6 @@ public:
     const Services& services() const { return m_services; }
     PaneImages* Images() const { return m_images; }
     void SetImages(PaneImages* images) { m_images = images; }
-
-    // The transfers of both panes, over the program's one paste list.
-    TransferRunner& Transfers();
 
     // The busy switch of both panes: `enable` false makes both busy, true
     // ready; `progressBar` 1 shows the top pane's bar while busy, 2 the
@@ -80,7 +76,6 @@ private:
     FilePane* m_top = nullptr;
     FilePane* m_bottom = nullptr;
     PaneImages* m_images = nullptr;
-    TransferRunner* m_transfers = nullptr;
     int m_jobsRunning = 0;
     QPointer<QWidget> m_focusBeforeBusy;  // the focused control of a pane when it became busy
     bool m_panesBusy = false;

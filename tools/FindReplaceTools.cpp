@@ -1,5 +1,6 @@
 #include "tools/FindReplaceTools.h"
 
+#include <QAction>
 #include <QProgressBar>
 
 #include "common/Clock.h"
@@ -7,11 +8,12 @@
 #include "common/Questions.h"
 #include "common/TextFormat.h"
 #include "panes/FilePane.h"
+#include "panes/GridMenu.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/ToolsFrame.h"
-#include "panes/ToolsFramePairs.h"
+#include "tools/ToolsFramePairs.h"
 #include "tools/ErrorList.h"
 #include "tools/ReplaceInFiles.h"
 #include "tools/TextSearch.h"
@@ -51,7 +53,11 @@ private:
 }  // namespace
 
 FindReplaceTools::FindReplaceTools(PanePair& pair, QString programDir, ToolFiles* files)
-    : QObject(&pair), m_pair(pair), m_top(*pair.frmTop()), m_programDir(std::move(programDir)) {
+    : QObject(&pair),
+      m_pair(pair),
+      m_top(*pair.frmTop()),
+      m_programDir(std::move(programDir)),
+      m_pairs(new ToolsFramePairs(m_top)) {
     if (files) {
         m_files = files;
     } else {
@@ -65,6 +71,14 @@ FindReplaceTools::FindReplaceTools(PanePair& pair, QString programDir, ToolFiles
             &FindReplaceTools::cmdReplaceInFile_Click);
     connect(tools->CmdAideSearch, &QToolButton::clicked, this,
             &FindReplaceTools::CmdAideSearch_Click);
+    // The grid menu's entries press the buttons: a disabled button (the panes
+    // busy, or the command not ready) does nothing.
+    const GridMenu& menu = m_top.Menu();
+    connect(menu.menuViewReplace, &QAction::triggered, tools->cmdViewReplace,
+            &QPushButton::click);
+    connect(menu.menuReplaceInFile, &QAction::triggered, tools->cmdReplaceInFile,
+            &QPushButton::click);
+    connect(&m_top, &FilePane::ListingEnded, m_pairs, &ToolsFramePairs::UpdateReplaceButtons);
 }
 
 FindReplaceTools::~FindReplaceTools() {
@@ -120,14 +134,14 @@ void FindReplaceTools::ViewFilesContaining(bool check) {
     hooks.stopRequested = &bottom->StopRequested;
     hooks.setProgress = [this](int row) { m_top.VokProgressBar1->setValue(row); };
     const TextSearchResult result =
-        tandemo::ViewFilesContaining(grid, m_top.Pairs()->SearchTexts(), check, m_top.CheckedCount,
+        tandemo::ViewFilesContaining(grid, m_pairs->SearchTexts(), check, m_top.CheckedCount,
                                      hooks, m_pair.List2, *m_files);
     m_top.VokProgressBar1->hide();
     m_top.GridPictures()->PaintVisibleRowIcons(true);
     WriteEndPanels(result.found, result.seconds);
     bottom->StopRequested = false;
     m_pair.SetPanesEnabled(true, 1);
-    m_top.Pairs()->SetReplaceEnabled(result.found > 0);
+    m_pairs->SetReplaceEnabled(result.found > 0);
     ShowErrorList(kFindErrorsHeading);
     m_pair.JobEnded();
 }
@@ -150,7 +164,7 @@ void FindReplaceTools::ReplaceInFiles() {
     hooks.setProgress = [this](int row) { m_top.VokProgressBar1->setValue(row); };
     QuestionsAsMyMsgBox fallbackBox(services.questions);
     IMyMsgBox& box = services.myMsgBox ? *services.myMsgBox : fallbackBox;
-    const ToolsFramePairs* pairs = m_top.Pairs();
+    const ToolsFramePairs* pairs = m_pairs;
     const ReplaceResult result = tandemo::ReplaceInFiles(
         grid, pairs->SearchTexts(), pairs->ReplacementTexts(), m_top.TxtPath->text(), hooks, box,
         services.questions, m_pair.List2, *m_files);
@@ -165,7 +179,7 @@ void FindReplaceTools::ReplaceInFiles() {
     WriteEndPanels(result.rewritten, result.seconds);
     bottom->StopRequested = false;
     m_pair.SetPanesEnabled(true, 1);
-    m_top.Pairs()->SetReplaceEnabled(result.rewritten > 0);
+    m_pairs->SetReplaceEnabled(result.rewritten > 0);
     ShowErrorList(kReplaceErrorsHeading);
     if (services.questions &&
         services.questions->MsgBox(

@@ -12,13 +12,16 @@ namespace tandemo {
 class FilePane;
 class PanePair;
 class ToolFiles;
+class ToolsFramePairs;
 class frmAideSearch;
 
 // The top pane's text tools: "Voir les fichiers" (find the files holding a
 // search text), "Remplacer !" (replace the texts in the checked and found
-// files, with backups), the search help and the error list window. Made by
-// the main window once both panes exist; it wires itself to the tools
-// frame's buttons (the grid menu's entries press those buttons).
+// files, with backups), the search help and the error list window, with the
+// search and replacement pairs of the tools frame. Made by the main window
+// once both panes exist; it wires itself to the tools frame's buttons, makes
+// the grid menu's entries press those buttons, and refreshes the buttons at
+// the end of each listing of the top pane.
 class FindReplaceTools : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +43,7 @@ public:
     // Shows the help window, made at its first showing.
     void CmdAideSearch_Click();
 
+    ToolsFramePairs& Pairs() const { return *m_pairs; }
     frmAideSearch* HelpWindow() const { return m_help; }
     frmInfos* InfosWindow() const { return m_infos; }
 
@@ -50,6 +54,7 @@ private:
     PanePair& m_pair;
     FilePane& m_top;
     QString m_programDir;
+    ToolsFramePairs* m_pairs;
     std::unique_ptr<ToolFiles> m_ownFiles;
     ToolFiles* m_files = nullptr;
     frmAideSearch* m_help = nullptr;

@@ -6,6 +6,8 @@
 #include "app/MDITandemo.h"
 #include "fileops/FileOpsState.h"
 #include "fileops/PasteList.h"
+#include "fileops/FileOperations.h"
+#include "fileops/TransferRunner.h"
 #include "fileops/frmCopy.h"
 #include "fileops/myMsgBox.h"
 #include "panes/FilePane.h"
@@ -15,7 +17,7 @@
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/PanesState.h"
-#include "panes/TransferRunner.h"
+#include "fileops/TransferRunner.h"
 #include "support/Fakes.h"
 
 using namespace tandemo;
@@ -166,7 +168,7 @@ private Q_SLOTS:
         GridView* view = w.top()->MSHFlexGrid;
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellCenter(view, 1));
         QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
-        frmCopy& progress = w.window->Pair().Transfers().ProgressWindow();
+        frmCopy& progress = w.window->FileOps()->Transfers().ProgressWindow();
         int walkYields = 0;
         fakes.yield.onYield = [&] {
             if (!progress.labFile->text().startsWith("Recherche des fichiers dans le dossier :"))

@@ -14,7 +14,8 @@
 #include "panes/PaneStatusBar.h"
 #include "panes/PanesState.h"
 #include "panes/ToolsFrame.h"
-#include "panes/ToolsFramePairs.h"
+#include "tools/FindReplaceTools.h"
+#include "tools/ToolsFramePairs.h"
 #include "common/Twips.h"
 #include "support/Fakes.h"
 
@@ -182,7 +183,7 @@ private Q_SLOTS:
         ToolsFrame* tools = top->FrameReplace;
         tools->cmbReplace[0]->setItemText(0, QStringLiteral("[#ignore casse#]a"));
         tools->cmbReplace[1]->setItemText(0, QStringLiteral("b"));
-        top->Pairs()->UpdateReplaceButtons();
+        w.window.TextTools()->Pairs().UpdateReplaceButtons();
         w.fakes.questions.script = {MsgAnswer::Yes};  // check the found files
         tools->cmdViewReplace->click();
         QVERIFY(tools->cmdReplaceInFile->isEnabled());

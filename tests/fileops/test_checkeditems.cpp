@@ -270,12 +270,7 @@ private Q_SLOTS:
         QVERIFY(!RemoveAccentsFromFileNames(grid, ctx));
         QCOMPARE(q.asked.size(), size_t(1));
         QCOMPARE(busy, 0);
-        // A transfer runs: not even the question.
-        PanesState::Instance().gTransferRunning = true;
         q.defaultAnswer = MsgAnswer::Yes;
-        QVERIFY(!RemoveAccentsFromFileNames(grid, ctx));
-        QCOMPARE(q.asked.size(), size_t(1));
-        PanesState::Instance().gTransferRunning = false;
         // An empty listing: no question either.
         GridModel empty;
         ListFolder(empty, tmp.path() + "/");

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "PaneFixture.h"
+#include "support/PaneFixture.h"
 #include "common/FileNames.h"
 #include "panes/GridInput.h"
 #include "common/GridModel.h"

@@ -2,7 +2,7 @@
 #include <QtTest>
 #include <optional>
 
-#include "PaneFixture.h"
+#include "support/PaneFixture.h"
 #include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneStatusBar.h"
@@ -206,27 +206,24 @@ private Q_SLOTS:
         }
     }
 
-    // Each pane's load arms the one-row drag icon; the top pane's load also
-    // builds the shortcut arrow before any grid is painted.
-    void loadArmsTheDragIconAndTheTopPaneTheShortcutArrow_data() {
+    // The top pane's load builds the shortcut arrow before any grid is
+    // painted; the bottom pane's builds none.
+    void loadBuildsTheTopPaneShortcutArrow_data() {
         QTest::addColumn<int>("pane");
         QTest::newRow("top") << int(kTopPane);
         QTest::newRow("bottom") << int(kBottomPane);
     }
-    void loadArmsTheDragIconAndTheTopPaneTheShortcutArrow() {
+    void loadBuildsTheTopPaneShortcutArrow() {
         QFETCH(int, pane);
         FakeServices fakes;
         PaneImages images;
         PanePair pair{fakes.services()};
         pair.SetImages(&images);
         PanesState::Instance().Reset();
-        FileOpsState::Instance().Reset();
         ShortcutOverlay::Instance().gOverlayColors.clear();
         FilePane p(PaneIndex(pane), pair);
         p.Form_Load();
-        QCOMPARE(FileOpsState::Instance().gDragIconMode, 2);
-        if (pane == kTopPane)
-            QCOMPARE(ShortcutOverlay::Instance().gOverlayColors.size(), 49);
+        QCOMPARE(ShortcutOverlay::Instance().gOverlayColors.size(), pane == kTopPane ? 49 : 0);
     }
 
     void layoutFollowsTheResizeAfterTheDelay() {
@@ -284,7 +281,7 @@ private Q_SLOTS:
         QFETCH(int, progressBar);
         PaneFixture f;
         ToolsFrame* t = f.top->FrameReplace;
-        FileOpsState::Instance().gRenaming = renaming;
+        PanesState::Instance().gRenaming = renaming;
         f.pair.SetPanesEnabled(false, progressBar);
         QVERIFY(!t->PictureParcourir->isHidden());
         QCOMPARE(f.top->TimerParcourir->isActive(), !renaming);
@@ -306,7 +303,7 @@ private Q_SLOTS:
         }
 
         f.pair.SetPanesEnabled(true, progressBar);
-        FileOpsState::Instance().gRenaming = false;
+        PanesState::Instance().gRenaming = false;
         QVERIFY(t->PictureParcourir->isHidden());
         QVERIFY(!f.top->TimerParcourir->isActive());
         QVERIFY(t->labMessage->isHidden());

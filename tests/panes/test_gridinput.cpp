@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QtTest>
 
-#include "PaneFixture.h"
+#include "support/PaneFixture.h"
 #include "panes/ColumnSort.h"
 #include "panes/GridInput.h"
 #include "panes/GridMenu.h"

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "PaneFixture.h"
+#include "support/PaneFixture.h"
 #include "panes/GridColumns.h"
 #include "panes/GridMenu.h"
 #include "common/GridModel.h"

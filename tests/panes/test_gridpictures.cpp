@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "PaneFixture.h"
+#include "support/PaneFixture.h"
 #include "common/GridModel.h"
 #include "panes/GridPictures.h"
 #include "panes/GridView.h"

@@ -10,7 +10,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
-#include "PaneFixture.h"
+#include "support/PaneFixture.h"
 #include "panes/ColumnSort.h"
 #include "panes/GridMenu.h"
 #include "common/GridModel.h"

@@ -1,7 +1,7 @@
 #include <QHeaderView>
 #include <QtTest>
 
-#include "PaneFixture.h"
+#include "support/PaneFixture.h"
 #include "common/GridModel.h"
 #include "panes/GridPictures.h"
 #include "panes/GridView.h"

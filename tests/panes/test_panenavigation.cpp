@@ -1,7 +1,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 
-#include "PaneFixture.h"
+#include "support/PaneFixture.h"
 #include "common/TextFormat.h"
 #include "panes/GridMenu.h"
 #include "common/GridModel.h"

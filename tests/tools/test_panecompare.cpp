@@ -5,7 +5,7 @@
 #include "CompareFixture.h"
 #include "common/FileNames.h"
 #include "panes/GridView.h"
-#include "panes/PaneFixture.h"
+#include "support/PaneFixture.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/StatePicture.h"

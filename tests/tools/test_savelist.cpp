@@ -3,7 +3,7 @@
 
 #include "CompareFixture.h"
 #include "panes/GridMenu.h"
-#include "panes/PaneFixture.h"
+#include "support/PaneFixture.h"
 #include "support/FileChecks.h"
 #include "tools/SaveFileDialog.h"
 #include "tools/SaveList.h"

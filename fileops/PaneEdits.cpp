@@ -1,4 +1,4 @@
-#include "panes/PaneEdits.h"
+#include "fileops/PaneEdits.h"
 
 #include <QLineEdit>
 
@@ -11,7 +11,7 @@
 #include "panes/GridView.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PanePair.h"
-#include "panes/RenameBox.h"
+#include "fileops/RenameBox.h"
 
 namespace tandemo {
 
@@ -20,7 +20,7 @@ PaneEdits::PaneEdits(FilePane& pane)
 
 bool PaneEdits::CommandsRefused() const {
     return PanesState::Instance().gTransferRunning || m_pane.Pair().Busy() ||
-           FileOpsState::Instance().gRenaming;
+           PanesState::Instance().gRenaming;
 }
 
 void PaneEdits::ShowMessage(const QString& text) const {

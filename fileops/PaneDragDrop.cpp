@@ -1,4 +1,4 @@
-#include "panes/PaneDragDrop.h"
+#include "fileops/PaneDragDrop.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -11,18 +11,18 @@
 #include "common/Questions.h"
 #include "common/Services.h"
 #include "fileops/FileCopy.h"
+#include "fileops/FileOperations.h"
 #include "fileops/FileOpsState.h"
 #include "fileops/PasteList.h"
 #include "panes/FilePane.h"
-#include "panes/GridInput.h"
 #include "panes/GridMenu.h"
 #include "panes/GridView.h"
-#include "panes/PaneFileCommands.h"
+#include "fileops/PaneFileCommands.h"
 #include "panes/PaneImages.h"
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/PanesState.h"
-#include "panes/TransferRunner.h"
+#include "fileops/TransferRunner.h"
 
 namespace tandemo {
 
@@ -56,7 +56,8 @@ bool RowFullyVisible(GridView* view, int row) {
 
 }  // namespace
 
-PaneDragDrop::PaneDragDrop(FilePane& pane) : QObject(&pane), m_pane(pane) {
+PaneDragDrop::PaneDragDrop(FilePane& pane, FileOperations& operations)
+    : QObject(&pane), m_pane(pane), m_operations(operations) {
     connect(pane.TimerDrag, &QTimer::timeout, this, &PaneDragDrop::TimerDrag_Timer);
     connect(pane.timerDragMove, &QTimer::timeout, this, &PaneDragDrop::timerDragMove_Timer);
 }
@@ -66,8 +67,7 @@ PaneDragDrop::~PaneDragDrop() {
 }
 
 PaneDragDrop* PaneDragDrop::Other() const {
-    FilePane* other = m_pane.Pair().Pane(m_pane.IsTop() ? kBottomPane : kTopPane);
-    return other ? &other->Input().DragDrop() : nullptr;
+    return m_operations.DragDrop(m_pane.IsTop() ? kBottomPane : kTopPane);
 }
 
 bool PaneDragDrop::CtrlHeld() {
@@ -99,7 +99,7 @@ void PaneDragDrop::TimerDrag_Timer() {
     BeginDrag();
     m_pane.TimerDrag->stop();
     m_pane.timerDragMove->start();
-    m_pane.Menu().FileCommands().FillPasteList(paCopy, m_pane.SavedRow, m_pane.SavedRowSel, false,
+    m_operations.Commands(m_pane.Index())->FillPasteList(paCopy, m_pane.SavedRow, m_pane.SavedRowSel, false,
                                                m_pane.TxtPath->text());
 }
 
@@ -177,8 +177,9 @@ void PaneDragDrop::Released(QPoint globalPos) {
         ClearDropHighlight(pair);
         return;
     }
-    PaneDragDrop* drop = &target->Input().DragDrop();
-    QTimer::singleShot(0, drop, &PaneDragDrop::MSHFlexGrid_DragDrop);
+    if (PaneDragDrop* drop = m_operations.DragDrop(target->Index())) {
+        QTimer::singleShot(0, drop, &PaneDragDrop::MSHFlexGrid_DragDrop);
+    }
 }
 
 void PaneDragDrop::timerDragMove_Timer() {
@@ -271,10 +272,11 @@ void PaneDragDrop::ClearDropHighlight(PanePair& pair) {
 // --- The drop ---
 
 void PaneDragDrop::MSHFlexGrid_DragDrop() {
-    MshDrop(m_pane.Pair());
+    MshDrop();
 }
 
-void PaneDragDrop::MshDrop(PanePair& pair) {
+void PaneDragDrop::MshDrop() {
+    PanePair& pair = m_pane.Pair();
     ClearDropHighlight(pair);
     const auto dropRow = FileOpsState::Instance().gDropRow;
     PanesState& state = PanesState::Instance();
@@ -298,7 +300,7 @@ void PaneDragDrop::MshDrop(PanePair& pair) {
         refuse();
         return;
     }
-    TransferRunner& transfers = pair.Transfers();
+    TransferRunner& transfers = m_operations.Transfers();
     PasteList& list = transfers.List();
     const QString folder = target->TxtPath->text();
     // Ctrl copies; otherwise rows move within one file system and are

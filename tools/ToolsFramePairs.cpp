@@ -1,4 +1,4 @@
-#include "panes/ToolsFramePairs.h"
+#include "tools/ToolsFramePairs.h"
 
 #include <QLineEdit>
 

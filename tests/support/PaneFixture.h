@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "common/Paths.h"
-#include "fileops/FileOpsState.h"
 #include "panes/FilePane.h"
 #include "common/GridModel.h"
 #include "panes/PaneImages.h"
@@ -20,13 +19,15 @@ namespace tandemo::test {
 struct PaneFixture {
     FakeServices fakes;
     PaneImages images;
-    PanePair pair{fakes.services()};
+    PanePair pair;
     std::unique_ptr<FilePane> top;
     std::unique_ptr<FilePane> bottom;
 
-    PaneFixture() {
+    // `opener`, when given, is the opener the panes use in place of the fake
+    // one (a wrapper that hands paths on to it); it is not used while the
+    // fixture is built.
+    explicit PaneFixture(IShellOpener* opener = nullptr) : pair(WithOpener(fakes, opener)) {
         PanesState::Instance().Reset();
-        FileOpsState::Instance().Reset();
         pair.SetImages(&images);
         top = std::make_unique<FilePane>(kTopPane, pair);
         bottom = std::make_unique<FilePane>(kBottomPane, pair);
@@ -37,6 +38,13 @@ struct PaneFixture {
         bottom->show();
     }
     ~PaneFixture() { pair.SetPanes(nullptr, nullptr); }
+    static Services WithOpener(FakeServices& fakes, IShellOpener* opener) {
+        Services services = fakes.services();
+        if (opener) {
+            services.opener = opener;
+        }
+        return services;
+    }
     // Lists `path` in `pane` the way Enter in its path box does.
     static void List(FilePane& pane, const QString& path) {
         pane.TxtPath->setText(path);

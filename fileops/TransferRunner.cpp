@@ -1,4 +1,4 @@
-#include "panes/TransferRunner.h"
+#include "fileops/TransferRunner.h"
 
 #include <QCheckBox>
 

@@ -5,7 +5,7 @@
 #include "fileops/FileOpsState.h"
 #include "panes/GridInput.h"
 #include "panes/GridMenu.h"
-#include "panes/PaneDragDrop.h"
+#include "fileops/PaneDragDrop.h"
 #include "panes/PaneStatusBar.h"
 
 using namespace tandemo;
@@ -27,6 +27,11 @@ QWidget* Port(FilePane& p) {
 }
 
 // The global point at the centre of a cell of `pane`'s grid.
+// The drag and drop attached to `pane`.
+PaneDragDrop& DragDropOf(FilePane& pane) {
+    return *pane.findChild<PaneDragDrop*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 QPoint CellGlobal(FilePane& pane, int row, int col = colName) {
     return Port(pane)->mapToGlobal(CellCenter(pane.MSHFlexGrid, row, col));
 }
@@ -35,7 +40,7 @@ QPoint CellGlobal(FilePane& pane, int row, int col = colName) {
 // saved the selection) and holds until the drag begins.
 bool HoldOn(FilePane& from, int row) {
     QTest::mousePress(Port(from), Qt::LeftButton, {}, CellCenter(from.MSHFlexGrid, row, colSize));
-    return QTest::qWaitFor([&] { return from.Input().DragDrop().Dragging(); }, 2000);
+    return QTest::qWaitFor([&] { return DragDropOf(from).Dragging(); }, 2000);
 }
 
 // Moves the pointer, held by the dragging grid, to a global point.
@@ -48,7 +53,7 @@ void MoveTo(FilePane& from, QPoint global, Qt::KeyboardModifiers mods = {}) {
 
 // One tracking step has seen the pointer.
 bool Tracked(FilePane& from) {
-    from.Input().DragDrop().timerDragMove_Timer();
+    DragDropOf(from).timerDragMove_Timer();
     return true;
 }
 
@@ -73,6 +78,13 @@ class TestPaneDragDrop : public QObject {
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
 
+    // The panes start with the one-row drag icon once the file operations
+    // attach themselves to them.
+    void attachingArmsTheOneRowDragIcon() {
+        FileOpsFixture f;
+        QCOMPARE(FileOpsState::Instance().gDragIconMode, 2);
+    }
+
     void holdStartsADragOfTheSavedSelection() {
         FileOpsFixture f;
         MakeFile(f.src + "/a.txt", "a");
@@ -83,7 +95,7 @@ private Q_SLOTS:
         f.ClickRow(*f.top, 2, Qt::ShiftModifier);
         DropRow() = {4, 4};  // whatever an earlier drag left
         QVERIFY(HoldOn(*f.top, 3));
-        PaneDragDrop& drag = f.top->Input().DragDrop();
+        PaneDragDrop& drag = f.DragDrop(*f.top);
         // The saved selection is dragged, not the row under the press.
         QCOMPARE(f.top->Grid().Row(), 1);
         QCOMPARE(f.top->Grid().RowSel(), 2);
@@ -129,7 +141,7 @@ private Q_SLOTS:
         const int a = f.RowOf(f.top->Grid(), "a.txt");
         f.ClickRow(*f.top, a);
         QVERIFY(HoldOn(*f.top, a));
-        QCOMPARE(f.top->Input().DragDrop().DragIcon(), 2);  // one row
+        QCOMPARE(f.DragDrop(*f.top).DragIcon(), 2);  // one row
         MoveTo(*f.top, CellGlobal(*f.bottom, 1));
         QTRY_COMPARE(DropRow(), (std::array<int, 2>{-1, 1}));  // the 200 ms tracking
         QCOMPARE(f.bottom->Grid().CellForeColor(1, colName), PaneDragDrop::kDropColor);
@@ -154,7 +166,7 @@ private Q_SLOTS:
         f.ListBoth();
         f.ClickRow(*f.top, 1);
         QVERIFY(HoldOn(*f.top, 1));
-        PaneDragDrop& drag = f.top->Input().DragDrop();
+        PaneDragDrop& drag = f.DragDrop(*f.top);
         MoveTo(*f.top, CellGlobal(*f.bottom, 1), Qt::ControlModifier);
         Tracked(*f.top);
         QCOMPARE(drag.DragIcon(), 4);  // one row, Ctrl
@@ -294,7 +306,7 @@ private Q_SLOTS:
         f.ClickRow(*f.bottom, 1);
         f.ClickRow(*f.bottom, 2, Qt::ShiftModifier);
         QVERIFY(HoldOn(*f.bottom, 1));
-        QCOMPARE(f.bottom->Input().DragDrop().DragIcon(), 3);
+        QCOMPARE(f.DragDrop(*f.bottom).DragIcon(), 3);
         QCOMPARE(f.bottom->Grid().Col(), 2);
         DropAt(*f.bottom, CellGlobal(*f.top, 1));
         QCOMPARE(f.Files(f.src), (QStringList{"x.txt", "y.txt"}));

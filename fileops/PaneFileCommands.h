@@ -9,17 +9,19 @@
 namespace tandemo {
 
 class FilePane;
+class TransferRunner;
 
 // The copy, cut, delete and paste commands of one pane's grid, over the
 // program's one paste list: "Sélection", "Tout" and "Items Cochés" >
 // "Copier", "Couper", "Supprimer", "Coller" and "Voir la liste des fichiers à
-// copier". The grid menu and the key table call the same handlers. None acts
+// copier". Each hangs on its entry of the grid menu, which the key table
+// triggers too. None acts
 // while the panes are busy; those that write the list or start a transfer do
 // nothing while a transfer runs.
 class PaneFileCommands : public QObject {
     Q_OBJECT
 public:
-    explicit PaneFileCommands(FilePane& pane);
+    PaneFileCommands(FilePane& pane, TransferRunner& transfers);
 
     // Rewrites the paste list from rows `first` to `last` of this pane's grid
     // (see the engine's FillPasteList) and enables "Coller" in both panes.
@@ -64,6 +66,7 @@ private:
     bool Blocked() const;
 
     FilePane& m_pane;
+    TransferRunner& m_transfers;
 };
 
 }  // namespace tandemo

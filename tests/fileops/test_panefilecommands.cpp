@@ -5,10 +5,10 @@
 #include "fileops/frmCopy.h"
 #include "fileops/frmViewPaste.h"
 #include "panes/GridMenu.h"
-#include "panes/PaneFileCommands.h"
+#include "fileops/PaneFileCommands.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/ToolsFrame.h"
-#include "panes/TransferRunner.h"
+#include "fileops/TransferRunner.h"
 
 using namespace tandemo;
 using tandemo::test::FileOpsFixture;
@@ -79,7 +79,7 @@ private Q_SLOTS:
         f.Key(*f.bottom, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(f.Read(f.dst + "/a.txt"), QByteArray("alpha"));
 
-        frmCopy& window = f.pair.Transfers().ProgressWindow();
+        frmCopy& window = f.ops.Transfers().ProgressWindow();
         QTest::mouseClick(button == "Pause" ? window.cmdPause : window.cmdCancel, Qt::LeftButton);
         QCOMPARE(window.cmdPause->text(), QStringLiteral("Pause"));
 
@@ -132,7 +132,7 @@ private Q_SLOTS:
         MakeFile(f.dst + "/new.txt");  // shows once the bottom pane is listed again
         f.ClickRow(*f.top, f.RowOf(f.top->Grid(), "gone.txt"));
         // The progress window shows the delete without its destination details.
-        frmCopy& window = f.pair.Transfers().ProgressWindow();
+        frmCopy& window = f.ops.Transfers().ProgressWindow();
         bool seen = false;
         f.fakes.yield.onYield = [&] {
             if (seen || !PanesState::Instance().gTransferRunning)
@@ -322,7 +322,7 @@ private Q_SLOTS:
         MakeFile(f.src + "/a.txt", "a");
         FileOpsFixture::List(*f.top, f.src);
         f.bottom->Menu().menuViewPaste->trigger();
-        frmViewPaste& window = f.pair.Transfers().PasteListWindow();
+        frmViewPaste& window = f.ops.Transfers().PasteListWindow();
         QVERIFY(window.isVisible());
         QCOMPARE(window.lstPaste->model()->rowCount(), 0);
         f.ClickRow(*f.top, 1);
@@ -333,7 +333,7 @@ private Q_SLOTS:
         QVERIFY(!window.isVisible());
         f.top->Menu().menuViewPaste->trigger();
         QVERIFY(window.isVisible());
-        QCOMPARE(&f.pair.Transfers().PasteListWindow(), &window);  // one window, kept
+        QCOMPARE(&f.ops.Transfers().PasteListWindow(), &window);  // one window, kept
     }
 
     // While a transfer waits on its overwrite question, the panes' commands

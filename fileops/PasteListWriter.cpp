@@ -1,4 +1,4 @@
-#include "panes/PasteListWriter.h"
+#include "fileops/PasteListWriter.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -8,13 +8,13 @@
 #include <QKeyEvent>
 #include <QtTest>
 
-#include "PaneFixture.h"
+#include "FileOpsFixture.h"
 #include "common/FileNames.h"
 #include "fileops/ItemRename.h"
 #include "common/GridModel.h"
 #include "panes/GridView.h"
-#include "panes/PaneEdits.h"
-#include "panes/RenameBox.h"
+#include "fileops/PaneEdits.h"
+#include "fileops/RenameBox.h"
 #include "panes/ToolsFrame.h"
 #include "common/Twips.h"
 
@@ -50,7 +50,7 @@ class TestRenameBox : public QObject {
 
     QTemporaryDir m_root;
     QString m_dir;
-    std::unique_ptr<PaneFixture> f;
+    std::unique_ptr<AttachedPanes> f;
 
 private Q_SLOTS:
     void init() {
@@ -59,7 +59,7 @@ private Q_SLOTS:
         MakeFile(m_dir + "a.txt", "a");
         MakeFile(m_dir + "notes.txt", "n");
         QVERIFY(QDir().mkdir(m_dir + "Docs"));
-        f = std::make_unique<PaneFixture>();
+        f = std::make_unique<AttachedPanes>();
         PaneFixture::List(*f->bottom, m_dir);
     }
     void cleanup() { f.reset(); }
@@ -84,7 +84,7 @@ private Q_SLOTS:
         QVERIFY(cell.width() > 0 && cell.height() > 0);
         QVERIFY(v->geometry().contains(cell.center()));
         // Both panes busy, without the animation or Stop.
-        QVERIFY(FileOpsState::Instance().gRenaming);
+        QVERIFY(PanesState::Instance().gRenaming);
         QVERIFY(!f->top->MSHFlexGrid->isEnabled());
         QVERIFY(!p.MSHFlexGrid->isEnabled());
         QVERIFY(!p.TxtPath->isEnabled());
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(!f->top->TimerParcourir->isActive());
         QVERIFY(f->top->FrameReplace->PictureParcourir->isVisible());
         // The same F2 again while the box is open changes nothing.
-        p.Edits().menuRename_Click();
+        f->Edits(p).menuRename_Click();
         QCOMPARE(box->text(), QStringLiteral("a.txt"));
     }
 
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QVERIFY(!Exists(m_dir + "a.txt"));
         QCOMPARE(p.Grid().TextMatrix(r, colName), QStringLiteral("Été b.txt"));
         QVERIFY(!box->isVisible());
-        QVERIFY(!FileOpsState::Instance().gRenaming);
+        QVERIFY(!PanesState::Instance().gRenaming);
         QVERIFY(p.MSHFlexGrid->isEnabled());
         QVERIFY(f->top->MSHFlexGrid->isEnabled());
         QVERIFY(f->fakes.questions.asked.empty());
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QVERIFY(!Exists(m_dir + "b.txt"));
         QCOMPARE(p.Grid().TextMatrix(r, colName), QStringLiteral("a.txt"));
         QVERIFY(!p.txtSaisie->isVisible());
-        QVERIFY(!FileOpsState::Instance().gRenaming);
+        QVERIFY(!PanesState::Instance().gRenaming);
         QVERIFY(p.MSHFlexGrid->isEnabled());
         QVERIFY(f->fakes.questions.asked.empty());
     }
@@ -221,7 +221,7 @@ private Q_SLOTS:
         box->setCursorPosition(caret);
         Press(box, Qt::Key_unknown, typed);
         QCOMPARE(box->text(), shown);
-        QCOMPARE(p.Edits().Rename().RefusedChar, typed);
+        QCOMPARE(f->Edits(p).Rename().RefusedChar, typed);
         QCOMPARE(f->fakes.questions.asked.size(), size_t(1));
         QCOMPARE(f->fakes.questions.asked[0].text, RefusedCharsMessage());
         QCOMPARE(f->fakes.questions.asked[0].title, QStringLiteral("Tandemo"));
@@ -229,7 +229,7 @@ private Q_SLOTS:
         Release(box, Qt::Key_unknown, typed);
         QCOMPARE(box->text(), after);
         QCOMPARE(box->cursorPosition(), caretAfter);
-        QVERIFY(p.Edits().Rename().RefusedChar.isEmpty());
+        QVERIFY(f->Edits(p).Rename().RefusedChar.isEmpty());
         QVERIFY(box->isVisible());
         // An ordinary key afterwards asks nothing more.
         QTest::keyClick(box, Qt::Key_A);
@@ -288,7 +288,7 @@ private Q_SLOTS:
         QVERIFY(Exists(m_dir + onDisk));
         QCOMPARE(p.Grid().TextMatrix(r, colName), onDisk);
         QVERIFY(!p.txtSaisie->isVisible());
-        QVERIFY(!FileOpsState::Instance().gRenaming);
+        QVERIFY(!PanesState::Instance().gRenaming);
     }
 
     void caseChangeTakesTheNextFreeName() {
@@ -318,7 +318,7 @@ private Q_SLOTS:
         QCOMPARE(p.Grid().TextMatrix(r, colName), QStringLiteral("a.txt"));
         QVERIFY(!Exists(m_dir + "b.txt"));
         QVERIFY(p.MSHFlexGrid->isEnabled());
-        QVERIFY(!FileOpsState::Instance().gRenaming);
+        QVERIFY(!PanesState::Instance().gRenaming);
     }
 
     // The box renames the item it was opened on, even if the path box or the
@@ -355,9 +355,9 @@ private Q_SLOTS:
         p.Grid().SetRowSel(rowSel < 0 ? trailing : rowSel);
         PanesState::Instance().gTransferRunning = transfer;
         F2(p);
-        p.Edits().menuRename_Click();
+        f->Edits(p).menuRename_Click();
         QVERIFY(!p.txtSaisie->isVisible());
-        QVERIFY(!FileOpsState::Instance().gRenaming);
+        QVERIFY(!PanesState::Instance().gRenaming);
         QVERIFY(p.MSHFlexGrid->isEnabled());
     }
 

@@ -2,7 +2,7 @@
 
 #include "fileops/PasteList.h"
 #include "common/GridModel.h"
-#include "panes/PasteListWriter.h"
+#include "fileops/PasteListWriter.h"
 
 using namespace tandemo;
 

@@ -5,16 +5,17 @@
 
 #include <QtTest>
 
-#include "PaneFixture.h"
+#include "FileOpsFixture.h"
 #include "common/FileNames.h"
 #include "fileops/NewItems.h"
 #include "fileops/ShellLinkFile.h"
+#include "fileops/ShellLinkOpener.h"
 #include "panes/GridInput.h"
 #include "panes/GridMenu.h"
 #include "common/GridModel.h"
 #include "panes/GridView.h"
-#include "panes/PaneEdits.h"
-#include "panes/RenameBox.h"
+#include "fileops/PaneEdits.h"
+#include "fileops/RenameBox.h"
 
 using namespace tandemo;
 using namespace tandemo::test;
@@ -43,7 +44,7 @@ class TestPaneEdits : public QObject {
 
     QTemporaryDir m_root;
     QString m_dir;
-    std::unique_ptr<PaneFixture> f;
+    std::unique_ptr<AttachedPanes> f;
 
     FilePane& Pane(int index) { return index == 0 ? *f->top : *f->bottom; }
 
@@ -54,7 +55,7 @@ private Q_SLOTS:
         MakeFile(m_dir + "a.txt", "a");
         MakeFile(m_dir + "b.txt", "bb");
         QVERIFY(QDir().mkdir(m_dir + "Docs"));
-        f = std::make_unique<PaneFixture>();
+        f = std::make_unique<AttachedPanes>();
         PaneFixture::List(*f->top, m_dir);
         PaneFixture::List(*f->bottom, m_dir);
     }
@@ -93,9 +94,9 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(m_dir + "Photos").isDir());
         QCOMPARE(g.TextMatrix(r, colName), QStringLiteral("Photos"));
         // Two more, cancelled: the free names follow.
-        p.Edits().menuNewDir_Click();
+        f->Edits(p).menuNewDir_Click();
         QTest::keyClick(p.txtSaisie, Qt::Key_Escape);
-        p.Edits().menuNewDir_Click();
+        f->Edits(p).menuNewDir_Click();
         QTest::keyClick(p.txtSaisie, Qt::Key_Escape);
         QCOMPARE(g.TextMatrix(r + 1, colName), QStringLiteral("NouveauDossier"));
         QCOMPARE(g.TextMatrix(r + 2, colName), QStringLiteral("NouveauDossier(2)"));
@@ -110,14 +111,14 @@ private Q_SLOTS:
         PaneFixture::List(p, m_dir);
         p.SavedRow = 2;
         p.SavedRowSel = 3;
-        p.Edits().SelectRow(40);
+        f->Edits(p).SelectRow(40);
         QCOMPARE(p.MSHFlexGrid->TopRow(), 40);
         QCOMPARE(p.Grid().Row(), 40);
         QCOMPARE(p.Grid().RowSel(), 40);
         QCOMPARE(p.Grid().Col(), int(colName));
         QCOMPARE(p.SavedRow, 2);
         QCOMPARE(p.SavedRowSel, 3);
-        p.Edits().menuNewDir_Click();
+        f->Edits(p).menuNewDir_Click();
         const int r = p.Grid().RowData(0);
         QVERIFY(p.MSHFlexGrid->TopRow() > 40);
         QVERIFY(p.MSHFlexGrid->RowIsVisible(r));
@@ -149,7 +150,7 @@ private Q_SLOTS:
         FilePane& p = *f->bottom;
         PaneFixture::List(p, empty);
         QCOMPARE(p.Grid().RowData(0), 0);
-        p.Edits().menuNewFile_Click();
+        f->Edits(p).menuNewFile_Click();
         QCOMPARE(p.Grid().RowData(0), 1);
         QCOMPARE(p.Grid().Rows(), 3);
         QCOMPARE(p.Grid().TextMatrix(1, colName), QStringLiteral("NouveauDocumentTexte.txt"));
@@ -162,15 +163,15 @@ private Q_SLOTS:
         FilePane& p = *f->bottom;
         QVERIFY(QDir(m_dir).removeRecursively());
         const int rows = p.Grid().Rows();
-        p.Edits().menuNewDir_Click();
+        f->Edits(p).menuNewDir_Click();
         QCOMPARE(f->fakes.questions.asked.size(), size_t(1));
         QCOMPARE(f->fakes.questions.asked[0].text,
                  NewItemFailureText(NewItemKind::Folder, m_dir + "NouveauDossier"));
-        p.Edits().menuNewFile_Click();
+        f->Edits(p).menuNewFile_Click();
         QCOMPARE(f->fakes.questions.asked.size(), size_t(2));
         QCOMPARE(p.Grid().Rows(), rows);
         QVERIFY(!p.txtSaisie->isVisible());
-        QVERIFY(!FileOpsState::Instance().gRenaming);
+        QVERIFY(!PanesState::Instance().gRenaming);
     }
 
     void nothingWithoutAListing() {
@@ -178,8 +179,8 @@ private Q_SLOTS:
         PaneFixture::List(p, m_dir + "missing");
         f->fakes.questions.asked.clear();
         p.TxtPath->setText(m_dir);
-        p.Edits().menuNewDir_Click();
-        p.Edits().menuNewFile_Click();
+        f->Edits(p).menuNewDir_Click();
+        f->Edits(p).menuNewFile_Click();
         QVERIFY(!Exists(m_dir + "NouveauDossier"));
         QVERIFY(!Exists(m_dir + "NouveauDocumentTexte.txt"));
         QVERIFY(f->fakes.questions.asked.empty());
@@ -203,33 +204,42 @@ private Q_SLOTS:
         QCOMPARE(f->fakes.opener.opened, QStringList{m_dir + "a.txt"});
         // A shortcut to the folder row, then to the shortcut itself.
         SelectRow(p, RowOf(p.Grid(), "Docs"));
-        p.Edits().menuNewLink_Click();
+        f->Edits(p).menuNewLink_Click();
         QCOMPARE(ReadLinkFile(m_dir + "Docs.lnk")->workingDirectory, m_dir + "Docs");
         SelectRow(p, RowOf(p.Grid(), "a.lnk"));
-        p.Edits().menuNewLink_Click();
+        f->Edits(p).menuNewLink_Click();
         QVERIFY(Exists(m_dir + "a(2).lnk"));
         // Nothing on the trailing empty row.
         SelectRow(p, p.Grid().RowData(0) + 1);
         const QStringList before = Entries(m_dir);
-        p.Edits().menuNewLink_Click();
+        f->Edits(p).menuNewLink_Click();
         QCOMPARE(Entries(m_dir), before);
     }
 
-    void brokenShortcutOpensNothing() {
+    // The desktop's opener as the main window makes it: a shortcut made by
+    // "Raccourci" opens its target; one whose target went, or a file that only
+    // bears the name, opens nothing and says so.
+    void shortcutsOpenTheirTargets() {
         FilePane& p = *f->bottom;
         SelectRow(p, RowOf(p.Grid(), "b.txt"));
-        p.Edits().menuNewLink_Click();
+        f->Edits(p).menuNewLink_Click();
+        SelectRow(p, RowOf(p.Grid(), "a.txt"));
+        f->Edits(p).menuNewLink_Click();
+        ShellLinkOpener opener(&f->fakes.opener, &f->fakes.questions);
+        opener.Open(m_dir + "a.lnk");
+        QCOMPARE(f->fakes.opener.opened, QStringList{m_dir + "a.txt"});
+        f->fakes.opener.opened.clear();
         QVERIFY(QFile::remove(m_dir + "b.txt"));
-        SelectRow(p, RowOf(p.Grid(), "b.lnk"));
-        p.Input().OpenCurrentRow();
+        opener.Open(m_dir + "b.lnk");
         QVERIFY(f->fakes.opener.opened.isEmpty());
         QCOMPARE(f->fakes.questions.asked.size(), size_t(1));
         QCOMPARE(f->fakes.questions.asked[0].text, LinkOpenFailureText(m_dir + "b.lnk"));
-        // A file that only bears the name is no shortcut either.
         MakeFile(m_dir + "fake.lnk", "text");
-        ShellOpenFile(m_dir + "fake.lnk", &f->fakes.opener, &f->fakes.questions);
+        opener.Open(m_dir + "fake.lnk");
         QVERIFY(f->fakes.opener.opened.isEmpty());
         QCOMPARE(f->fakes.questions.asked.size(), size_t(2));
+        opener.Open(m_dir + "a.txt");
+        QCOMPARE(f->fakes.opener.opened, QStringList{m_dir + "a.txt"});
     }
 
     void attributeOnCheckedRows() {

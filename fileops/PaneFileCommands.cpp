@@ -1,4 +1,4 @@
-#include "panes/PaneFileCommands.h"
+#include "fileops/PaneFileCommands.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -12,14 +12,15 @@
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/PanesState.h"
-#include "panes/PasteListWriter.h"
-#include "panes/TransferRunner.h"
+#include "fileops/PasteListWriter.h"
+#include "fileops/TransferRunner.h"
 
 namespace tandemo {
 
 const QString PaneFileCommands::kPasteRefusedTitle = QStringLiteral("Tandemo : Coller");
 
-PaneFileCommands::PaneFileCommands(FilePane& pane) : QObject(&pane), m_pane(pane) {}
+PaneFileCommands::PaneFileCommands(FilePane& pane, TransferRunner& transfers)
+    : QObject(&pane), m_pane(pane), m_transfers(transfers) {}
 
 bool PaneFileCommands::Blocked() const {
     return !m_pane.Pair().MayStart(PanePair::Command::JobOrRows);
@@ -30,7 +31,7 @@ void PaneFileCommands::FillPasteList(PasteAction action, int first, int last, bo
     if (Blocked()) {
         return;
     }
-    TransferRunner& transfers = m_pane.Pair().Transfers();
+    TransferRunner& transfers = m_transfers;
     if (tandemo::FillPasteList(transfers.List(), action, first, last, m_pane.Grid(), onlyChecked,
                                folder)) {
         transfers.SetPasteEnabled(true);
@@ -43,7 +44,7 @@ void PaneFileCommands::DeleteRows(int first, int last, bool onlyChecked, const Q
     }
     FillPasteList(paDelete, first, last, onlyChecked, folder);
     PanePair& pair = m_pane.Pair();
-    pair.Transfers().Run(folder);  // the result text gives way to the listings
+    m_transfers.Run(folder);  // the result text gives way to the listings
     for (FilePane* pane : {pair.frmTop(), pair.frmBottom2()}) {
         if (pane) {
             pane->Rechercher();
@@ -114,7 +115,7 @@ void PaneFileCommands::menuChkDel_Click() {
 
 void PaneFileCommands::menuPaste_Click() {
     PanePair& pair = m_pane.Pair();
-    TransferRunner& transfers = pair.Transfers();
+    TransferRunner& transfers = m_transfers;
     const PasteList& list = transfers.List();
     if (Blocked() || !m_pane.Menu().menuPaste->isEnabled() || list.Count() < 1 ||
         !PanesState::Instance().gPaneListed[m_pane.Index()]) {
@@ -138,7 +139,7 @@ void PaneFileCommands::menuViewPaste_Click() {
     if (!m_pane.Pair().MayStart(PanePair::Command::Any)) {
         return;
     }
-    frmViewPaste& window = m_pane.Pair().Transfers().PasteListWindow();
+    frmViewPaste& window = m_transfers.PasteListWindow();
     window.show();
     window.raise();
 }

@@ -6,18 +6,36 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "PaneFixture.h"
+#include "fileops/FileOperations.h"
+#include "fileops/FileOpsState.h"
+#include "fileops/PaneDragDrop.h"
+#include "fileops/PaneEdits.h"
+#include "fileops/ShellLinkOpener.h"
 #include "fileops/PasteList.h"
 #include "panes/FilePane.h"
 #include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "support/GridPoints.h"
+#include "support/PaneFixture.h"
 
 namespace tandemo::test {
 
+// Both panes with the file operations attached, as the main window makes
+// them: a shortcut opens its target (the shared state of the file operations
+// starts afresh).
+struct AttachedPanes : PaneFixture {
+    AttachedPanes() : PaneFixture(&linkOpener) {}
+
+    ShellLinkOpener linkOpener{&fakes.opener, &fakes.questions};
+    FileOperations& ops = (FileOpsState::Instance().Reset(), AttachFileOperations(pair));
+
+    PaneEdits& Edits(const FilePane& pane) const { return *ops.Edits(pane.Index()); }
+    PaneDragDrop& DragDrop(const FilePane& pane) const { return *ops.DragDrop(pane.Index()); }
+};
+
 // Both panes over temporary folders on the home file system (so that the
 // trash is the home trash), with the paste list emptied.
-struct FileOpsFixture : PaneFixture {
+struct FileOpsFixture : AttachedPanes {
     QTemporaryDir root{QDir::homePath() + QStringLiteral("/fileops-XXXXXX")};
     QString src;  // listed in the top pane
     QString dst;  // listed in the bottom pane

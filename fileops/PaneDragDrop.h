@@ -8,6 +8,7 @@
 
 namespace tandemo {
 
+class FileOperations;
 class FilePane;
 class PanePair;
 
@@ -32,7 +33,7 @@ public:
     // The title of the drop's messages.
     static const QString kDropTitle;
 
-    explicit PaneDragDrop(FilePane& pane);
+    PaneDragDrop(FilePane& pane, FileOperations& operations);
     ~PaneDragDrop() override;
 
     // `TimerDrag` fired: the button was held 220 ms; the drag begins.
@@ -55,7 +56,7 @@ public:
     // Gives the drop target rows of both grids their normal colour back.
     static void ClearDropHighlight(PanePair& pair);
     // Carries out the drop on the tracked row.
-    static void MshDrop(PanePair& pair);
+    void MshDrop();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,6 +72,7 @@ private:
     PaneDragDrop* Other() const;  // the other pane's, if there is one
 
     FilePane& m_pane;
+    FileOperations& m_operations;
     bool m_dragging = false;
     QPointer<QWidget> m_port;  // the grabbed viewport of this pane's grid
     int m_dragIcon = 2;
