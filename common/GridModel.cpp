@@ -387,4 +387,13 @@ void GridModel::EmitRowChanged(int row, int firstCol, int lastCol) {
     }
 }
 
+QString RowPath(const GridRow& row) {
+    return row.text[colFolder] + row.text[colName];
+}
+
+QString RowPath(const GridModel& grid, int row) {
+    const GridRow* r = grid.RowAt(row);
+    return r ? RowPath(*r) : QString();
+}
+
 }  // namespace tandemo

@@ -200,4 +200,9 @@ private:
     Colors m_colors;
 };
 
+// The full path of an entry row: its folder text (which ends with "/")
+// followed by its name; empty for a row the grid does not have.
+QString RowPath(const GridRow& row);
+QString RowPath(const GridModel& grid, int row);
+
 }  // namespace tandemo

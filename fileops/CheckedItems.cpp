@@ -1,11 +1,11 @@
 #include "fileops/CheckedItems.h"
 
 #include "common/FreeNames.h"
+#include "common/GridModel.h"
 #include "common/Questions.h"
 #include "fileops/Accents.h"
 #include "fileops/ItemRename.h"
 #include "fileops/ReadOnlyAttribute.h"
-#include "common/GridModel.h"
 
 namespace tandemo {
 
@@ -19,7 +19,7 @@ bool ChangerAttribut(GridModel& grid, bool readOnly) {
         if (!(flags & rdChecked)) {
             continue;
         }
-        const QString path = grid.TextMatrix(r, colFolder) + grid.TextMatrix(r, colName);
+        const QString path = RowPath(grid, r);
         if (SetReadOnly(path, readOnly) != AttributeChange::Changed) {
             continue;
         }

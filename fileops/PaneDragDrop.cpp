@@ -13,16 +13,16 @@
 #include "fileops/FileCopy.h"
 #include "fileops/FileOperations.h"
 #include "fileops/FileOpsState.h"
+#include "fileops/PaneFileCommands.h"
 #include "fileops/PasteList.h"
+#include "fileops/TransferRunner.h"
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
 #include "panes/GridView.h"
-#include "fileops/PaneFileCommands.h"
 #include "panes/PaneImages.h"
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/PanesState.h"
-#include "fileops/TransferRunner.h"
 
 namespace tandemo {
 
@@ -99,8 +99,8 @@ void PaneDragDrop::TimerDrag_Timer() {
     BeginDrag();
     m_pane.TimerDrag->stop();
     m_pane.timerDragMove->start();
-    m_operations.Commands(m_pane.Index())->FillPasteList(paCopy, m_pane.SavedRow, m_pane.SavedRowSel, false,
-                                               m_pane.TxtPath->text());
+    m_operations.Commands(m_pane.Index())
+        ->FillPasteList(paCopy, m_pane.SavedRow, m_pane.SavedRowSel, false, m_pane.TxtPath->text());
 }
 
 void PaneDragDrop::BeginDrag() {
@@ -312,8 +312,7 @@ void PaneDragDrop::MshDrop() {
     const GridModel& grid = target->Grid();
     const int row = dropRow[targetIndex];
     QString sub;
-    const auto attributes =
-        GetAttributes(grid.TextMatrix(row, colFolder) + grid.TextMatrix(row, colName));
+    const auto attributes = GetAttributes(RowPath(grid, row));
     if (attributes && (*attributes & faDirectory) && !grid.TextMatrix(row, colName).isEmpty()) {
         sub = grid.TextMatrix(row, colName);
     }

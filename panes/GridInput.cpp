@@ -7,13 +7,14 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "common/GridModel.h"
 #include "common/Launcher.h"
 #include "common/Questions.h"
 #include "common/Services.h"
+#include "common/Twips.h"
 #include "panes/ColumnSort.h"
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
-#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PaneNavigation.h"
@@ -21,7 +22,6 @@
 #include "panes/PanesState.h"
 #include "panes/RowChecks.h"
 #include "panes/ToolsFrame.h"
-#include "common/Twips.h"
 
 namespace tandemo {
 
@@ -206,7 +206,7 @@ void GridInput::OpenCurrentRow() {
     if (r < 1 || r > RowCount(grid)) {
         return;
     }
-    const QString path = grid.TextMatrix(r, colFolder) + grid.TextMatrix(r, colName);
+    const QString path = RowPath(grid, r);
     if (grid.TextMatrix(r, colAttr).startsWith(QLatin1Char('D'))) {
         if (!pair.MayStart(PanePair::Command::JobOrRows)) {
             return;

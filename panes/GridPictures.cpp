@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "panes/FilePane.h"
 #include "common/GridModel.h"
+#include "panes/FilePane.h"
 #include "panes/GridView.h"
 #include "panes/PaneImages.h"
 #include "panes/PanePair.h"
@@ -128,7 +128,7 @@ void PaintVisibleRowIcons(GridView& grid, bool force) {
             continue;
         }
         const QString name = row->text[colName];
-        const int icon = GetShellIconIndex(row->text[colFolder] + name, SHGFI_SMALLICON);
+        const int icon = GetShellIconIndex(RowPath(*row), SHGFI_SMALLICON);
         model->SetCellPicture(i, colIcon, IconPictureId(icon, HasShortcutExtension(name)));
         model->SetCellPicture(i, colState, StatePictureNumber(value));
         model->SetRowData(i, value | rdPainted);

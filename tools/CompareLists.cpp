@@ -5,9 +5,9 @@
 
 #include "common/Clock.h"
 #include "common/FileSystem.h"
+#include "common/GridModel.h"
 #include "common/TextFormat.h"
 #include "common/Yield.h"
-#include "common/GridModel.h"
 #include "panes/SortCollation.h"
 
 namespace tandemo {
@@ -169,7 +169,7 @@ private:
     }
 
     bool Read(const GridModel& grid, int row, ComparedFile& out) const {
-        const QString path = grid.TextMatrix(row, colFolder) + grid.TextMatrix(row, colName);
+        const QString path = RowPath(grid, row);
         if (m_ctx.statFile) {
             return m_ctx.statFile(path, out);
         }

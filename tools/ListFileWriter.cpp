@@ -4,10 +4,10 @@
 #include <cerrno>
 
 #include "common/FileNames.h"
+#include "common/GridModel.h"
 #include "common/SystemErrors.h"
 #include "common/TextFiles.h"
 #include "common/Yield.h"
-#include "common/GridModel.h"
 
 namespace tandemo {
 
@@ -48,8 +48,7 @@ ListWriteResult EnregistrerListe(const GridModel& grid, const QString& path, boo
             continue;
         }
         bool corrected = false;
-        QByteArray line = EncodeFileName(
-            ConvertListPath(row->text[colFolder] + row->text[colName], options, &corrected));
+        QByteArray line = EncodeFileName(ConvertListPath(RowPath(*row), options, &corrected));
         if (corrected) {
             options.start = QStringLiteral("1");
             if (ctx.startCorrected) {

@@ -1,17 +1,12 @@
 #include "tools/ToolsRun.h"
 
-#include "common/Yield.h"
 #include "common/GridModel.h"
+#include "common/Yield.h"
 
 namespace tandemo {
 
 int EntryRowCount(const GridModel& grid) {
     return grid.RowData(0);
-}
-
-QString RowPath(const GridModel& grid, int row) {
-    const GridRow* r = grid.RowAt(row);
-    return r ? r->text[colFolder] + r->text[colName] : QString();
 }
 
 bool RowPacer::StopBefore(int row) {

@@ -22,9 +22,6 @@ struct ToolsRunHooks {
 // Rows of the run's grid: RowCount entry rows, kept in row 0's value.
 int EntryRowCount(const GridModel& grid);
 
-// The full path of an entry row: its folder text followed by its name.
-QString RowPath(const GridModel& grid, int row);
-
 // The row pacing of both runs: counts rows and, at every fifth, moves the
 // bar, yields and tells whether Stop was pressed.
 class RowPacer {
