@@ -42,14 +42,54 @@ QStringList Everything(const QString& folder) {
     return names;
 }
 
-// Text of several megabytes in which "abc" occurs on every line.
+// Text of several megabytes in which "abc" occurs now and then.
 QByteArray LargeText() {
     QByteArray text;
     text.reserve(6 << 20);
     for (int line = 0; text.size() < (6 << 20); ++line) {
-        text += "ligne " + QByteArray::number(line) + " abc de la facture\n";
+        text += "ligne " + QByteArray::number(line) +
+                (line % 100 == 0 ? " abc de la facture\n" : " de la facture\n");
     }
     return text;
+}
+
+// Files f1.txt to f5.txt holding `text` in a new folder `folder`; f2 and f4
+// have a second name in its sub-folder "autres", which is not listed: their
+// backups are written, not linked.
+bool MakeRunFolder(const QString& folder, const QByteArray& text) {
+    if (!QDir().mkpath(folder + QStringLiteral("/autres"))) {
+        return false;
+    }
+    for (int i = 1; i <= 5; ++i) {
+        const QString name = QStringLiteral("f%1.txt").arg(i);
+        if (!WriteBytes(folder + QLatin1Char('/') + name, text)) {
+            return false;
+        }
+        if (i % 2 == 0 &&
+            ::link(EncodeFileName(folder + QLatin1Char('/') + name).constData(),
+                   EncodeFileName(folder + QStringLiteral("/autres/") + name).constData()) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Starts the replace over `folder` in a process of its own; after `killAfter`
+// milliseconds from its start (when not negative), kills it. Returns the
+// milliseconds the run took, or -1 when the process failed.
+qint64 RunProbe(const QString& folder, qint64 killAfter) {
+    QProcess probe;
+    probe.start(QStringLiteral(REPLACE_PROBE), {folder});
+    if (!probe.waitForReadyRead(20000) || probe.readLine() != "ready\n") {
+        return -1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    if (killAfter >= 0) {
+        QThread::msleep(static_cast<unsigned long>(killAfter));
+        ::kill(static_cast<pid_t>(probe.processId()), SIGKILL);
+    }
+    return probe.waitForFinished(60000) ? timer.elapsed() : -1;
 }
 
 }  // namespace
@@ -65,31 +105,16 @@ private Q_SLOTS:
         const QByteArray original = LargeText();
         QByteArray replaced = original;
         replaced.replace("abc", "xyz");
+        // How long a whole run takes here, so that the kills fall within one.
+        QVERIFY(MakeRunFolder(root.path() + QStringLiteral("/whole"), original));
+        const qint64 whole = RunProbe(root.path() + QStringLiteral("/whole"), -1);
+        QVERIFY(whole >= 0);
+        QCOMPARE(ReadBytes(root.path() + QStringLiteral("/whole/f5.txt")), replaced);
         int interrupted = 0;
-        for (const int delay : {2, 10, 25, 50, 80, 120, 170, 240, 320}) {
-            const QString folder = root.path() + QStringLiteral("/run%1").arg(delay);
-            QVERIFY(QDir().mkpath(folder + QStringLiteral("/autres")));
-            const QStringList names = {"f1.txt", "f2.txt", "f3.txt", "f4.txt", "f5.txt"};
-            for (int i = 0; i < names.size(); ++i) {
-                const QString path = folder + QLatin1Char('/') + names[i];
-                QVERIFY(WriteBytes(path, original));
-                if (i % 2 == 1) {
-                    // A second name, outside the listed files: this file's
-                    // backup is written, not linked.
-                    QCOMPARE(::link(EncodeFileName(path).constData(),
-                                    EncodeFileName(folder + QStringLiteral("/autres/") + names[i])
-                                        .constData()),
-                             0);
-                }
-            }
-            QProcess probe;
-            probe.start(QStringLiteral(REPLACE_PROBE), {folder});
-            QVERIFY(probe.waitForReadyRead(20000));
-            QCOMPARE(probe.readLine(), QByteArray("ready\n"));
-            QThread::msleep(static_cast<unsigned long>(delay));
-            ::kill(static_cast<pid_t>(probe.processId()), SIGKILL);
-            QVERIFY(probe.waitForFinished(20000));
-
+        for (int tenth = 1; tenth <= 9; ++tenth) {
+            const QString folder = root.path() + QStringLiteral("/run%1").arg(tenth);
+            QVERIFY(MakeRunFolder(folder, original));
+            QVERIFY(RunProbe(folder, whole * tenth / 10) >= 0);
             bool untouched = false;
             bool done = false;
             for (const QString& entry : Everything(folder)) {
@@ -114,7 +139,7 @@ private Q_SLOTS:
             }
             interrupted += untouched && done ? 1 : 0;
         }
-        // At least one kill came in the middle of the run.
+        // Some kills came in the middle of the run.
         QVERIFY(interrupted > 0);
     }
 
