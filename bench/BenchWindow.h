@@ -19,15 +19,19 @@
 #include "common/Services.h"
 #include "common/Yield.h"
 #include "panes/FilePane.h"
+#include "common/GridModel.h"
 
 namespace tandemo::bench {
 
-// Answers every message box at once.
+// Answers every message box at once, with `answer`, and counts them.
 class SilentQuestions final : public IQuestions {
 public:
     MsgAnswer MsgBox(const QString&, MsgButtons, MsgIcon, const QString&) override {
-        return MsgAnswer::Ok;
+        ++asked;
+        return answer;
     }
+    MsgAnswer answer = MsgAnswer::Ok;
+    int asked = 0;
 };
 
 class NoOpener final : public IShellOpener {

@@ -1,19 +1,27 @@
-// Benchmark of "Comparer": two grids of 200,000 rows, half of the names shared
-// (some of them in another letter case), compared with their sorts, beside
-// `sort -f` of both name lists followed by `comm -12`, in the same run.
-// Prints "ratio compare-200k <project/reference>".
+// Benchmark of "Comparer": two grids of 50,000 and of 200,000 rows, half of
+// the names shared (one in three of those in another letter case), compared
+// with their sorts, beside `sort -f` of both name lists together followed by
+// `uniq -di`, which lists each name found in both, in the same run. No list
+// holds a name twice (ignoring case), so the pairs are exactly the names
+// `uniq -di` lists: both sides must count exactly half the rows, else the
+// benchmark ends with an error. `sort -f` and `uniq -i` fold ASCII letters
+// only, so the shared names change case in their ASCII letters only (the
+// comparison ignores the case of every letter).
+// Prints "ratio compare-<size> <project/reference>".
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "BenchNames.h"
+#include "BenchProcess.h"
 #include "common/Clock.h"
 #include "common/Questions.h"
 #include "common/Yield.h"
@@ -25,7 +33,6 @@ using namespace tandemo;
 
 namespace {
 
-constexpr int kRows = 200'000;
 constexpr int kRuns = 5;
 
 class SilentQuestions final : public IQuestions {
@@ -76,8 +83,9 @@ double TimeCompare(const QStringList& top, const QStringList& bottom, int* match
     return timer.nsecsElapsed() / 1e9;
 }
 
-// `sort -f` of each list, then `comm -12` of the two, process starts included.
-double TimeReference(const QString& dir) {
+// `sort -f` of both lists, then `uniq -di`, process starts included; the
+// number of names listed in `pairs`.
+double TimeReference(const QString& dir, int* pairs) {
     QProcess shell;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
@@ -87,14 +95,18 @@ double TimeReference(const QString& dir) {
     timer.start();
     shell.start(QStringLiteral("sh"),
                 {QStringLiteral("-c"),
-                 QStringLiteral("sort -f top.txt -o top.sorted && sort -f bottom.txt -o "
-                                "bottom.sorted && comm -12 --nocheck-order top.sorted "
-                                "bottom.sorted > common.txt")});
+                 QStringLiteral("sort -f top.txt bottom.txt | uniq -di > common.txt")});
     if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit ||
         shell.exitCode() != 0) {
         return -1;
     }
-    return timer.nsecsElapsed() / 1e9;
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    QFile common(dir + QStringLiteral("/common.txt"));
+    if (!common.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    *pairs = int(common.readAll().count('\n'));
+    return seconds;
 }
 
 bool WriteNames(const QString& path, const QStringList& names) {
@@ -105,49 +117,75 @@ bool WriteNames(const QString& path, const QStringList& names) {
     return file.write(names.join(QLatin1Char('\n')).toUtf8() + '\n') > 0;
 }
 
+// Upper case for ASCII letters, every other character kept.
+QString AsciiUpper(QString name) {
+    for (QChar& c : name) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) {
+            c = QChar(c.unicode() - 'a' + 'A');
+        }
+    }
+    return name;
+}
+
+// A name not drawn before, ignoring case.
+QString FreshName(bench::NameGenerator& names, QSet<QString>& taken) {
+    for (;;) {
+        const QString name = names.Next();
+        if (!taken.contains(name.toCaseFolded())) {
+            taken.insert(name.toCaseFolded());
+            return name;
+        }
+    }
+}
+
+int Compare(int rows) {
+    bench::NameGenerator names;
+    QSet<QString> taken;
+    QStringList top, bottom;
+    for (int i = 0; i < rows; ++i) {
+        top << FreshName(names, taken);
+    }
+    for (int i = 0; i < rows; ++i) {
+        if (i % 2 == 0) {
+            const QString& shared = top[qsizetype(i) * 7 % rows];
+            bottom << (i % 6 == 0 ? AsciiUpper(shared) : shared);
+        } else {
+            bottom << FreshName(names, taken);
+        }
+    }
+    const int expected = rows / 2;
+    QTemporaryDir dir;
+    if (!dir.isValid() || !WriteNames(dir.filePath(QStringLiteral("top.txt")), top) ||
+        !WriteNames(dir.filePath(QStringLiteral("bottom.txt")), bottom)) {
+        bench::Fail("compare: cannot write the name lists");
+    }
+    const std::string name = "compare-" + std::to_string(rows / 1000) + "k";
+    std::vector<double> reference, project;
+    for (int run = 0; run < kRuns; ++run) {
+        int pairs = 0, matches = 0;
+        reference.push_back(TimeReference(dir.path(), &pairs));
+        project.push_back(TimeCompare(top, bottom, &matches));
+        if (reference.back() <= 0) {
+            bench::Fail("%s: the reference commands failed", name.c_str());
+        }
+        if (pairs != expected || matches != expected) {
+            bench::Fail("%s: %d pairs found, sort -f | uniq -di lists %d, %d expected",
+                        name.c_str(), matches, pairs, expected);
+        }
+    }
+    std::printf(
+        "# compare 2 x %d rows (%d pairs on each side): %.0f ms, sort -f | uniq -di %.0f ms "
+        "(medians of %d)\n",
+        rows, expected, Median(project) * 1000, Median(reference) * 1000, kRuns);
+    std::printf("ratio %s %.2f\n", name.c_str(), Median(project) / Median(reference));
+    std::fflush(stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    bench::NameGenerator names;
-    QStringList top, bottom;
-    for (int i = 0; i < kRows; ++i) {
-        top << names.Next();
-    }
-    for (int i = 0; i < kRows; ++i) {
-        if (i % 2 == 0) {
-            const QString& shared = top[(i * 7) % kRows];
-            bottom << (i % 6 == 0 ? shared.toUpper() : shared);
-        } else {
-            bottom << names.Next();
-        }
-    }
-    QTemporaryDir dir;
-    if (!dir.isValid() || !WriteNames(dir.filePath(QStringLiteral("top.txt")), top) ||
-        !WriteNames(dir.filePath(QStringLiteral("bottom.txt")), bottom)) {
-        std::fprintf(stderr, "bench_compare: cannot write the name lists\n");
-        return 1;
-    }
-    std::vector<double> reference, project;
-    int matches = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        reference.push_back(TimeReference(dir.path()));
-        project.push_back(TimeCompare(top, bottom, &matches));
-    }
-    if (*std::min_element(reference.begin(), reference.end()) <= 0) {
-        std::fprintf(stderr, "bench_compare: the reference commands failed\n");
-        return 1;
-    }
-    if (matches < kRows / 2) {
-        std::fprintf(stderr, "bench_compare: only %d pairs found\n", matches);
-        return 1;
-    }
-    const double ref = Median(reference);
-    std::printf(
-        "# compare 2 x %d rows (%d pairs): %.0f ms, sort -f + comm -12 %.0f ms "
-        "(medians of %d)\n",
-        kRows, matches, Median(project) * 1000, ref * 1000, kRuns);
-    std::printf("ratio compare-200k %.2f\n", Median(project) / ref);
-    return 0;
+    return Compare(50'000) | Compare(200'000);
 }

@@ -1,81 +1,47 @@
-// Benchmark of the file operations against reference commands on the same
+// Benchmark of the copy and the move against reference commands on the same
 // generated trees, in one run, warm cache, best of a few runs on each side:
-//   bench_fileops generate ROOT   makes ROOT/big (20 files of 64 MiB) and
+//   bench_fileops generate ROOT   makes ROOT/big (20 files of 64 MiB),
 //                                 ROOT/small/tree (20,000 files of 1-16 KiB in
-//                                 500 folders), deterministic
+//                                 500 folders) and ROOT/small2k/tree (2,000
+//                                 such files in 50 folders), deterministic
 //   bench_fileops time ROOT [big|small|move]  prints "ratio <case> <project/reference>"
-// Cases: copy-big, copy-small (the copy primitive against `cp -r`),
-// trash-10k (TrashFile one by one against `gio trash` one call each, or
-// `trash-put` where gio is missing), and through the transfer engine with
-// fake questions and live progress counters: paste-copy-big,
-// paste-copy-small (against `cp -r`), paste-move-samefs (against python3
-// making the folders and renaming the files one by one) and paste-delete-10k
-// (against the same `gio trash` timing).
+// Cases: copy-big, copy-small (the copy primitive against `cp -a`, which
+// keeps modes and times as the copy does), through the transfer engine with
+// fake questions and live progress counters: paste-copy-big, paste-copy-small
+// (against `cp -a`), paste-move-samefs (against python3 making the folders
+// and renaming the files one by one, as the move does) and
+// paste-move-samefs-mv (against `mv` of the whole folder: one rename). The
+// small-file cases also run on 2,000 files ("-2k"), so that a cost growing
+// faster than the number of files shows. Every run's result is checked
+// against the original tree (names, bytes, modes, modification times) before
+// a ratio is printed; a wrong result ends the benchmark with an error.
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "common/Clock.h"
+#include "BenchChecks.h"
+#include "BenchProcess.h"
+#include "BenchTransfer.h"
 #include "common/DirReader.h"
 #include "common/FileNames.h"
-#include "common/Questions.h"
-#include "common/Yield.h"
-#include "fileops/CreateDirs.h"
 #include "fileops/FileCopy.h"
-#include "fileops/PasteList.h"
-#include "fileops/TransferEngine.h"
-#include "fileops/TransferHost.h"
-#include "fileops/TransferProgress.h"
-#include "fileops/Trash.h"
-
-extern char** environ;
 
 using namespace tandemo;
+using namespace tandemo::bench;
 
 namespace {
 
-constexpr int kRuns = 3;
-
-class YesQuestions final : public IQuestions, public IMyMsgBox {
-public:
-    MsgAnswer MsgBox(const QString&, MsgButtons, MsgIcon, const QString&) override {
-        return MsgAnswer::Yes;
-    }
-    int ShowMyMsgBox(const QString&, const QString&, const std::array<QString, 5>&) override {
-        return answerYes;
-    }
-};
-
-// The windows reduced to nothing: the counters stay live in TransferProgress.
-class NoWindows final : public ITransferHost {
-public:
-    void ShowProgress() override {}
-    void HideProgress() override {}
-    void SetFileLabel(const QString&) override {}
-    void SetFileBar(int, bool) override {}
-    bool CopyFullPath() const override { return true; }
-    void PasteDisabled() override {}
-    QString PaneFolder(int) const override { return {}; }
-    void RelistPane(int) override {}
-    bool StopRequested() const override { return false; }
-    void ClearStopRequest() override {}
-};
+constexpr int kRunsMove = 3;
 
 // --- Generation ---
 
@@ -99,23 +65,16 @@ bool WriteFile(const std::string& path, const char* data, size_t size, size_t re
     return ::close(fd) == 0 && ok;
 }
 
-bool Generate(const std::string& root) {
-    std::vector<char> data(1024 * 1024);
-    for (char& c : data) {
-        c = static_cast<char>(NextRandom());
-    }
-    bool ok = ::mkdir(root.c_str(), 0755) == 0 || errno == EEXIST;
-    ok = ok && (::mkdir((root + "/big").c_str(), 0755) == 0 || errno == EEXIST);
-    for (int i = 0; i < 20 && ok; ++i) {
-        data[0] = static_cast<char>(i);
-        ok = WriteFile(root + "/big/file" + std::to_string(i) + ".bin", data.data(), data.size(),
-                       64);
-    }
-    ok = ok && (::mkdir((root + "/small").c_str(), 0755) == 0 || errno == EEXIST);
-    ok = ok && (::mkdir((root + "/small/tree").c_str(), 0755) == 0 || errno == EEXIST);
-    for (int d = 0; d < 500 && ok; ++d) {
-        const std::string folder = root + "/small/tree/d" + std::to_string(d);
-        ok = ::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
+bool MakeFolder(const std::string& path) {
+    return ::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+// `folders` folders of 40 files of 1 to 16 KiB under `tree`.
+bool MakeSmallTree(const std::string& tree, int folders, const std::vector<char>& data) {
+    bool ok = MakeFolder(tree);
+    for (int d = 0; d < folders && ok; ++d) {
+        const std::string folder = tree + "/d" + std::to_string(d);
+        ok = MakeFolder(folder);
         for (int f = 0; f < 40 && ok; ++f) {
             const size_t size = 1024 + NextRandom() % (15 * 1024 + 1);
             const size_t offset = NextRandom() % (data.size() - size);
@@ -126,28 +85,22 @@ bool Generate(const std::string& root) {
     return ok;
 }
 
-// --- Helpers ---
-
-int RunCommand(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) {
-        args.push_back(const_cast<char*>(a.c_str()));
+bool Generate(const std::string& root) {
+    std::vector<char> data(1024 * 1024);
+    for (char& c : data) {
+        c = static_cast<char>(NextRandom());
     }
-    args.push_back(nullptr);
-    pid_t pid;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int err = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (err != 0) {
-        return -1;
+    bool ok = MakeFolder(root) && MakeFolder(root + "/big");
+    for (int i = 0; i < 20 && ok; ++i) {
+        data[0] = static_cast<char>(i);
+        ok = WriteFile(root + "/big/file" + std::to_string(i) + ".bin", data.data(), data.size(),
+                       64);
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ok && MakeFolder(root + "/small") && MakeSmallTree(root + "/small/tree", 500, data) &&
+           MakeFolder(root + "/small2k") && MakeSmallTree(root + "/small2k/tree", 50, data);
 }
+
+// --- Helpers ---
 
 void Remove(const std::string& path) {
     RunCommand({"rm", "-rf", path});
@@ -158,53 +111,8 @@ void Warm(const std::string& path) {
     RunCommand({"sh", "-c", "cat \"$0\"/* \"$0\"/*/* >/dev/null 2>&1", path});
 }
 
-double Seconds(const std::function<void()>& work) {
-    ::sync();
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e9;
-}
-
-// One contender of a comparison: its untimed preparation and cleanup around
-// the timed work.
-struct Trial {
-    std::function<void()> prepare;
-    std::function<void()> work;
-    std::function<void()> cleanup;
-    double best = 1e100;
-};
-
-// Runs the trials in turn, kRuns rounds, so that the load of a shared
-// machine falls on all of them alike; keeps each one's best time.
-void Rounds(std::vector<Trial*> trials, int runs = kRuns) {
-    for (int round = 0; round < runs; ++round) {
-        // Each round starts with the next trial: none always runs right
-        // after the write-back of another's output.
-        if (round > 0) {
-            std::rotate(trials.begin(), trials.begin() + 1, trials.end());
-        }
-        for (Trial* trial : trials) {
-            if (trial->prepare) {
-                trial->prepare();
-            }
-            trial->best = std::min(trial->best, Seconds(trial->work));
-            if (trial->cleanup) {
-                trial->cleanup();
-            }
-        }
-    }
-}
-
-void Ratio(const char* name, double project, double reference, const char* referenceName) {
-    std::printf("ratio %s %.3f\n", name, project / reference);
-    std::fprintf(stderr, "  %s: project %.3f s, %s %.3f s\n", name, project, referenceName,
-                 reference);
-    std::fflush(stdout);
-}
-
 // The copy primitive over a tree: folders made, files copied one by one.
-void CopyTree(const QString& from, const QString& to, IQuestions& questions) {
+void CopyTree(const QString& from, const QString& to) {
     ::mkdir(EncodeFileName(to).constData(), 0755);
     CopyOptions fresh;
     fresh.replace = false;
@@ -221,70 +129,95 @@ void CopyTree(const QString& from, const QString& to, IQuestions& questions) {
         }
     }
     for (const QString& name : folders) {
-        CopyTree(from + '/' + name, to + '/' + name, questions);
+        CopyTree(from + '/' + name, to + '/' + name);
     }
 }
 
-QString Paste(PasteAction action, const QString& source, const QStringList& entries,
-              const QString& destination) {
-    static YesQuestions questions;
-    static SystemClock clock;
-    static EventLoopYield yield;
-    static NoWindows host;
-    PasteList list;
-    TransferProgress progress;
-    list.Start(action, source);
-    list.Append(entries);
-    return CollerLesFichiers(
-        destination, TransferContext{list, progress, host, questions, questions, clock, yield});
-}
-
-void MakeFiles(const std::string& folder, int count) {
-    ::mkdir(folder.c_str(), 0755);
-    for (int i = 0; i < count; ++i) {
-        WriteFile(folder + "/f" + std::to_string(i), "x", 1, 1);
-    }
-}
-
-int Time(const std::string& root, const std::string& only) {
-    auto wanted = [&](const char* group) { return only.empty() || only == group; };
-    YesQuestions questions;
-    const QString qroot = QString::fromStdString(root);
-    const std::string work = root + "/work";
-    const QString qwork = QString::fromStdString(work);
-    Remove(work);
-    ::mkdir(work.c_str(), 0755);
-    Warm(root + "/big");
-    Warm(root + "/small/tree");
-    auto clean = [&] { Remove(work + "/out"); };
-
-    auto makeOut = [&] { ::mkdir((work + "/out").c_str(), 0755); };
-    // copy-big, paste-copy-big
-    if (wanted("big")) {
-        Trial cp{{}, [&] { RunCommand({"cp", "-r", root + "/big", work + "/out"}); }, clean};
-        Trial ours{{}, [&] { CopyTree(qroot + "/big", qwork + "/out", questions); }, clean};
-        Trial paste{makeOut, [&] { Paste(paCopy, qroot, {"big"}, qwork + "/out"); }, clean};
-        Rounds({&cp, &ours, &paste});
-        Ratio("copy-big", ours.best, cp.best, "cp -r");
-        Ratio("paste-copy-big", paste.best, cp.best, "cp -r");
-    }
-
-    // copy-small, paste-copy-small
-    if (wanted("small")) {
-        Trial cp{{}, [&] { RunCommand({"cp", "-r", root + "/small/tree", work + "/out"}); }, clean};
-        Trial ours{{}, [&] { CopyTree(qroot + "/small/tree", qwork + "/out", questions); }, clean};
-        Trial paste{makeOut, [&] { Paste(paCopy, qroot + "/small", {"tree"}, qwork + "/out"); },
-                    clean};
-        Rounds({&cp, &ours, &paste}, 5);
-        Ratio("copy-small", ours.best, cp.best, "cp -r");
-        Ratio("paste-copy-small", paste.best, cp.best, "cp -r");
-    }
-    if (!wanted("move")) {
-        Remove(work);
+// The number of items other than folders below `folder` (0 when it is gone).
+int FilesBelow(const std::string& folder) {
+    std::vector<std::string> names;
+    if (!FolderNames(folder, names)) {
         return 0;
     }
+    int count = 0;
+    for (const std::string& name : names) {
+        struct stat st;
+        const std::string path = folder + '/' + name;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            count += FilesBelow(path);
+        } else {
+            ++count;
+        }
+    }
+    return count;
+}
 
-    // paste-move-samefs: each side moves its own fresh copy of the tree.
+// A check that the tree `copy` is `original` and, for a paste, that the
+// engine said it went through.
+std::function<std::string()> SameTree(const std::string& original, const std::string& copy,
+                                      const QString* pasteResult = nullptr) {
+    return [=] {
+        if (pasteResult && !PasteDone(*pasteResult)) {
+            return "the paste ended with \"" + pasteResult->toStdString() + "\"";
+        }
+        return CompareTrees(original, copy);
+    };
+}
+
+struct Work {
+    std::string root;  // the generated trees
+    std::string work;  // scratch space of the runs
+    QString qroot;
+    QString qwork;
+    QString pasteResult;
+
+    void Clean() { Remove(work + "/out"); }
+    void MakeOut() { ::mkdir((work + "/out").c_str(), 0755); }
+};
+
+// copy-<label>, paste-copy-<label>: `tree` (a folder of the generated root)
+// copied into work/out by `cp -a`, the copy primitive and the paste.
+void TimeCopy(Work& w, const std::string& tree, const std::string& label, int runs) {
+    const std::string source = w.root + '/' + tree;
+    const QString qsource = w.qroot + '/' + QString::fromStdString(tree);
+    const qsizetype slash = qsource.lastIndexOf('/');
+    const std::string out = w.work + "/out";
+    auto clean = [&w] { w.Clean(); };
+    Trial cp{"cp -a " + label,
+             {},
+             [&] {
+                 if (RunCommand({"cp", "-a", source, out}) != 0) {
+                     Fail("cp -a %s failed", source.c_str());
+                 }
+             },
+             SameTree(source, out),
+             clean,
+             true};
+    Trial ours{"copy-" + label,       {},    [&] { CopyTree(qsource, w.qwork + "/out"); },
+               SameTree(source, out), clean, true};
+    const std::string pasted = out + source.substr(source.rfind('/'));
+    Trial paste{"paste-copy-" + label,
+                [&w] { w.MakeOut(); },
+                [&] {
+                    w.pasteResult = Paste(paCopy, qsource.left(slash), {qsource.mid(slash + 1)},
+                                          w.qwork + "/out");
+                },
+                SameTree(source, pasted, &w.pasteResult),
+                clean,
+                true};
+    Rounds({&cp, &ours, &paste}, runs);
+    Ratio("copy-" + label, ours.best, cp.best, "cp -a");
+    Ratio("paste-copy-" + label, paste.best, cp.best, "cp -a");
+}
+
+// paste-move-samefs<suffix>: each side moves a copy (cp -a, so with the
+// original's times) of `tree` within one file system; once checked, the
+// moved tree is put back in one rename for the next run (removing and
+// copying 20,000 files again would take far longer than the runs).
+void TimeMove(Work& w, const std::string& tree, const std::string& suffix) {
+    const std::string source = w.root + '/' + tree;
+    const std::string from = w.work + "/from/tree";
+    const std::string to = w.work + "/out/tree";
     const std::string script =
         "import os,sys\n"
         "src,dst=sys.argv[1],sys.argv[2]\n"
@@ -292,62 +225,92 @@ int Time(const std::string& root, const std::string& only) {
         "  t=os.path.join(dst,os.path.relpath(d,src))\n"
         "  os.makedirs(t,exist_ok=True)\n"
         "  for f in files: os.rename(os.path.join(d,f),os.path.join(t,f))\n";
-    auto freshTree = [&] {
-        ::mkdir((work + "/from").c_str(), 0755);
-        RunCommand({"cp", "-r", root + "/small/tree", work + "/from/tree"});
-        ::mkdir((work + "/out").c_str(), 0755);
-    };
-    auto cleanMove = [&] {
-        Remove(work + "/from");
-        Remove(work + "/out");
-    };
-    Trial python{freshTree,
-                 [&] {
-                     RunCommand({"python3", "-c", script, work + "/from/tree", work + "/out/tree"});
-                 },
-                 cleanMove};
-    Trial move{freshTree, [&] { Paste(paCut, qwork + "/from", {"tree"}, qwork + "/out"); },
-               cleanMove};
-    Rounds({&python, &move});
-    Ratio("paste-move-samefs", move.best, python.best, "python3 os.rename");
-
-    // trash-10k, paste-delete-10k: each side trashes its own 10,000 files
-    // into a trash of its own on the same file system.
-    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(work + "/data"));
-    const bool gio = !QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty();
-    const char* referenceName = gio ? "gio trash" : "trash-put";
-    auto tenThousand = [&] { MakeFiles(work + "/del", 10000); };
-    auto cleanTrash = [&] {
-        Remove(work + "/del");
-        Remove(work + "/data");
-    };
-    double reference = 1e100;
-    {
-        // One run only: 10,000 processes take a while.
-        tenThousand();
-        reference = Seconds([&] {
-            for (int i = 0; i < 10000; ++i) {
-                const std::string file = work + "/del/f" + std::to_string(i);
-                RunCommand(gio ? std::vector<std::string>{"gio", "trash", file}
-                               : std::vector<std::string>{"trash-put", file});
-            }
-        });
-        cleanTrash();
+    ::mkdir((w.work + "/from").c_str(), 0755);
+    if (RunCommand({"cp", "-a", source, from}) != 0) {
+        Fail("cannot copy %s", source.c_str());
     }
-    Trial trash{tenThousand,
-                [&] {
-                    for (int i = 0; i < 10000; ++i) {
-                        TrashFile(qwork + "/del/f" + QString::number(i));
-                    }
-                },
-                cleanTrash};
-    Trial paste{tenThousand, [&] { Paste(paDelete, qwork, {"del"}, qwork); }, cleanTrash};
-    Rounds({&trash, &paste});
-    Ratio("trash-10k", trash.best, reference, referenceName);
-    Ratio("paste-delete-10k", paste.best, reference, referenceName);
-    qputenv("XDG_DATA_HOME", dataHome);
-    Remove(work);
+    auto freshTree = [&] { w.MakeOut(); };
+    // What the move left of the source (folders emptied by python3) goes;
+    // the moved tree takes its place.
+    auto cleanMove = [&] {
+        Remove(from);
+        if (::rename(to.c_str(), from.c_str()) != 0) {
+            Fail("cannot put %s back", to.c_str());
+        }
+    };
+    // Every file at its new place, none left at the old one.
+    auto moved = [&](const QString* result) {
+        return [&, result]() -> std::string {
+            if (result && !PasteDone(*result)) {
+                return "the paste ended with \"" + result->toStdString() + "\"";
+            }
+            if (const int left = FilesBelow(from); left != 0) {
+                return std::to_string(left) + " files left in " + from;
+            }
+            return CompareTrees(source, to);
+        };
+    };
+    const std::string name = "paste-move-samefs" + suffix;
+    Trial python{name + " python3",
+                 freshTree,
+                 [&] {
+                     if (RunCommand({"python3", "-c", script, from, to}) != 0) {
+                         Fail("python3 os.rename failed");
+                     }
+                 },
+                 moved(nullptr),
+                 cleanMove,
+                 true};
+    Trial mv{name + " mv",
+             freshTree,
+             [&] {
+                 if (RunCommand({"mv", from, to}) != 0) {
+                     Fail("mv failed");
+                 }
+             },
+             moved(nullptr),
+             cleanMove,
+             true};
+    Trial move{name,
+               freshTree,
+               [&] {
+                   w.pasteResult =
+                       Paste(paCut, w.qwork + "/from", {QStringLiteral("tree")}, w.qwork + "/out");
+               },
+               moved(&w.pasteResult),
+               cleanMove,
+               true};
+    Rounds({&python, &mv, &move}, kRunsMove);
+    Remove(w.work + "/from");
+    Remove(w.work + "/out");
+    Ratio(name, move.best, python.best, "python3 os.rename");
+    Ratio(name + "-mv", move.best, mv.best, "mv");
+}
+
+int Time(const std::string& root, const std::string& only) {
+    auto wanted = [&](const char* group) { return only.empty() || only == group; };
+    Work w;
+    w.root = root;
+    w.work = root + "/work";
+    w.qroot = QString::fromStdString(root);
+    w.qwork = QString::fromStdString(w.work);
+    Remove(w.work);
+    ::mkdir(w.work.c_str(), 0755);
+    if (wanted("big")) {
+        Warm(root + "/big");
+        TimeCopy(w, "big", "big", 3);
+    }
+    if (wanted("small")) {
+        Warm(root + "/small/tree");
+        Warm(root + "/small2k/tree");
+        TimeCopy(w, "small2k/tree", "small-2k", 5);
+        TimeCopy(w, "small/tree", "small", 5);
+    }
+    if (wanted("move")) {
+        TimeMove(w, "small2k/tree", "-2k");
+        TimeMove(w, "small/tree", "");
+    }
+    Remove(w.work);
     return 0;
 }
 

@@ -4,7 +4,9 @@
 // grid view attached and repainting and every status text written; the
 // engine alone is timed too, for comparison. The references: `find DIR
 // -printf '%p %s %T@\n'`, and `find DIR -iname '*.txt' -printf ...` for the
-// "*.txt" filter (the filter ignores case).
+// "*.txt" filter (the filter ignores case). Before a ratio is printed, the
+// rows are checked against the paths `find` prints (the same files; `find`
+// also prints the folders walked through).
 //   bench_listing generate ROOT   makes the trees under ROOT (deterministic)
 //   bench_listing time ROOT       prints "ratio listing-<case> <window/find>"
 //                                 and "ratio listing-engine-<case> <engine/find>"
@@ -26,7 +28,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <set>
+#include <string>
+#include <vector>
 #include "common/FileNames.h"
 
 #include "common/Clock.h"
@@ -35,6 +41,7 @@
 #include "panes/FolderListing.h"
 #include "common/GridModel.h"
 
+#include "BenchProcess.h"
 #include "BenchWindow.h"
 
 extern char** environ;
@@ -204,7 +211,50 @@ struct Lister {
 using ListFunction =
     std::function<int(const std::string& folder, const QString& filter, bool withSubFolders)>;
 
-int TimeCases(const std::string& root, const char* prefix, const ListFunction& list) {
+// The check that a listing and `find` did the same work: `find` run once more
+// (untimed) with its output kept; every row of `grid` is a path that `find`
+// printed, and every path it printed that is not a row is a folder (a
+// listing shows no row for the folders it walks through).
+std::string SameAsFind(const std::string& folder, const char* pattern, const GridModel& grid) {
+    const std::string output = folder + ".find";
+    std::vector<std::string> argv = {"find", folder};
+    if (pattern != nullptr) {
+        argv.insert(argv.end(), {"-iname", pattern});
+    }
+    argv.insert(argv.end(), {"-printf", "%p %s %T@\n"});
+    if (bench::RunCommand(argv, output) != 0) {
+        return "find failed";
+    }
+    std::set<std::string> found;
+    {
+        std::ifstream in(output);
+        for (std::string line; std::getline(in, line);) {
+            const size_t date = line.rfind(' ');
+            const size_t size = date == std::string::npos ? date : line.rfind(' ', date - 1);
+            found.insert(line.substr(0, size));
+        }
+    }
+    ::unlink(output.c_str());
+    const int rows = grid.RowData(0);
+    for (int r = 1; r <= rows; ++r) {
+        const std::string path =
+            EncodeFileName(grid.TextMatrix(r, colFolder) + grid.TextMatrix(r, colName))
+                .toStdString();
+        if (found.erase(path) == 0) {
+            return "the row " + path + " is not in find's output";
+        }
+    }
+    for (const std::string& path : found) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            return "find lists " + path + ", which no row shows";
+        }
+    }
+    return {};
+}
+
+int TimeCases(const std::string& root, const char* prefix, const ListFunction& list,
+              const GridModel& grid) {
     struct Case {
         const char* name;
         const char* folder;
@@ -253,9 +303,10 @@ int TimeCases(const std::string& root, const char* prefix, const ListFunction& l
             }
         }
         if (count != c.expected) {
-            std::fprintf(stderr, "listing-%s%s: %d rows, expected %d\n", prefix, c.name, count,
-                         c.expected);
-            status = 1;
+            bench::Fail("listing-%s%s: %d rows, expected %d", prefix, c.name, count, c.expected);
+        }
+        if (const std::string wrong = SameAsFind(folder, c.findPattern, grid); !wrong.empty()) {
+            bench::Fail("listing-%s%s: %s", prefix, c.name, wrong.c_str());
         }
         std::printf("ratio listing-%s%s %.3f\n", prefix, c.name, bestProject / bestFind);
         std::fprintf(stderr,
@@ -274,14 +325,16 @@ int Time(const std::string& root) {
             root, "",
             [&window](const std::string& folder, const QString& filter, bool withSubFolders) {
                 return window.List(DecodeFileName(folder.c_str()), filter, withSubFolders);
-            });
+            },
+            window.Top().Grid());
     }
     Lister lister;
-    status |=
-        TimeCases(root, "engine-",
-                  [&lister](const std::string& folder, const QString& filter, bool withSubFolders) {
-                      return lister.List(folder, filter, withSubFolders);
-                  });
+    status |= TimeCases(
+        root, "engine-",
+        [&lister](const std::string& folder, const QString& filter, bool withSubFolders) {
+            return lister.List(folder, filter, withSubFolders);
+        },
+        lister.grid);
     return status;
 }
 
@@ -305,7 +358,7 @@ int Peak(const std::string& folder) {
         std::fprintf(stderr, "  listing-1m pass %d: %d rows in %.3f s, peak so far %.0f MiB\n",
                      pass, count, elapsed, PeakMib());
         if (count != 1'000'000) {
-            status = 1;
+            bench::Fail("listing-1m pass %d: %d rows, expected 1000000", pass, count);
         }
     }
     std::printf("peak_mib listing-1m-twice %.0f\n", PeakMib());

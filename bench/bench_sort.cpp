@@ -5,7 +5,9 @@
 // same names in one file, in the same run. The names mix scripts (French
 // accents, Greek, Cyrillic, Chinese) and letter case, from random syllables,
 // so that a short common start does not decide most pairs. Prints
-// "ratio sort-name <project/reference>" and "ratio sort-date ...".
+// "ratio sort-name <project/reference>" and "ratio sort-date ..." once every
+// run is checked: the grid in order and holding every name, the reference's
+// output holding every name.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,6 +27,7 @@
 #include "panes/GridView.h"
 #include "panes/PanesState.h"
 
+#include "BenchProcess.h"
 #include "BenchWindow.h"
 
 using namespace tandemo;
@@ -179,6 +182,32 @@ double TimeSort(BenchWindow& window, const Generated& g, int column, bool* order
     return seconds;
 }
 
+// The names of the grid's rows, or of the lines of a file, in byte order: the
+// same list on both sides when both sorted the same names.
+std::vector<QByteArray> GridNames(GridModel& grid) {
+    std::vector<QByteArray> names;
+    for (int r = 1; r <= grid.RowData(0); ++r) {
+        names.push_back(grid.TextMatrix(r, colName).toUtf8());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<QByteArray> FileLines(const QString& path) {
+    QFile file(path);
+    std::vector<QByteArray> lines;
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            lines.push_back(line);
+        }
+        if (!lines.empty() && lines.back().isEmpty()) {
+            lines.pop_back();  // after the last line end
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
 // Seconds for `sort -f` of the names file, process start included.
 double TimeReference(const QString& input, const QString& output) {
     QProcess sort;
@@ -215,20 +244,29 @@ int main(int argc, char** argv) {
     file.close();
 
     BenchWindow window;
+    GridModel& grid = window.Top().Grid();
     std::vector<double> reference, byName, byDate;
     bool ordered = true;
+    // Both sides sort the same names: the grid keeps every row, the
+    // reference writes every name.
+    std::vector<QByteArray> names;
+    for (const QString& name : g.names) {
+        names.push_back(name.toUtf8());
+    }
+    std::sort(names.begin(), names.end());
     for (int run = 0; run < kRuns; ++run) {
         reference.push_back(TimeReference(input, output));
+        if (reference.back() <= 0 || FileLines(output) != names) {
+            bench::Fail("sort: the reference `sort -f` failed or lost names");
+        }
         byName.push_back(TimeSort(window, g, colName, &ordered));
+        if (!ordered || GridNames(grid) != names) {
+            bench::Fail("sort-name: the sorted grid is out of order or lost rows");
+        }
         byDate.push_back(TimeSort(window, g, colDate, &ordered));
-    }
-    if (*std::min_element(reference.begin(), reference.end()) <= 0) {
-        std::fprintf(stderr, "bench_sort: the reference `sort -f` failed\n");
-        return 1;
-    }
-    if (!ordered) {
-        std::fprintf(stderr, "bench_sort: a sorted grid is out of order\n");
-        return 1;
+        if (!ordered || GridNames(grid) != names) {
+            bench::Fail("sort-date: the sorted grid is out of order or lost rows");
+        }
     }
     const double ref = Median(reference);
     std::printf(

@@ -3,9 +3,12 @@
 //   bench_texttools generate ROOT   makes 20,000 text files under ROOT/textes
 //                                   (1 to 64 KiB of French text with accents,
 //                                   CR LF and LF lines; deterministic)
-//   bench_texttools find ROOT       "Voir les fichiers" with two search texts
-//                                   against xargs -0 grep -lF -e A -e B;
-//                                   prints "ratio find-texts <project/ref>"
+//   bench_texttools find ROOT       "Voir les fichiers" with two search texts,
+//                                   the second ignoring case, against
+//                                   xargs -0 grep -lP with the same search
+//                                   ("A|(?i:B)"), and against xargs -0 rg -l;
+//                                   prints "ratio find-texts <project/ref>" and
+//                                   "ratio find-texts-rg"
 //   bench_texttools replace ROOT    "Remplacer !" with two pairs on 2,000 of
 //                                   the files against cp --parents into a
 //                                   backup folder plus sed -i with the same
@@ -16,20 +19,27 @@
 //                                   sed -i 's/total/somme/gI'; prints
 //                                   "ratio replace-dense"
 // The project side runs the real engine with the real event-loop yield and a
-// progress callback, as the program does.
+// progress callback, as the program does. Every run is checked: the find
+// against the set of files the reference lists, the replace against the
+// files and backups the reference leaves (every byte of the tree); a
+// difference ends the benchmark with an error, before any ratio.
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QString>
 #include <QStringList>
-#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "BenchChecks.h"
+#include "BenchProcess.h"
 
 #include "common/Clock.h"
 #include "common/Questions.h"
@@ -41,9 +51,9 @@
 #include "tools/ToolFiles.h"
 #include "tools/ToolsRun.h"
 
-extern char** environ;
-
 using namespace tandemo;
+using tandemo::bench::Fail;
+using tandemo::bench::Now;
 
 namespace {
 
@@ -52,11 +62,12 @@ constexpr int kFolders = 100;
 constexpr int kReplaceFiles = 2'000;
 constexpr int kRuns = 5;
 
-// The two search texts: a plain one and one that ignores case (grep -i has
-// no per-pattern case, so the reference searches the lower-case form, which
-// is how the generated files write it).
+// The two search texts: a plain one and one that ignores case (the files
+// write it "Facture impayée"). The references search the same: a regular
+// expression whose second branch ignores case.
 const char* const kSearchA = "Total général";
 const char* const kSearchB = "facture impayée";
+const std::string kPattern = std::string(kSearchA) + "|(?i:" + kSearchB + ")";
 
 class SilentQuestions final : public IQuestions {
 public:
@@ -135,26 +146,72 @@ bool Generate(const std::string& root) {
     return true;
 }
 
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+// Runs `sh -c script` with stdout into `output`; its duration in seconds.
+// A failed command ends the benchmark.
+double TimeShell(const std::string& script, const std::string& output = "/dev/null") {
+    const double start = Now();
+    if (bench::RunShell(script, output) != 0) {
+        Fail("the reference failed: %s", script.c_str());
+    }
+    return Now() - start;
 }
 
-// Runs `sh -c script` with stdout to /dev/null; its duration in seconds.
-double TimeShell(const std::string& script) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {"sh", "-c", script.c_str(), nullptr};
-    pid_t pid;
-    const double start = Now();
-    if (posix_spawnp(&pid, "sh", &actions, nullptr, const_cast<char* const*>(argv), environ) != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    const double elapsed = Now() - start;
-    posix_spawn_file_actions_destroy(&actions);
-    return elapsed;
+// The lines of a file, as a set.
+std::set<std::string> Lines(const std::string& path) {
+    std::set<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        lines.insert(line);
+    }
+    return lines;
+}
+
+// Every file below `folder` with a digest of its bytes, by path relative to
+// `folder`; folders with an empty mark. Two trees with the same digests hold
+// the same items with the same bytes.
+void TreeDigest(const std::string& folder, const std::string& relative,
+                std::map<std::string, size_t>& digest) {
+    std::vector<std::string> names;
+    bench::FolderNames(folder + relative, names);
+    for (const std::string& name : names) {
+        const std::string path = relative + '/' + name;
+        struct stat st;
+        if (::lstat((folder + path).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            digest[path + '/'] = 0;
+            TreeDigest(folder, path, digest);
+            continue;
+        }
+        std::ifstream in(folder + path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        digest[path] = std::hash<std::string_view>{}(bytes) ^ bytes.size();
+    }
+}
+
+std::map<std::string, size_t> TreeDigest(const std::string& folder) {
+    std::map<std::string, size_t> digest;
+    TreeDigest(folder, "", digest);
+    return digest;
+}
+
+// The first difference between two digests, for the error text.
+std::string FirstDifference(const std::map<std::string, size_t>& a,
+                            const std::map<std::string, size_t>& b) {
+    for (const auto& [path, hash] : a) {
+        const auto other = b.find(path);
+        if (other == b.end()) {
+            return path + " only on the project's side";
+        }
+        if (other->second != hash) {
+            return path + " differs";
+        }
+    }
+    for (const auto& entry : b) {
+        if (!a.count(entry.first)) {
+            return entry.first + " only on the reference's side";
+        }
+    }
+    return {};
 }
 
 // The listing of `folder` (with its sub-folders or not) into a grid, as the
@@ -209,43 +266,67 @@ struct RealRun {
     RealRun& operator=(const RealRun&) = delete;
 };
 
+// The paths of the grid's rows marked found.
+std::set<std::string> FoundRows(const GridModel& grid) {
+    std::set<std::string> found;
+    for (int r = 1; r <= EntryRowCount(grid); ++r) {
+        if (grid.RowData(r) & rdFound)
+            found.insert(RowPath(grid, r).toStdString());
+    }
+    return found;
+}
+
 int Find(const QString& root) {
     GridModel grid;
-    if (!ListInto(root, grid)) {
-        std::fprintf(stderr, "listing failed\n");
-        return 1;
-    }
-    const std::string list = WriteList(grid, root.toStdString() + "/liste-find", kFiles);
-    const std::string grep = "xargs -0 grep -lF -e '" + std::string(kSearchA) + "' -e '" +
-                             kSearchB + "' < '" + list + "'";
+    if (!ListInto(root, grid))
+        Fail("find-texts: the listing failed");
+    const std::string rootText = root.toStdString();
+    const std::string list = WriteList(grid, rootText + "/liste-find", kFiles);
+    // xargs says 123 when a batch of files held no match (grep's and rg's 1);
+    // the files listed are compared below.
+    const std::string grep =
+        "xargs -0 grep -lP -e '" + kPattern + "' < '" + list + "' || [ $? -eq 123 ]";
+    const std::string rg =
+        "xargs -0 rg -l -e '" + kPattern + "' < '" + list + "' || [ $? -eq 123 ]";
+    const std::string grepOut = rootText + "/trouves-grep", rgOut = rootText + "/trouves-rg";
     RealRun run;
     const ToolsRunHooks& hooks = run.hooks;
     ToolFiles files;
     const QStringList texts = {QString::fromUtf8(kSearchA),
                                QStringLiteral("[#ignore casse#]") + QString::fromUtf8(kSearchB)};
-    double best = 1e9, bestRef = 1e9;
-    int found = 0;
+    double best = 1e9, bestGrep = 1e9, bestRg = 1e9;
+    size_t found = 0;
     TimeShell(grep);  // warm the cache
     for (int run = 0; run < kRuns; ++run) {
         QStringList errors;
         int checked = 0;
         const double start = Now();
-        found = ViewFilesContaining(grid, texts, true, checked, hooks, errors, files).found;
+        ViewFilesContaining(grid, texts, true, checked, hooks, errors, files);
         best = std::min(best, Now() - start);
-        bestRef = std::min(bestRef, TimeShell(grep));
+        bestGrep = std::min(bestGrep, TimeShell(grep, grepOut));
+        bestRg = std::min(bestRg, TimeShell(rg, rgOut));
+        // The same files on every side.
+        const std::set<std::string> ours = FoundRows(grid);
+        found = ours.size();
+        if (!errors.isEmpty())
+            Fail("find-texts: %s", qPrintable(errors.first()));
+        if (ours != Lines(grepOut))
+            Fail("find-texts: %zu files found, grep -lP lists %zu others", ours.size(),
+                 Lines(grepOut).size());
+        if (ours != Lines(rgOut))
+            Fail("find-texts-rg: %zu files found, rg -l lists %zu others", ours.size(),
+                 Lines(rgOut).size());
     }
-    std::fprintf(stderr, "find-texts: %d files found, project %.3f s, grep %.3f s\n", found, best,
-                 bestRef);
-    std::printf("ratio find-texts %.2f\n", best / bestRef);
+    std::fprintf(stderr, "find-texts: %zu files found by each side\n", found);
+    bench::Ratio("find-texts", best, bestGrep, "grep -lP");
+    bench::Ratio("find-texts-rg", best, bestRg, "rg -l");
     return 0;
 }
 
 int Replace(const QString& root) {
     GridModel grid;
-    if (!ListInto(root, grid)) {
-        std::fprintf(stderr, "listing failed\n");
-        return 1;
-    }
+    if (!ListInto(root, grid))
+        Fail("the listing failed");
     // The first 2,000 rows, checked and found, as a find leaves them.
     grid.SetRowData(0, kReplaceFiles);
     for (int r = 1; r <= kReplaceFiles; ++r)
@@ -276,7 +357,6 @@ int Replace(const QString& root) {
                                   QStringLiteral("[#ignore casse#]facture impayée")};
     const QStringList replacements = {QStringLiteral("Somme générale"), QStringLiteral("Relance")};
     double best = 1e9, bestRef = 1e9;
-    int rewritten = 0;
     for (int run = 0; run < kRuns; ++run) {
         TimeShell(restore);
         QStringList errors;
@@ -285,18 +365,22 @@ int Replace(const QString& root) {
             ReplaceInFiles(grid, searches, replacements, QString::fromStdString(base), hooks, box,
                            &questions, errors, files);
         best = std::min(best, Now() - start);
-        rewritten = r.rewritten;
         if (!errors.isEmpty())
-            std::fprintf(stderr, "%s\n", qPrintable(errors.first()));
+            Fail("replace-texts: %s", qPrintable(errors.first()));
+        if (r.rewritten != kReplaceFiles)
+            Fail("replace-texts: %d files rewritten of %d", r.rewritten, kReplaceFiles);
+        const auto ours = TreeDigest(base);
         for (int row = 1; row <= kReplaceFiles; ++row)
             grid.SetRowData(row, rdChecked | rdFound);
         TimeShell(restore);
         bestRef = std::min(bestRef, TimeShell(reference));
+        // The same files and the same backups, byte for byte.
+        if (const std::string wrong = FirstDifference(ours, TreeDigest(base)); !wrong.empty())
+            Fail("replace-texts: the trees differ after the replace and cp + sed: %s",
+                 wrong.c_str());
     }
     TimeShell(restore);
-    std::fprintf(stderr, "replace-texts: %d files rewritten, project %.3f s, cp+sed %.3f s\n",
-                 rewritten, best, bestRef);
-    std::printf("ratio replace-texts %.2f\n", best / bestRef);
+    bench::Ratio("replace-texts", best, bestRef, "cp --parents + sed -i");
     return 0;
 }
 
@@ -327,10 +411,8 @@ int Dense(const QString& root) {
                                   "/Sauvegarde0/' && sed -i 's/total/somme/gI' '" + file + "'";
     TimeShell(restore);
     GridModel grid;
-    if (!ListFolder(QString::fromStdString(base), false, 1, grid)) {
-        std::fprintf(stderr, "listing failed\n");
-        return 1;
-    }
+    if (!ListFolder(QString::fromStdString(base), false, 1, grid))
+        Fail("the listing failed");
     RealRun run;
     const ToolsRunHooks& hooks = run.hooks;
     ToolFiles files;
@@ -342,15 +424,21 @@ int Dense(const QString& root) {
         grid.SetRowData(1, rdChecked | rdFound);
         QStringList errors;
         const double start = Now();
-        ReplaceInFiles(grid, {QStringLiteral("[#ignore casse#]TOTAL")}, {QStringLiteral("somme")},
-                       QString::fromStdString(base), hooks, box, &questions, errors, files);
+        const ReplaceResult r = ReplaceInFiles(
+            grid, {QStringLiteral("[#ignore casse#]TOTAL")}, {QStringLiteral("somme")},
+            QString::fromStdString(base), hooks, box, &questions, errors, files);
         best = std::min(best, Now() - start);
+        if (!errors.isEmpty() || r.rewritten != 1)
+            Fail("replace-dense: the file was not rewritten");
+        const auto ours = TreeDigest(base);
         TimeShell(restore);
         bestRef = std::min(bestRef, TimeShell(reference));
+        if (const std::string wrong = FirstDifference(ours, TreeDigest(base)); !wrong.empty())
+            Fail("replace-dense: the trees differ after the replace and cp + sed: %s",
+                 wrong.c_str());
     }
     TimeShell(restore);
-    std::fprintf(stderr, "replace-dense: project %.3f s, cp+sed %.3f s\n", best, bestRef);
-    std::printf("ratio replace-dense %.2f\n", best / bestRef);
+    bench::Ratio("replace-dense", best, bestRef, "cp + sed -i");
     return 0;
 }
 

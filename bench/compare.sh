@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The tools of the top pane: "Comparer" of two grids of 200,000 rows against
-# `sort -f` and `comm -12`, and "Enregistrer la liste" of 200,000 rows with
-# every conversion against `sed` (see bench_compare.cpp, bench_savelist.cpp).
+# The tools of the top pane: "Comparer" of two grids of 50,000 and 200,000
+# rows against `sort -f` of both lists and `uniq -di` (the same pairs,
+# counted exactly), and "Enregistrer la liste" of 200,000 rows with every
+# conversion against `sed` (the same bytes); see bench_compare.cpp,
+# bench_savelist.cpp.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TANDEMO_BUILD_DIR:-$root/build}

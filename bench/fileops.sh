@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# File operations against reference commands on generated trees (see
+# Copy and move against reference commands on generated trees (see
 # bench_fileops.cpp): the copy primitive and the transfer engine against
-# `cp -r`, a move within one file system against python3 renaming the files,
-# the trash against `gio trash` (or `trash-put`) one file per call.
+# `cp -a`, a move within one file system against python3 renaming the files
+# one by one and against `mv` of the whole folder; each result checked.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TANDEMO_BUILD_DIR:-$root/build}

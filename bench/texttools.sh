@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Find and replace texts against grep and cp + sed (see bench_texttools.cpp):
-# 20,000 generated text files, warm cache.
+# Find and replace texts against grep -P and rg, and cp + sed, each result
+# checked (see bench_texttools.cpp): 20,000 generated text files, warm cache.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TANDEMO_BUILD_DIR:-$root/build}

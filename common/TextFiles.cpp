@@ -1,4 +1,5 @@
 #include "common/TextFiles.h"
+#include "common/DeepPath.h"
 #include "common/FileHandles.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
@@ -28,7 +29,7 @@ QString WriteTarget(const QString& path, struct stat& old, bool& exists, int& er
     exists = false;
     error = 0;
     struct stat st;
-    if (::lstat(EncodeFileName(path).constData(), &st) != 0) {
+    if (!StatDeep(EncodeFileName(path), st, false)) {
         if (errno == ENOENT) {
             return path;
         }
@@ -56,7 +57,7 @@ QString WriteTarget(const QString& path, struct stat& old, bool& exists, int& er
 
 // Makes the rename of a new file into `folder` last across a crash.
 void SyncFolder(const QByteArray& folder) {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = OpenDeep(folder, O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -70,11 +71,11 @@ bool ReadFileBytes(const QString& path, qint64 maxBytes, QByteArray& bytes) {
     // Looked at before it is opened: opening a fifo or a device is already an
     // action on it (a fifo's writer wakes up, some devices start working).
     struct stat st;
-    if (::stat(encoded.constData(), &st) != 0 || !IsRegularFileUpTo(st, maxBytes)) {
+    if (!StatDeep(encoded, st, true) || !IsRegularFileUpTo(st, maxBytes)) {
         return false;
     }
     // O_NONBLOCK in case a fifo took the name meanwhile; fstat checks again.
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = OpenDeep(encoded, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         return false;
     }

@@ -19,6 +19,44 @@ void ShowError(IQuestions* questions, const QString& where, int err) {
     }
 }
 
+// Makes the backup folder and its sub-folders down to the folder of
+// `relative`, those that are missing. No message: a folder that cannot be
+// made gives its reason in `err` to the one file being saved.
+bool MakeBackupFolders(const QString& backupFolder, const QString& relative, ToolFiles& files,
+                       int& err) {
+    QString folder = backupFolder;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) {
+        folder.chop(1);
+    }
+    QStringList parts = relative.split(QLatin1Char('/'));
+    parts.removeLast();
+    for (qsizetype i = -1; i < parts.size(); ++i) {
+        if (i >= 0) {
+            folder += QLatin1Char('/') + parts[i];
+        }
+        if (!files.MakeFolder(folder, err) && err != EEXIST) {
+            return false;
+        }
+    }
+    err = 0;
+    return true;
+}
+
+// Runs `attempt` (a step that makes an item in the backup folder and sets
+// `err` when it fails); when a folder on the way is missing, makes the
+// folders and runs it once more.
+template <typename Attempt>
+bool WithFolders(const QString& backupFolder, const QString& relative, ToolFiles& files, int& err,
+                 Attempt&& attempt) {
+    if (attempt()) {
+        return true;
+    }
+    if (err != ENOENT || !MakeBackupFolders(backupFolder, relative, files, err)) {
+        return false;
+    }
+    return attempt();
+}
+
 }  // namespace
 
 QString CreateSavePath(const QString& base, ToolFiles& files, IQuestions* questions) {
@@ -74,23 +112,50 @@ QString RelativeToBase(const QString& file, const QString& base) {
     return relative;
 }
 
-bool BackUpFichier(const QString& file, const QString& base, const QString& backupFolder,
-                   const QByteArray& content, const FileStamp& stamp, ToolFiles& files,
-                   IQuestions* questions, int& err) {
+QString BackupPath(const QString& file, const QString& base, const QString& backupFolder) {
     const QString relative = RelativeToBase(file, base);
     if (relative.isEmpty() || backupFolder.isEmpty()) {
+        return QString();
+    }
+    return AddTrailingBackslash(backupFolder) + relative;
+}
+
+bool BackUpFichier(const QString& file, const QString& base, const QString& backupFolder,
+                   const QByteArray& content, FileStamp& stamp, ToolFiles& files, bool& linked,
+                   int& err) {
+    linked = false;
+    const QString destination = BackupPath(file, base, backupFolder);
+    if (destination.isEmpty()) {
         err = kErrOutsideBase;
         return false;
     }
-    const QString destination = AddTrailingBackslash(backupFolder) + relative;
-    if (files.WriteNew(destination, content, stamp, err)) {
-        return true;
-    }
-    if (err != ENOENT) {
+    return WithFolders(backupFolder, RelativeToBase(file, base), files, err, [&] {
+        return files.BackUp(file, destination, content, stamp, linked, err);
+    });
+}
+
+bool AddBackupName(const QString& file, const QString& base, const QString& backupFolder,
+                   const QString& existing, ToolFiles& files, int& err) {
+    err = 0;
+    const QString destination = BackupPath(file, base, backupFolder);
+    if (destination.isEmpty()) {
+        err = kErrOutsideBase;
         return false;
     }
-    CreateSubDir(ParentFolder(destination), questions);
-    return files.WriteNew(destination, content, stamp, err);
+    if (destination == existing) {
+        return true;  // the same row listed twice
+    }
+    return WithFolders(backupFolder, RelativeToBase(file, base), files, err, [&] {
+        if (files.Link(existing, destination, err) || err == ENOENT || err == EEXIST) {
+            return err == 0;
+        }
+        // No hard links here: a copy of the backup.
+        QByteArray content;
+        FileStamp stamp;
+        int readErr = 0;
+        return files.Read(existing, content, stamp, readErr) &&
+               files.WriteNew(destination, content, stamp, err);
+    });
 }
 
 }  // namespace tandemo

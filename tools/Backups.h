@@ -15,7 +15,8 @@ struct FileStamp;
 // "Erreur dans CreateSavePath", a line feed and the reason, and gives the
 // empty text. Missing folders of the base are made by CreateSubDir (file
 // operations). When the folder itself cannot be made (a message has said
-// why), its path is returned all the same: every backup into it then fails.
+// why), its path is returned all the same: every backup into it then fails
+// and goes to the error list, without a message of its own.
 QString CreateSavePath(const QString& base, ToolFiles& files, IQuestions* questions);
 
 // The path of `file` relative to `base`, when `file` lies below `base` (an
@@ -23,12 +24,25 @@ QString CreateSavePath(const QString& base, ToolFiles& files, IQuestions* questi
 // empty text otherwise.
 QString RelativeToBase(const QString& file, const QString& base);
 
-// Copies the content `content` of `file` (read once by the caller, with its
-// `stamp`) into `backupFolder` under its path relative to `base`, making the
-// sub-folders on the way. Never replaces an earlier backup. False with the
-// reason in `err` (kErrOutsideBase for a file that does not lie below `base`).
+// Where `file` is saved in `backupFolder`: under its path relative to
+// `base`. Empty when `file` does not lie below `base`.
+QString BackupPath(const QString& file, const QString& base, const QString& backupFolder);
+
+// Saves `file`, read once by the caller as `content` with `stamp`, at its
+// BackupPath (a hard link or a copy: ToolFiles::BackUp, which sets `linked`
+// and may update `stamp`), making the missing folders of that path on the
+// way, the backup folder too. Never replaces an earlier backup. Shows no
+// message: false with the reason in `err` (kErrOutsideBase for a file that
+// does not lie below `base`), for the caller's error list.
 bool BackUpFichier(const QString& file, const QString& base, const QString& backupFolder,
-                   const QByteArray& content, const FileStamp& stamp, ToolFiles& files,
-                   IQuestions* questions, int& err);
+                   const QByteArray& content, FileStamp& stamp, ToolFiles& files, bool& linked,
+                   int& err);
+
+// Gives the backup `existing` a further name, the BackupPath of `file`, for
+// a row that leads to a file this run has already saved and rewritten (a
+// link beside its target, a folder reached twice): a hard link, or a copy
+// where the file system has none. False with the reason in `err`.
+bool AddBackupName(const QString& file, const QString& base, const QString& backupFolder,
+                   const QString& existing, ToolFiles& files, int& err);
 
 }  // namespace tandemo

@@ -1,6 +1,7 @@
 #include "tools/ReplaceInFiles.h"
 
 #include <cerrno>
+#include <map>
 #include <new>
 
 #include "common/Clock.h"
@@ -32,6 +33,13 @@ ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
     RowPacer pacer(hooks);
     QByteArray content;
     FileStamp stamp;
+    // The files this run has written, each with its backup. A rewrite puts a
+    // new file in place of the old one, so a later row that leads to one of
+    // these (a link beside its target, a folder reached twice through a link,
+    // the same row twice) names a file already replaced. Another name of the
+    // old file (a hard link) still holds the old content and is replaced in
+    // its turn.
+    std::map<FileId, QString> written;
     for (int row = 1; row <= rowCount; ++row) {
         if (pacer.StopBefore(row)) {
             result.stopped = true;
@@ -47,6 +55,19 @@ ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
         if (RelativeToBase(path, base).isEmpty()) {
             errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(kErrOutsideBase));
             continue;
+        }
+        if (!written.empty()) {
+            FileId id;
+            if (const auto done = files.Identify(path, id) ? written.find(id) : written.end();
+                done != written.end()) {
+                // Replaced once only; its backup gets this row's name too.
+                int err = 0;
+                if (!AddBackupName(path, base, result.backupFolder, done->second, files, err)) {
+                    errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(err));
+                }
+                grid.SetRowData(row, (flags | rdReplaced) & ~rdPainted);
+                continue;
+            }
         }
         const QString name = grid.TextMatrix(row, colName);
         const AttributeDecision decision = TesterAttribut(
@@ -83,15 +104,22 @@ ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
         }
         // The backup is the content just read, so it is exactly what the
         // replacements were applied to.
-        if (!BackUpFichier(path, base, result.backupFolder, content, stamp, files, questions,
-                           err)) {
+        bool linked = false;
+        if (!BackUpFichier(path, base, result.backupFolder, content, stamp, files, linked, err)) {
             errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(err));
             continue;
         }
-        if (!files.Rewrite(path, replaced, stamp, err)) {
+        const QString backup = BackupPath(path, base, result.backupFolder);
+        FileId made;
+        if (!files.Rewrite(path, replaced, stamp, made, err)) {
             errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(err));
+            if (linked) {
+                // The file stays: its backup must not be another name of it.
+                files.Unshare(backup, content, stamp);
+            }
             continue;
         }
+        written.emplace(made, backup);
         grid.SetRowData(row, (flags | rdReplaced) & ~rdPainted);
         ++result.rewritten;
     }

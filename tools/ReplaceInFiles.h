@@ -25,7 +25,12 @@ struct ReplaceResult {
 // `base`, then rewritten in one step. A file that does not lie below `base`,
 // cannot be read, backed up or rewritten is left as it was and gets an entry
 // in `errors`. Read-only, hidden and system files are asked about first
-// (`box`, one answer memory for the run); "Annuler" ends the row loop.
+// (`box`, one answer memory for the run); "Annuler" ends the row loop. A file
+// is replaced once per run: a later row that leads to a file the run has
+// already rewritten (a link beside its target, a folder reached twice) is
+// only marked replaced, and its backup gets that row's name as well. Each
+// name of a file with several (hard links) is rewritten as a file of its
+// own, which splits them.
 ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
                              const QStringList& replacementTexts, const QString& base,
                              const ToolsRunHooks& hooks, IMyMsgBox& box, IQuestions* questions,

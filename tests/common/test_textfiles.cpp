@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include "common/FileNames.h"
 
 #include "common/TextFiles.h"
+#include "support/DeepTree.h"
 #include "support/FileChecks.h"
 
 using namespace tandemo;
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void writeGoesThroughALink();
     void writeGoesThroughALinkIntoANonUtf8Folder();
     void overwriteKeepsTheOwner();
+    void deepFilesAndLinks();
 };
 
 void TestTextFiles::roundTrip() {
@@ -313,6 +316,46 @@ void TestTextFiles::overwriteKeepsTheOwner() {
     QCOMPARE(st.st_gid, gid_t(4322));
     QCOMPARE(st.st_mode & 07777, mode_t(0604));
     QCOMPARE(ReadAll(path), QByteArray("b\r\n"));
+}
+
+// Past PATH_MAX: written, read, replaced and written through a link.
+void TestTextFiles::deepFilesAndLinks() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    struct Guard {
+        QString path;
+        ~Guard() { RemoveTree(path); }
+    } guard{dir.path()};
+    const QByteArray deep = MakeDeepFolder(dir.path());
+    QVERIFY(deep.size() > PATH_MAX);
+    const QString file = DecodeFileName(deep + "/liste.txt");
+    QVERIFY(WriteTextFile(file, {QStringLiteral("un"), QStringLiteral("deux")}));
+    QCOMPARE(ReadDeepFile(deep, "liste.txt"), QByteArray("un\r\ndeux\r\n"));
+    QString text;
+    QVERIFY(ReadTextFile(file, text));
+    QCOMPARE(text, QStringLiteral("un\r\ndeux\r\n"));
+    QVERIFY(ReadFirstLine(file, text));
+    QCOMPARE(text, QStringLiteral("un"));
+    QVERIFY(WriteTextFile(file, {QStringLiteral("trois")}));
+    QCOMPARE(ReadDeepFile(deep, "liste.txt"), QByteArray("trois\r\n"));
+
+    const int fd = OpenFolderByParts(deep);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::symlinkat("liste.txt", fd, "lien.txt"), 0);
+    QVERIFY(WriteTextFile(DecodeFileName(deep + "/lien.txt"), {QStringLiteral("quatre")}));
+    QCOMPARE(ReadDeepFile(deep, "liste.txt"), QByteArray("quatre\r\n"));
+    struct stat st;
+    QVERIFY(::fstatat(fd, "lien.txt", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode));
+    // Nothing else is left in the folder.
+    QStringList names;
+    if (DIR* folder = ::fdopendir(fd)) {
+        while (const struct dirent* entry = ::readdir(folder)) {
+            names << QString::fromUtf8(entry->d_name);
+        }
+        ::closedir(folder);
+    }
+    names.sort();
+    QCOMPARE(names, QStringList({".", "..", "lien.txt", "liste.txt"}));
 }
 
 QTEST_GUILESS_MAIN(TestTextFiles)

@@ -86,20 +86,21 @@ public:
     bool failRewrite = false;
     bool failBackup = false;
     bool Rewrite(const QString& path, const QByteArray& content, const FileStamp& read,
-                 int& err) override {
+                 FileId& written, int& err) override {
         if (failRewrite) {
             err = ENOSPC;
             return false;
         }
-        return ToolFiles::Rewrite(path, content, read, err);
+        return ToolFiles::Rewrite(path, content, read, written, err);
     }
-    bool WriteNew(const QString& path, const QByteArray& content, const FileStamp& stamp,
-                  int& err) override {
+    bool BackUp(const QString& original, const QString& backup, const QByteArray& content,
+                FileStamp& stamp, bool& linked, int& err) override {
         if (failBackup) {
+            linked = false;
             err = EACCES;
             return false;
         }
-        return ToolFiles::WriteNew(path, content, stamp, err);
+        return ToolFiles::BackUp(original, backup, content, stamp, linked, err);
     }
 };
 

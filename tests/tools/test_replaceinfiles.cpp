@@ -249,9 +249,10 @@ private Q_SLOTS:
         ToolsFixture f;
         const QString a = f.Make("a.txt", "abc");
         int err = 0;
-        QVERIFY(!f.files.Rewrite(f.Path("a.txt/x"), "new", FileStamp(), err));
+        FileId written;
+        QVERIFY(!f.files.Rewrite(f.Path("a.txt/x"), "new", FileStamp(), written, err));
         QCOMPARE(err, ENOTDIR);
-        QVERIFY(!f.files.Rewrite(f.Path("absent.txt"), "new", FileStamp(), err));
+        QVERIFY(!f.files.Rewrite(f.Path("absent.txt"), "new", FileStamp(), written, err));
         QVERIFY(!QFile::exists(f.Path("absent.txt")));
         QCOMPARE(ReadBytes(a), QByteArray("abc"));
     }
