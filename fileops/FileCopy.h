@@ -30,6 +30,9 @@ enum class CopyStatus {
 struct CopyResult {
     CopyStatus status = CopyStatus::Ok;
     int error = 0;  // errno of the failure (ECANCELED, EEXIST, EISDIR... for the others)
+    // Bytes the copy wrote: what the file held, which may be more than its
+    // size said (a file of /proc says 0).
+    qint64 bytes = 0;
     bool ok() const { return status == CopyStatus::Ok; }
     // The failure as the system describes it, in French, for messages.
     QString Description() const;
