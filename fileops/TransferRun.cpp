@@ -106,6 +106,9 @@ void TransferRun::Start() {
             break;
     }
     p.AnimSet = m_operation == Operation::Delete ? 0 : 1;
+    if (m_operation == Operation::Delete) {
+        ResetTrashNumbering();  // remembered within this run only
+    }
     m_moveFlag = m_operation != Operation::Copy;
     m_source = AddTrailingBackslash(list.Item(plSourceFolder));
     m_baseLength = static_cast<int>(m_source.size());
@@ -408,7 +411,7 @@ TransferRun::ErrorChoice TransferRun::HandleError(int error) {
         }
         m_itemTime = c.clock.Seconds();
     }
-    if (error == ENOTDIR) {
+    if (error == ENOTDIR && m_operation != Operation::Delete) {
         return ErrorChoice::Retry;  // a folder of the path is missing
     }
     c.questions.MsgBox(QStringLiteral("Oups...\nErreur dans CollerLesFichiers \n\n"
