@@ -1,7 +1,6 @@
 #include "fileops/Trash.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QHash>
 #include <QRandomGenerator>
 
