@@ -1,5 +1,6 @@
 #include "common/FileSystem.h"
 #include "common/DeepPath.h"
+#include "common/FileHandles.h"
 #include "common/FileNames.h"
 
 #include <QFile>
@@ -89,9 +90,11 @@ qint64 FreeSpace(const QString& path) {
     if (path.isEmpty()) {
         return 0;
     }
-    // statvfs on the exact bytes (QStorageInfo would re-encode the path).
+    // statvfs on the exact bytes (QStorageInfo would re-encode the path), of
+    // the folder opened by pieces when the path is deeper than PATH_MAX.
     struct statvfs fs;
-    if (::statvfs(EncodeFileName(path).constData(), &fs) != 0) {
+    FdCloser folder(OpenDeep(EncodeFileName(path), O_PATH));
+    if (folder.Get() < 0 || ::fstatvfs(folder.Get(), &fs) != 0) {
         return 0;
     }
     const quint64 bytes = static_cast<quint64>(fs.f_bfree) * fs.f_frsize;

@@ -34,8 +34,7 @@ bool FreeNames::Taken(const Folder& folder, const QString& path, const QString& 
     }
     // The folder's names could not be read: at least never pick a name that
     // exists exactly (a dangling link takes its name too).
-    struct stat st;
-    return ::lstat(EncodeFileName(path).constData(), &st) == 0;
+    return EntryExists(path);
 }
 
 QString FreeNames::UniqueName(const QString& base, const QString& extension) {

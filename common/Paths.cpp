@@ -1,4 +1,5 @@
 #include "common/Paths.h"
+#include "common/DeepPath.h"
 
 #include <sys/stat.h>
 #include <QFile>
@@ -18,7 +19,7 @@ const QLatin1Char kSeparator('/');
 bool EntryExists(const QString& path) {
     struct stat st;
     // lstat: a dangling link still takes its name.
-    return ::lstat(EncodeFileName(path).constData(), &st) == 0;
+    return StatDeep(EncodeFileName(path), st, false);
 }
 
 QString AddTrailingBackslash(const QString& path) {
@@ -86,15 +87,15 @@ QString DriveRootOf(const QString& path) {
         // Qt's storage lookup would re-encode such a path: the mount point is
         // the highest folder above it on the same device.
         struct stat st;
-        if (::stat(EncodeFileName(probe).constData(), &st) != 0) {
+        if (!StatDeep(EncodeFileName(probe), st, true)) {
             return QString();
         }
         QString root = probe;
         for (;;) {
             const QString parent = ParentFolder(root);
             struct stat up;
-            if (parent.isEmpty() || parent == root ||
-                ::stat(EncodeFileName(parent).constData(), &up) != 0 || up.st_dev != st.st_dev) {
+            if (parent.isEmpty() || parent == root || !StatDeep(EncodeFileName(parent), up, true) ||
+                up.st_dev != st.st_dev) {
                 return root;
             }
             root = parent;

@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 
+#include "common/DeepPath.h"
 #include "common/FileAttributes.h"
+#include "common/FileHandles.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
 #include "common/Paths.h"
@@ -72,9 +75,9 @@ mode_t ProcessUmask() {
     return mask;
 }
 
-// A name free in `folder` for a temporary item, hidden, unique to this
+// A hidden name free in `folder` for the copy of a link, unique to this
 // process; the caller creates it exclusively and tries again on EEXIST.
-QByteArray TemporaryPath(const QByteArray& folder) {
+QByteArray TemporaryLinkPath(const QByteArray& folder) {
     static std::atomic<quint64> counter{0};
     QByteArray path = folder;
     if (!path.endsWith('/')) {
@@ -88,27 +91,16 @@ QByteArray TemporaryPath(const QByteArray& folder) {
     return path;
 }
 
-// Puts the finished temporary item in place of the destination: replacing it
-// when `replace`, else never replacing an item that appeared meanwhile.
-int PutInPlace(const QByteArray& temporary, const QByteArray& target, bool replace) {
-    if (replace) {
-        return ::rename(temporary.constData(), target.constData()) == 0 ? 0 : errno;
-    }
-    return RenameNoReplace(DecodeFileName(temporary), DecodeFileName(target));
-}
-
 // Flushes the folder that a copy has just been put in; 0 or an errno.
 int SyncFolder(const QByteArray& folder) {
     if (const int injected = InjectedFault(FaultPoint::FolderSync, DecodeFileName(folder))) {
         return injected;
     }
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
+    FdCloser fd(OpenDeep(folder, O_RDONLY | O_DIRECTORY));
+    if (fd.Get() < 0) {
         return errno;
     }
-    const int err = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return err;
+    return ::fsync(fd.Get()) == 0 ? 0 : errno;
 }
 
 // The end of a copy that has taken its place: its folder is flushed when the
@@ -138,50 +130,45 @@ CopyResult CheckDestination(const QString& from, const QString& to, const struct
 
 CopyResult CopyLink(const QByteArray& source, const struct stat& srcStat, const QByteArray& target,
                     bool exists, const CopyOptions& options) {
-    QByteArray link(srcStat.st_size > 0 ? srcStat.st_size + 1 : 256, '\0');
-    for (;;) {
-        const ssize_t n = ::readlink(source.constData(), link.data(), link.size());
-        if (n < 0) {
-            return Errno();
-        }
-        if (n < link.size()) {
-            link.truncate(n);
-            break;
-        }
-        link.resize(link.size() * 2);
+    QByteArray link;
+    if (const int err = ReadLinkDeep(source, link); err != 0) {
+        return Fail(CopyStatus::Failed, err);
     }
     QByteArray folder, name;
     SplitEncoded(target, folder, name);
     QByteArray temporary;
     for (int attempt = 0;; ++attempt) {
-        temporary = TemporaryPath(folder);
-        if (::symlink(link.constData(), temporary.constData()) == 0) {
+        temporary = TemporaryLinkPath(folder);
+        const int err = SymlinkDeep(link, temporary);
+        if (err == 0) {
             break;
         }
-        if (errno != EEXIST || attempt > 100) {
-            return Errno();
+        if (err != EEXIST || attempt > 100) {
+            return Fail(CopyStatus::Failed, err);
         }
     }
     const struct timespec times[2] = {srcStat.st_atim, srcStat.st_mtim};
-    ::utimensat(AT_FDCWD, temporary.constData(), times, AT_SYMLINK_NOFOLLOW);
-    const int err = PutInPlace(temporary, target, exists);
+    SetTimesDeep(temporary, times, false);
+    // Replacing when a file stood there, else never replacing one that came.
+    const int err = RenameDeep(temporary, target, exists ? 0 : RENAME_NOREPLACE);
     if (err != 0) {
-        ::unlink(temporary.constData());
+        UnlinkDeep(temporary);
         return Fail(CopyStatus::Failed, err);
     }
     return Flushed(folder, exists, options);
 }
 
-// Copies the open `in` into the open `out` to the end; false with errno set on
-// a failure, false with errno ECANCELED on a cancel.
-bool CopyData(int in, int out, qint64 size, const CopyProgressFn& progress, const int* cancel) {
+// Copies the open `in` into the open `out`; `size` is the size the file
+// said it had. Returns the bytes copied, or -1 with errno set on a failure
+// (ECANCELED on a cancel).
+qint64 CopyData(int in, int out, qint64 size, const CopyProgressFn& progress, const int* cancel) {
     static thread_local std::unique_ptr<char[]> buffer;
     bool useRange = true;
     qint64 done = 0;
     for (;;) {
         if (cancel != nullptr && *cancel != 0) {
             errno = ECANCELED;
-            return false;
+            return -1;
         }
         ssize_t n;
         if (useRange) {
@@ -189,6 +176,12 @@ bool CopyData(int in, int out, qint64 size, const CopyProgressFn& progress, cons
             if (n < 0 && done == 0 &&
                 (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
                  errno == EPERM || errno == ETXTBSY)) {
+                useRange = false;
+                continue;
+            }
+            if (n == 0 && done == 0 && size == 0) {
+                // A file that says it is empty may still hold bytes that only
+                // a read gives (a file of /proc or /sys): ask read(2) too.
                 useRange = false;
                 continue;
             }
@@ -203,7 +196,7 @@ bool CopyData(int in, int out, qint64 size, const CopyProgressFn& progress, cons
                     if (errno == EINTR) {
                         continue;
                     }
-                    return false;
+                    return -1;
                 }
                 written += w;
             }
@@ -212,20 +205,21 @@ bool CopyData(int in, int out, qint64 size, const CopyProgressFn& progress, cons
             if (errno == EINTR) {
                 continue;
             }
-            return false;
+            return -1;
         }
         if (n == 0) {
             break;
         }
         done += n;
         if (progress) {
-            progress(size, done);
+            progress(std::max(size, done), done);
         }
-        // The size read at the start is what is copied: no call to find the end.
-        if (done >= size) {
+        // A size read at the start that was not 0 is what is copied: no call
+        // to find the end. A size of 0 may be false: read to the end.
+        if (size > 0 && done >= size) {
             if (cancel != nullptr && *cancel != 0) {
                 errno = ECANCELED;
-                return false;
+                return -1;
             }
             break;
         }
@@ -233,42 +227,7 @@ bool CopyData(int in, int out, qint64 size, const CopyProgressFn& progress, cons
     if (done == 0 && progress) {
         progress(size, 0);
     }
-    return true;
-}
-
-// Gives the unnamed file `fd` its name: `target` itself when nothing stands
-// there (never replacing an item that appeared meanwhile); else a temporary
-// name, returned in `temporary`, for PutInPlace to rename over the target.
-int LinkUnnamed(int fd, const QByteArray& folder, const QByteArray& target, bool replace,
-                QByteArray& temporary) {
-    auto link = [fd](const QByteArray& path) {
-        if (::linkat(fd, "", AT_FDCWD, path.constData(), AT_EMPTY_PATH) == 0) {
-            return 0;
-        }
-        if (errno != ENOENT && errno != EPERM) {
-            return errno;
-        }
-        // Without the right to link by descriptor: through its /proc name,
-        // built only then (the common case makes no string per file).
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(),
-                        AT_SYMLINK_FOLLOW) == 0
-                   ? 0
-                   : errno;
-    };
-    if (!replace) {
-        return link(target);
-    }
-    for (int attempt = 0;; ++attempt) {
-        temporary = TemporaryPath(folder);
-        const int err = link(temporary);
-        if (err != EEXIST || attempt > 100) {
-            if (err != 0) {
-                temporary.clear();
-            }
-            return err;
-        }
-    }
+    return done;
 }
 
 CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
@@ -276,16 +235,15 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
                        const int* cancel, const CopyOptions& options) {
     // O_NONBLOCK: should a fifo have taken the file's place since the lstat,
     // opening it does not wait for a writer; it is then refused below.
-    const int in = ::open(source.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0) {
+    FdCloser in(OpenDeep(source, O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
+    if (in.Get() < 0) {
         return Errno();
     }
     struct stat opened;
     struct stat again;  // the caller's lstat may be older than the file at the path now
-    const bool regular = ::fstat(in, &opened) == 0 && S_ISREG(opened.st_mode);
-    if (!regular || !(SameId(opened, srcStat) ||
-                      (::lstat(source.constData(), &again) == 0 && SameId(opened, again)))) {
-        ::close(in);
+    const bool regular = ::fstat(in.Get(), &opened) == 0 && S_ISREG(opened.st_mode);
+    if (!regular ||
+        !(SameId(opened, srcStat) || (StatDeep(source, again, false) && SameId(opened, again)))) {
         return Fail(CopyStatus::SpecialFile, EINVAL);
     }
     QByteArray folder, name;
@@ -293,48 +251,33 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
     // An unnamed file of the destination folder, given its name only once
     // complete (nothing is left behind even by a crash); a named temporary
     // file where the file system has no unnamed ones.
-    QByteArray temporary;
     const mode_t mode = opened.st_mode & 01777;
     const bool modeAsCreated = (mode & ~ProcessUmask()) == mode;
-    int out =
-        ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, modeAsCreated ? mode : 0600);
-    for (int attempt = 0; out < 0; ++attempt) {
-        temporary = TemporaryPath(folder);
-        out = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (out < 0 && (errno != EEXIST || attempt > 100)) {
-            const CopyResult failed = Errno();
-            ::close(in);
-            return failed;
-        }
+    NewFile out;
+    if (const int err = out.CreateTemporary(folder, modeAsCreated ? mode : 0600); err != 0) {
+        return Fail(CopyStatus::Failed, err);
     }
-    bool ok = CopyData(in, out, opened.st_size, progress, cancel);
-    int err = ok ? 0 : errno;
-    ::close(in);
-    if (ok) {
+    const qint64 bytes = CopyData(in.Get(), out.Fd(), opened.st_size, progress, cancel);
+    int err = bytes < 0 ? errno : 0;
+    in.Close();
+    if (err == 0) {
         const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
-        ok = (modeAsCreated && temporary.isEmpty() ? true : ::fchmod(out, mode) == 0) &&
-             ::futimens(out, times) == 0 && ((!options.durable && !exists) || ::fsync(out) == 0);
+        const bool ok =
+            (modeAsCreated && out.Path().isEmpty() ? true : ::fchmod(out.Fd(), mode) == 0) &&
+            ::futimens(out.Fd(), times) == 0 &&
+            ((!options.durable && !exists) || ::fsync(out.Fd()) == 0);
         err = ok ? 0 : errno;
     }
-    if (ok && temporary.isEmpty()) {
-        err = LinkUnnamed(out, folder, target, exists, temporary);
-        ok = err == 0;
+    if (err == 0) {
+        // Replacing the file that stood there, else never one that came.
+        err = out.Publish(target, exists);
     }
-    if (::close(out) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && !temporary.isEmpty()) {
-        err = PutInPlace(temporary, target, exists);
-        ok = err == 0;
-    }
-    if (!ok) {
-        if (!temporary.isEmpty()) {
-            ::unlink(temporary.constData());
-        }
+    if (err != 0) {
         return Fail(err == ECANCELED ? CopyStatus::Cancelled : CopyStatus::Failed, err);
     }
-    return Flushed(folder, exists, options);
+    CopyResult result = Flushed(folder, exists, options);
+    result.bytes = bytes;
+    return result;
 }
 
 }  // namespace
@@ -354,7 +297,7 @@ CopyResult CopyFileWithProgress(const QString& from, const QString& to,
     struct stat srcStat;
     if (options.sourceStat != nullptr) {
         srcStat = *options.sourceStat;
-    } else if (::lstat(source.constData(), &srcStat) != 0) {
+    } else if (!StatDeep(source, srcStat, false)) {
         return Errno();
     }
     if (S_ISDIR(srcStat.st_mode)) {
@@ -366,7 +309,7 @@ CopyResult CopyFileWithProgress(const QString& from, const QString& to,
     // Without `replace` nothing may stand at the destination: the final step
     // never replaces, so an item found there fails the copy at its end.
     struct stat dstStat;
-    const bool exists = options.replace && ::lstat(target.constData(), &dstStat) == 0;
+    const bool exists = options.replace && StatDeep(target, dstStat, false);
     if (exists) {
         const CopyResult check = CheckDestination(from, to, dstStat);
         if (!check.ok()) {
@@ -392,17 +335,18 @@ CopyResult MoveFile(const QString& from, const QString& to, bool replace) {
     }
     const QByteArray target = EncodeFileName(to);
     struct stat dstStat;
-    if (replace && ::lstat(target.constData(), &dstStat) == 0) {
+    if (replace && StatDeep(target, dstStat, false)) {
         const CopyResult check = CheckDestination(from, to, dstStat);
         if (!check.ok()) {
             return check;
         }
         const QByteArray source = EncodeFileName(from);
         struct stat srcStat;
-        if (::lstat(source.constData(), &srcStat) == 0 && S_ISDIR(srcStat.st_mode)) {
+        if (StatDeep(source, srcStat, false) && S_ISDIR(srcStat.st_mode)) {
             return Fail(CopyStatus::IsFolder, EISDIR);
         }
-        return ::rename(source.constData(), target.constData()) == 0 ? CopyResult{} : Errno();
+        const int err = RenameDeep(source, target);
+        return err == 0 ? CopyResult{} : Fail(CopyStatus::Failed, err);
     }
     const int err = RenameNoReplace(from, to);
     return err == 0 ? CopyResult{} : Fail(CopyStatus::Failed, err);
@@ -412,7 +356,7 @@ bool SameFile(const QString& a, const QString& b) {
     const QByteArray pa = EncodeFileName(a);
     const QByteArray pb = EncodeFileName(b);
     struct stat la, lb;
-    if (::lstat(pa.constData(), &la) != 0 || ::lstat(pb.constData(), &lb) != 0) {
+    if (!StatDeep(pa, la, false) || !StatDeep(pb, lb, false)) {
         return false;
     }
     if (SameId(la, lb)) {
@@ -424,8 +368,8 @@ bool SameFile(const QString& a, const QString& b) {
         return false;  // two links: replacing one by the other loses nothing
     }
     struct stat sa = la, sb = lb;
-    const bool aResolved = !aLink || ::stat(pa.constData(), &sa) == 0;
-    const bool bResolved = !bLink || ::stat(pb.constData(), &sb) == 0;
+    const bool aResolved = !aLink || StatDeep(pa, sa, true);
+    const bool bResolved = !bLink || StatDeep(pb, sb, true);
     return (aResolved && SameId(sa, lb)) || (bResolved && SameId(la, sb)) ||
            (aResolved && bResolved && SameId(sa, sb));
 }
@@ -433,7 +377,7 @@ bool SameFile(const QString& a, const QString& b) {
 std::optional<quint32> ItemAttributes(const QString& path, qint64* size, struct stat* lstatOut) {
     const QByteArray encoded = EncodeFileName(path);
     struct stat st;
-    if (::lstat(encoded.constData(), &st) != 0) {
+    if (!StatDeep(encoded, st, false)) {
         return std::nullopt;
     }
     if (lstatOut != nullptr) {
@@ -444,7 +388,7 @@ std::optional<quint32> ItemAttributes(const QString& path, qint64* size, struct 
     }
     struct stat target;
     const bool link = S_ISLNK(st.st_mode);
-    const bool resolved = link && ::stat(encoded.constData(), &target) == 0;
+    const bool resolved = link && StatDeep(encoded, target, true);
     const QString name = SplitPath(path).name;
     const bool hidden = name.startsWith(QLatin1Char('.'));
     quint32 attributes = AttributesFromStat(st, hidden, resolved ? &target : nullptr);
@@ -456,12 +400,12 @@ std::optional<quint32> ItemAttributes(const QString& path, qint64* size, struct 
 
 bool SameVolume(const QString& source, const QString& destination) {
     struct stat src, dst;
-    if (::stat(EncodeFileName(source).constData(), &src) != 0) {
+    if (!StatDeep(EncodeFileName(source), src, true)) {
         return false;
     }
     QString folder = destination;
     for (int guard = 0; guard < 4096; ++guard) {
-        if (::stat(EncodeFileName(folder).constData(), &dst) == 0) {
+        if (StatDeep(EncodeFileName(folder), dst, true)) {
             return src.st_dev == dst.st_dev;
         }
         const QString parent = ParentFolder(folder);

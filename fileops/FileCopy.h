@@ -30,6 +30,9 @@ enum class CopyStatus {
 struct CopyResult {
     CopyStatus status = CopyStatus::Ok;
     int error = 0;  // errno of the failure (ECANCELED, EEXIST, EISDIR... for the others)
+    // Bytes the copy wrote: what the file held, which may be more than its
+    // size said (a file of /proc says 0).
+    qint64 bytes = 0;
     bool ok() const { return status == CopyStatus::Ok; }
     // The failure as the system describes it, in French, for messages.
     QString Description() const;
@@ -55,10 +58,12 @@ struct CopyOptions {
 // allows it, else a hidden name created exclusively) that takes the
 // destination's place only once complete: a failed or cancelled copy leaves
 // no partial file and an existing destination as it was. Keeps the permission bits and the
-// modification time. A symbolic link is copied as a link (never what it points
-// to). A fifo, socket or device is refused without being opened, so is a
-// destination that is the same file as the source. `cancel`, when given, is
-// read after every chunk: non-zero stops the copy, which then fails.
+// modification time. A file whose size says 0 is read to its end (files of
+// /proc and /sys hold more than they say); a size that is not 0 is what is
+// copied. Paths may be longer than PATH_MAX. A symbolic link is copied as a link (never what it
+// points to). A fifo, socket or device is refused without being opened, so is a destination that is
+// the same file as the source. `cancel`, when given, is read after every chunk: non-zero stops the
+// copy, which then fails.
 CopyResult CopyFileWithProgress(const QString& from, const QString& to,
                                 const CopyProgressFn& progress, const int* cancel,
                                 const CopyOptions& options = {});

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/DeepPath.h"
 #include "common/DirReader.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
@@ -113,10 +114,16 @@ bool Quick_recursive_search(const QString& root, int& count, QStringList& list, 
 
 namespace {
 
-// Opens the folder `name` of `parent` (AT_FDCWD for a path) without following
-// a link; -1 with errno on failure.
+// Opens the folder `name` of `parent` without following a link; -1 with
+// errno on failure.
 int OpenFolder(int parent, const char* name) {
     return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Opens the folder `path` (of any length) without following a link in its
+// last component.
+int OpenFolder(const QByteArray& path) {
+    return OpenDeep(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
 }
 
 // Whether anything but folders lies below the open folder `fd` (which it
@@ -191,7 +198,7 @@ int RemoveEmptyFolders(int fd) {
 // Removes `folder` with its sub-folders when no file lies below it; 0 also
 // when it stays because one does; else an errno.
 int RemoveWhenEmpty(const QByteArray& folder) {
-    const int fd = OpenFolder(AT_FDCWD, folder.constData());
+    const int fd = OpenFolder(folder);
     if (fd < 0) {
         return errno;
     }
@@ -199,13 +206,13 @@ int RemoveWhenEmpty(const QByteArray& folder) {
     if (holds != 0) {
         return holds == 1 ? 0 : holds;
     }
-    const int again = OpenFolder(AT_FDCWD, folder.constData());
+    const int again = OpenFolder(folder);
     if (again < 0) {
         return errno;
     }
     int result = RemoveEmptyFolders(again);
-    if (result == 0 && ::rmdir(folder.constData()) != 0) {
-        result = errno;
+    if (result == 0) {
+        result = UnlinkDeep(folder, true);
     }
     // A file that came in meanwhile keeps its folder: not an error.
     return result == ENOTEMPTY || result == EEXIST ? 0 : result;

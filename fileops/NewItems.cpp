@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "common/DeepPath.h"
 #include "common/FileHandles.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
@@ -38,9 +39,7 @@ NewItem CreateNewFolder(const QString& folder) {
         return {ENOENT, folder};
     }
     NewItem item{0, UniqueName(base + kNewFolderName, QString())};
-    if (::mkdir(EncodeFileName(item.path).constData(), 0777) != 0) {
-        item.error = errno;
-    }
+    item.error = MakeFolderDeep(EncodeFileName(item.path), 0777);
     return item;
 }
 

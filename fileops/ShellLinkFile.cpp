@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cerrno>
 
+#include "common/DeepPath.h"
 #include "common/FileHandles.h"
 #include "common/FileNames.h"
 #include "common/TextFiles.h"
@@ -32,7 +33,7 @@ quint64 FileTime(const struct timespec& t) {
 // symbolic link points to).
 void DescribeTarget(const QString& targetPath, ShellLink& link) {
     struct stat st;
-    if (::stat(EncodeFileName(targetPath).constData(), &st) != 0) {
+    if (!StatDeep(EncodeFileName(targetPath), st, true)) {
         return;
     }
     quint32 attributes = 0;
@@ -137,7 +138,7 @@ OpenTarget ResolveOpenTarget(const QString& path) {
     for (int depth = 0; depth <= kMaxLinkDepth; ++depth) {
         struct stat st;
         const QByteArray encoded = EncodeFileName(current);
-        if (current.isEmpty() || ::stat(encoded.constData(), &st) != 0) {
+        if (current.isEmpty() || !StatDeep(encoded, st, true)) {
             return {false, QString()};
         }
         if (!IsShellLinkName(current) || !S_ISREG(st.st_mode)) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/Clock.h"
+#include "common/DeepPath.h"
 #include "common/FileAttributes.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
@@ -36,10 +37,10 @@ const QString kSearchLabel = QStringLiteral("Recherche des fichiers dans le doss
 bool FileExistsAt(const QString& path) {
     const QByteArray encoded = EncodeFileName(path);
     struct stat st;
-    if (::lstat(encoded.constData(), &st) != 0) {
+    if (!StatDeep(encoded, st, false)) {
         return false;
     }
-    if (S_ISLNK(st.st_mode) && ::stat(encoded.constData(), &st) != 0) {
+    if (S_ISLNK(st.st_mode) && !StatDeep(encoded, st, true)) {
         return true;  // a dangling link
     }
     return !S_ISDIR(st.st_mode);
@@ -47,7 +48,7 @@ bool FileExistsAt(const QString& path) {
 
 bool ExistsAt(const QString& path) {
     struct stat st;
-    return ::lstat(EncodeFileName(path).constData(), &st) == 0;
+    return StatDeep(EncodeFileName(path), st, false);
 }
 
 }  // namespace
@@ -105,6 +106,9 @@ void TransferRun::Start() {
             break;
     }
     p.AnimSet = m_operation == Operation::Delete ? 0 : 1;
+    if (m_operation == Operation::Delete) {
+        ResetTrashNumbering();  // remembered within this run only
+    }
     m_moveFlag = m_operation != Operation::Copy;
     m_source = AddTrailingBackslash(list.Item(plSourceFolder));
     m_baseLength = static_cast<int>(m_source.size());
@@ -357,6 +361,7 @@ TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString&
         Cancel();
         return Outcome::Stop;
     }
+    GrowCurrentFile(result.bytes);
     p.DoneBytes += p.CurrentFileSize;
     c.host.SetFileBar(100, m_fileBarVisible);
     return Outcome::Next;
@@ -370,8 +375,8 @@ TransferRun::Outcome TransferRun::RemoveSource(const QString& sourcePath,
             error = TrashItem(sourcePath);
         } else {
             error = InjectedFault(FaultPoint::SourceUnlink, sourcePath);
-            if (error == 0 && ::unlink(EncodeFileName(sourcePath).constData()) != 0) {
-                error = errno;
+            if (error == 0) {
+                error = UnlinkDeep(EncodeFileName(sourcePath));
             }
             if (error == ENOENT) {
                 error = 0;  // already gone: the copy is in place
@@ -406,7 +411,7 @@ TransferRun::ErrorChoice TransferRun::HandleError(int error) {
         }
         m_itemTime = c.clock.Seconds();
     }
-    if (error == ENOTDIR) {
+    if (error == ENOTDIR && m_operation != Operation::Delete) {
         return ErrorChoice::Retry;  // a folder of the path is missing
     }
     c.questions.MsgBox(QStringLiteral("Oups...\nErreur dans CollerLesFichiers \n\n"
@@ -416,7 +421,19 @@ TransferRun::ErrorChoice TransferRun::HandleError(int error) {
     return ErrorChoice::End;
 }
 
+void TransferRun::GrowCurrentFile(qint64 bytes) {
+    TransferProgress& p = c.progress;
+    const double size = static_cast<double>(bytes);
+    if (size > p.CurrentFileSize) {
+        // The file held more than its size said (a file of /proc says 0):
+        // the run's total grows with it, so the bytes left stay right.
+        p.TotalBytes += size - p.CurrentFileSize;
+        p.CurrentFileSize = size;
+    }
+}
+
 void TransferRun::CopyProgressRoutine(qint64 total, qint64 done) {
+    GrowCurrentFile(total);
     const double now = c.clock.Seconds() * 1000.0;
     if (now > m_lastProgressTick + 120.0) {
         m_fileBarVisible = true;

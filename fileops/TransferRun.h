@@ -49,6 +49,9 @@ private:
     // the "Oups..." message that ends the run.
     ErrorChoice HandleError(int error);
     void CopyProgressRoutine(qint64 total, qint64 done);
+    // The current file turned out to hold `bytes`: more than its size said
+    // grows the file's size and the run's total.
+    void GrowCurrentFile(qint64 bytes);
     QString Finish();
     void Cancel();
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "common/GridModel.h"
+#include "common/Paths.h"
 #include "panes/FilePane.h"
 #include "panes/GridView.h"
 #include "panes/PaneImages.h"
@@ -25,11 +26,6 @@ namespace {
 constexpr GridRgb kFocusedHeader = 0x00FFFF;
 constexpr GridRgb kUnfocusedHeader = 0xCDCDCD;
 
-bool ItemExists(const QString& path) {
-    struct stat st;
-    return !path.isEmpty() && ::lstat(EncodeFileName(path).constData(), &st) == 0;
-}
-
 }  // namespace
 
 bool HasShortcutExtension(const QString& name) {
@@ -39,7 +35,7 @@ bool HasShortcutExtension(const QString& name) {
 
 int GetShellIconIndex(const QString& path, quint32 flags) {
     // A vanished item shows the first icon of the list.
-    if (!ItemExists(path)) {
+    if (path.isEmpty() || !EntryExists(path)) {
         return 0;
     }
     return std::max(0, GetSystemImageList()->GetIconIndex(path, flags | SHGFI_SMALLICON));

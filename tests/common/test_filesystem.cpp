@@ -18,6 +18,7 @@
 #include "common/FileAttributes.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
+#include "common/Paths.h"
 #include "support/DeepTree.h"
 
 using namespace tandemo;
@@ -508,6 +509,9 @@ void TestFileSystem::deepCallsReachDeepFolders() {
     QVERIFY(WriteDeepFile(deep, "f.txt", "12345"));
     const QByteArray file = deep + "/f.txt";
     QCOMPARE(::access(file.constData(), F_OK), -1);  // too long for the plain calls
+    QVERIFY(EntryExists(DecodeFileName(file)));
+    QVERIFY(!EntryExists(DecodeFileName(deep + "/missing")));
+    QVERIFY(FreeSpace(DecodeFileName(deep)) > 0);
 
     QCOMPARE(MakeFolderDeep(deep + "/sub", 0755), 0);
     QCOMPARE(MakeFolderDeep(deep + "/sub", 0755), int(EEXIST));

@@ -52,6 +52,7 @@ inline bool MakeLink(const QString& target, const QString& link) {
 
 }  // namespace tandemo::test
 
+#include <QProcess>
 #include <QStringList>
 
 #include "common/DirReader.h"
@@ -67,6 +68,28 @@ inline QStringList ListNames(const QString& folder) {
     }
     names.sort();
     return names;
+}
+
+// What `cat` reads from `path`: the reference for a file of /proc, whose
+// size says 0.
+inline QByteArray CatOutput(const QString& path) {
+    QProcess cat;
+    cat.start(QStringLiteral("cat"), {path});
+    if (!cat.waitForFinished(30000)) {
+        return "<cat failed>";
+    }
+    return cat.readAllStandardOutput();
+}
+// `text` less the lines of /proc/cpuinfo that change from one read to the
+// next (a processor's present clock speed), so that two reads compare.
+inline QByteArray WithoutChangingLines(const QByteArray& text) {
+    QByteArray kept;
+    for (const QByteArray& line : text.split('\n')) {
+        if (!line.startsWith("cpu MHz")) {
+            kept += line + '\n';
+        }
+    }
+    return kept;
 }
 
 }  // namespace tandemo::test

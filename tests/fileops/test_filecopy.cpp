@@ -88,6 +88,42 @@ private Q_SLOTS:
         QVERIFY(Leftovers(Root()).isEmpty());
     }
 
+    // A file of /proc says its size is 0 and holds more than one read gives:
+    // the copy reads to its end, as `cat` does, and the progress it reports
+    // never has fewer bytes in all than done.
+    void procFileCopiedWhole_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("cpuinfo (several reads)") << "/proc/cpuinfo";
+        QTest::newRow("version (one read)") << "/proc/version";
+    }
+    void procFileCopiedWhole() {
+        QFETCH(QString, path);
+        struct stat st;
+        if (::lstat(EncodeFileName(path).constData(), &st) != 0 || st.st_size != 0) {
+            QSKIP("no /proc file whose size says 0");
+        }
+        const QByteArray expected = WithoutChangingLines(CatOutput(path));
+        QVERIFY(expected.size() > 1);
+        std::vector<std::pair<qint64, qint64>> calls;
+        const QString dst = P(QStringLiteral("copie"));
+        const CopyResult r = CopyFileWithProgress(
+            path, dst,
+            [&](qint64 total, qint64 done) {
+                calls.push_back({total, done});
+            },
+            nullptr);
+        QVERIFY2(r.ok(), qPrintable(r.Description()));
+        const QByteArray copied = ReadBytes(dst);
+        QCOMPARE(WithoutChangingLines(copied), expected);
+        QCOMPARE(r.bytes, qint64(copied.size()));
+        QVERIFY(!calls.empty());
+        QCOMPARE(calls.back().second, qint64(copied.size()));
+        for (const auto& [total, done] : calls) {
+            QVERIFY(total >= done);
+        }
+        QVERIFY(Leftovers(Root()).isEmpty());
+    }
+
     // A cancel in the middle leaves no partial file, and an existing
     // destination as it was.
     void cancelMidway_data() {

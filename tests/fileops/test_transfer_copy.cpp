@@ -71,6 +71,31 @@ private Q_SLOTS:
         QVERIFY(f.fakes.myMsgBox.asked.empty());
     }
 
+    // A file of /proc pasted as the user pastes it: its size says 0, the copy
+    // holds all that `cat` reads, the run says so, and the counters grow by
+    // what was copied (the per-file bar never divides by the size of 0).
+    void procFilePastedWhole() {
+        const QString path = QStringLiteral("/proc/cpuinfo");
+        struct stat st;
+        if (::lstat(EncodeFileName(path).constData(), &st) != 0 || st.st_size != 0) {
+            QSKIP("no /proc/cpuinfo whose size says 0");
+        }
+        const QByteArray expected = WithoutChangingLines(CatOutput(path));
+        QVERIFY(expected.size() > 8192);
+        f.list.Start(paCopy, QStringLiteral("/proc/"));
+        f.list.Append({QStringLiteral("cpuinfo")});
+        f.fakes.yield.onYield = [&] { f.fakes.clock.seconds += 0.2; };
+        const QString result = f.Run();
+        QVERIFY2(result.startsWith(QStringLiteral("Fichiers Copiés en ")), qPrintable(result));
+        const QByteArray copied = ReadBytes(f.Dst("cpuinfo"));
+        QCOMPARE(WithoutChangingLines(copied), expected);
+        QCOMPARE(f.progress.DoneBytes, double(copied.size()));
+        QCOMPARE(f.progress.TotalBytes, double(copied.size()));
+        for (const FakeTransferHost::Bar& bar : f.host.fileBar) {
+            QVERIFY(bar.percent >= 0 && bar.percent <= 100);
+        }
+    }
+
     // A second paste of a kept list does not walk the folders again, and the
     // byte counters add up to the total.
     void keptListNotWalkedAgain() {

@@ -1,6 +1,10 @@
 #include <cerrno>
 
+#include <QDir>
+
 #include "TransferFixture.h"
+#include "common/SystemErrors.h"
+#include "fileops/Trash.h"
 
 using namespace tandemo;
 using namespace tandemo::test;
@@ -241,6 +245,43 @@ private Q_SLOTS:
         QVERIFY(
             f.fakes.questions.asked[0].text.endsWith(QStringLiteral("\n\nPermission refusée 13")));
         QCOMPARE(f.fakes.questions.asked[0].icon, MsgIcon::Exclamation);
+    }
+
+    // The trash says the cause that happened: a trash whose files/ is a plain
+    // file gives ENOTDIR, reported once (no missing folder to make and try
+    // again), the file staying where it is.
+    void trashCauseReported() {
+        QVERIFY(WriteBytes(f.Src("a.txt"), "a"));
+        const QString trash = f.temp->path() + QStringLiteral("/data/Trash");
+        QVERIFY(QDir().mkpath(trash));
+        QVERIFY(WriteBytes(trash + QStringLiteral("/files"), "not a folder"));
+        f.Fill(paDelete, {"a.txt"});
+        f.Run(f.src);
+        QCOMPARE(ReadBytes(f.Src("a.txt")), QByteArray("a"));
+        QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
+        QVERIFY2(f.fakes.questions.asked[0].text.endsWith(
+                     QStringLiteral("\n\n") + SystemErrorText(ENOTDIR) + QStringLiteral(" 20")),
+                 qPrintable(f.fakes.questions.asked[0].text));
+    }
+
+    // A tree holding one name many times goes to the trash at a few attempts
+    // a file, each under a name of its own.
+    void manySameNamesDeleted() {
+        const int count = 200;
+        QVERIFY(MakeDir(f.Src("tree")));
+        for (int i = 0; i < count; ++i) {
+            QVERIFY(MakeDir(f.Src(QStringLiteral("tree/d%1").arg(i))));
+            QVERIFY(WriteBytes(f.Src(QStringLiteral("tree/d%1/README.md").arg(i)), "r"));
+        }
+        f.Fill(paDelete, {"tree"});
+        const quint64 before = TrashNameAttempts();
+        QVERIFY(f.Run(f.src).startsWith(QStringLiteral("Fichiers Supprimés en ")));
+        const quint64 attempts = TrashNameAttempts() - before;
+        QVERIFY2(attempts <= quint64(count + 2), QByteArray::number(attempts).constData());
+        QVERIFY(!Exists(f.Src("tree")));
+        const QString trash = f.temp->path() + QStringLiteral("/data/Trash");
+        QCOMPARE(ListNames(trash + QStringLiteral("/files")).size(), count);
+        QCOMPARE(ListNames(trash + QStringLiteral("/info")).size(), count);
     }
 
     // An error after more than 2 seconds on one entry asks whether to go on.

@@ -1,9 +1,12 @@
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 #include "FileTree.h"
 #include "fileops/FaultHooks.h"
 #include "fileops/Trash.h"
+#include "support/DeepTree.h"
 
 using namespace tandemo;
 using namespace tandemo::test;
@@ -204,6 +208,171 @@ private Q_SLOTS:
                  out.constData());
         QCOMPARE(ReadBytes(path), QByteArray("stays"));
         QVERIFY(InfoFiles().isEmpty());
+    }
+
+    // Runs the trash probe on `path` under `strace`, tracing the flushes and
+    // renames; the trace, or empty when strace cannot run here.
+    static QByteArray TracedProbe(const QString& path, const QString& trace) {
+        QProcess process;
+        process.start(QStringLiteral("strace"),
+                      {QStringLiteral("-f"), QStringLiteral("-o"), trace, QStringLiteral("-e"),
+                       QStringLiteral("trace=fsync,fdatasync,rename,renameat,renameat2"),
+                       QStringLiteral(TRASH_PROBE), path});
+        if (!process.waitForFinished(30000) || process.exitCode() != 0 ||
+            process.readAllStandardOutput().trimmed() != "0") {
+            return {};
+        }
+        return ReadBytes(trace);
+    }
+
+    // The info file is on disk before the item moves: a crash in between
+    // never leaves a trashed item that no trash tool can list or restore.
+    void infoFileFlushedBeforeTheMove() {
+        if (!HasTool(QStringLiteral("strace"))) {
+            QSKIP("strace is not installed");
+        }
+        const QString path = m_work + QStringLiteral("/à jeter.txt");
+        QVERIFY(WriteBytes(path, "x"));
+        const QByteArray trace = TracedProbe(path, m_temp->path() + QStringLiteral("/trace"));
+        if (trace.isEmpty()) {
+            QSKIP("strace cannot trace here");
+        }
+        QVERIFY(!Exists(path));
+        const qsizetype rename = trace.indexOf("rename");
+        QVERIFY2(rename > 0, trace.constData());
+        const qsizetype flush = trace.indexOf("fsync(");
+        QVERIFY2(flush >= 0 && flush < rename, trace.constData());
+        QCOMPARE(InfoFiles().size(), 1);
+    }
+
+    // The cause that happened, not a stale or a made-up one: a trash that
+    // cannot be made on a read-only file system says EROFS (a tmpfs mounted
+    // for the test in a mount namespace of its own, then made read-only).
+    void readOnlyFileSystemSaysSo() {
+        if (!HasTool(QStringLiteral("unshare"))) {
+            QSKIP("unshare is not installed");
+        }
+        const QString mount = m_work + QStringLiteral("/volume");
+        QVERIFY(MakeDir(mount));
+        QProcess process;
+        process.start(QStringLiteral("unshare"),
+                      {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                       QStringLiteral("mount -t tmpfs tandemo-test \"$0\" && echo data > \"$0/f\" "
+                                      "&& mount -o remount,ro \"$0\" && exec \"$1\" \"$0/f\""),
+                       mount, QStringLiteral(TRASH_PROBE)});
+        QVERIFY(process.waitForFinished(30000));
+        const QByteArray out = process.readAllStandardOutput().trimmed();
+        if (process.exitCode() != 0 || out.isEmpty()) {
+            QSKIP("a read-only mount cannot be made here");
+        }
+        QCOMPARE(out, QByteArray::number(EROFS));
+    }
+
+    // A trash whose files/ is a plain file: ENOTDIR, and the item stays.
+    void filesFolderThatIsAFile() {
+        QVERIFY(MakeDir(m_temp->path() + QStringLiteral("/data")));
+        QVERIFY(MakeDir(Trash()));
+        QVERIFY(WriteBytes(Trash() + QStringLiteral("/files"), "not a folder"));
+        const QString path = m_work + QStringLiteral("/reste.txt");
+        QVERIFY(WriteBytes(path, "stays"));
+        errno = EINVAL;  // what a failed step left behind must not be the answer
+        QCOMPARE(TrashItem(path), ENOTDIR);
+        QCOMPARE(ReadBytes(path), QByteArray("stays"));
+    }
+
+    // Many items of one name, each from a folder of its own: every one gets a
+    // name of its own with the info file that tells where it came from, the
+    // trash tools list and restore them, and each costs a few attempts, not
+    // as many as items of that name came before it.
+    void manyItemsOfOneName() {
+        const int count = 300;
+        for (int i = 0; i < count; ++i) {
+            const QString folder = m_work + QStringLiteral("/f%1_").arg(i);
+            QVERIFY(MakeDir(folder));
+            QVERIFY(WriteBytes(folder + QStringLiteral("/README.md"), QByteArray::number(i)));
+        }
+        const quint64 before = TrashNameAttempts();
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE(TrashItem(m_work + QStringLiteral("/f%1_/README.md").arg(i)), 0);
+        }
+        const quint64 attempts = TrashNameAttempts() - before;
+        QVERIFY2(attempts <= quint64(count + 2), QByteArray::number(attempts).constData());
+        const QMap<QString, QByteArray> infos = InfoFiles();
+        QCOMPARE(infos.size(), count);
+        QCOMPARE(ListNames(Trash() + QStringLiteral("/files")).size(), count);
+        QSet<int> seen;
+        for (auto it = infos.begin(); it != infos.end(); ++it) {
+            const QByteArray info = it.value();
+            const qsizetype at = info.indexOf("\nPath=") + 6;
+            const QByteArray original = info.mid(at, info.indexOf('\n', at) - at);
+            const QString stored =
+                Trash() + QStringLiteral("/files/") + it.key().chopped(int(strlen(".trashinfo")));
+            // The stored item is the one its info file names.
+            const int i = ReadBytes(stored).toInt();
+            QCOMPARE(QString::fromUtf8(QByteArray::fromPercentEncoding(original)),
+                     m_work + QStringLiteral("/f%1_/README.md").arg(i));
+            seen.insert(i);
+        }
+        QCOMPARE(seen.size(), count);
+        if (HasTool(QStringLiteral("trash-list"))) {
+            const QByteArray listed = Run(QStringLiteral("trash-list"), {});
+            QCOMPARE(int(listed.count("/README.md\n")), count);
+        }
+        if (HasTool(QStringLiteral("trash-restore"))) {
+            for (int i : {0, 1, 2, 150, count - 1}) {
+                const QString folder = m_work + QStringLiteral("/f%1_").arg(i);
+                Run(QStringLiteral("trash-restore"), {folder}, "0\n");
+                QCOMPARE(ReadBytes(folder + QStringLiteral("/README.md")), QByteArray::number(i));
+            }
+            QCOMPARE(InfoFiles().size(), count - 5);
+        }
+    }
+
+    // Past the last number a name may take, the item still goes to the trash,
+    // under a random suffix, as other trash tools do.
+    void noItemRefusedForWantOfANumber() {
+        const QString info = Trash() + QStringLiteral("/info/");
+        QVERIFY(QDir().mkpath(info));
+        QVERIFY(QDir().mkpath(Trash() + QStringLiteral("/files")));
+        const int folder = ::open(EncodeFileName(info).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(folder >= 0);
+        for (int number = 1; number <= 99999; ++number) {
+            const QByteArray name = number == 1
+                                        ? QByteArray("note.txt.trashinfo")
+                                        : "note." + QByteArray::number(number) + ".txt.trashinfo";
+            const int fd = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        ::close(folder);
+        const QString path = m_work + QStringLiteral("/note.txt");
+        QVERIFY(WriteBytes(path, "le 100 000e"));
+        QCOMPARE(TrashItem(path), 0);
+        QVERIFY(!Exists(path));
+        const QStringList files = ListNames(Trash() + QStringLiteral("/files"));
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^note\\.[0-9a-z]+\\.txt$"))
+                     .match(files[0])
+                     .hasMatch(),
+                 qPrintable(files[0]));
+        QCOMPARE(ReadBytes(Trash() + QStringLiteral("/files/") + files[0]),
+                 QByteArray("le 100 000e"));
+        const QByteArray text = ReadBytes(info + files[0] + QStringLiteral(".trashinfo"));
+        QVERIFY2(text.contains("\nPath=" + EncodeFileName(path) + "\n"), text.constData());
+    }
+
+    // An item deeper than PATH_MAX goes to the trash, its whole path recorded.
+    void deepItemTrashed() {
+        const QByteArray deep = MakeDeepFolder(m_work);
+        QVERIFY(!deep.isEmpty());
+        QVERIFY(deep.size() > PATH_MAX);
+        QVERIFY(WriteDeepFile(deep, "profond.txt", "au fond"));
+        QCOMPARE(TrashItem(QString::fromUtf8(deep + "/profond.txt")), 0);
+        QCOMPARE(ReadDeepFile(deep, "profond.txt"), QByteArray("<unreadable>"));
+        QCOMPARE(ReadBytes(Trash() + QStringLiteral("/files/profond.txt")), QByteArray("au fond"));
+        const QByteArray text = ReadBytes(Trash() + QStringLiteral("/info/profond.txt.trashinfo"));
+        QVERIFY(text.contains("\nPath=" + deep + "/profond.txt\n"));
+        QVERIFY(RemoveTree(m_work));
     }
 
     // An item of another file system goes to the trash at the top of that
