@@ -71,10 +71,10 @@ void MDITandemo::Form_Load() {
 }
 
 void MDITandemo::CheckForUpdate() {
-    if (!m_services.clock || !m_services.launcher) {
+    if (!m_services.launcher) {
         return;
     }
-    UpdateCheck(m_programDir, *m_services.clock, *m_services.launcher).CheckForUpdate();
+    UpdateCheck(m_programDir, m_services.clock, *m_services.launcher).CheckForUpdate();
 }
 
 void MDITandemo::resizeEvent(QResizeEvent* event) {

@@ -71,11 +71,10 @@ double TimeCompare(const QStringList& top, const QStringList& bottom, int* match
     EventLoopYield yield;
     SystemClock clock;
     bool stop = false;
-    CompareContext ctx;
+    CompareContext ctx(clock);
     ctx.sort.questions = &questions;
     ctx.sort.yield = &yield;
     ctx.sort.stopRequested = &stop;
-    ctx.clock = &clock;
     ctx.stopRequested = &stop;
     QElapsedTimer timer;
     timer.start();

@@ -190,11 +190,10 @@ struct Lister {
     QString status;
     GridModel grid;  // kept between runs: each listing also frees the previous rows
     QStringList queue;
-    ListingContext ctx;
+    ListingContext ctx{clock};
 
     Lister() {
         ctx.questions = &questions;
-        ctx.clock = &clock;
         ctx.yield = &yield;
         ctx.stopRequested = &stop;
         ctx.setStatus = [this](const QString& text) { status = text; };

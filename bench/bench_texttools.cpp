@@ -219,9 +219,8 @@ std::string FirstDifference(const std::map<std::string, size_t>& a,
 bool ListFolder(const QString& folder, bool withSubFolders, int expected, GridModel& grid) {
     SilentQuestions questions;
     SystemClock clock;
-    ListingContext ctx;
+    ListingContext ctx(clock);
     ctx.questions = &questions;
-    ctx.clock = &clock;
     int count = 0;
     QStringList queue;
     return SearchFolderTree(folder, QStringLiteral("*.*"), withSubFolders, count, queue, grid, ctx,
@@ -255,10 +254,9 @@ struct RealRun {
     SystemClock clock;
     bool stop = false;
     int progress = 0;
-    ToolsRunHooks hooks;
+    ToolsRunHooks hooks{clock};
     RealRun() {
         hooks.yield = &yield;
-        hooks.clock = &clock;
         hooks.stopRequested = &stop;
         hooks.setProgress = [this](int row) { progress = row; };
     }

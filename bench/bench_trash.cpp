@@ -29,12 +29,16 @@
 #include "BenchChecks.h"
 #include "BenchProcess.h"
 #include "BenchTransfer.h"
+#include "common/Clock.h"
 #include "fileops/Trash.h"
 
 using namespace tandemo;
 using namespace tandemo::bench;
 
 namespace {
+
+// The deletion dates of the trash's info files.
+const SystemClock clock;
 
 struct Scratch {
     std::string root;
@@ -106,7 +110,7 @@ void TimeTrash(const Scratch& s, int count, int runs) {
                [&] {
                    failures = 0;
                    for (const std::string& item : items) {
-                       failures += TrashFile(QString::fromStdString(item)) ? 0 : 1;
+                       failures += TrashFile(QString::fromStdString(item), clock) ? 0 : 1;
                    }
                },
                Trashed(s, items, failures), clean};
@@ -146,7 +150,7 @@ void TimeSameName(const Scratch& s, int count) {
         return [&failures, &items] {
             failures = 0;
             for (const std::string& item : items) {
-                failures += TrashItem(QString::fromStdString(item)) == 0 ? 0 : 1;
+                failures += TrashItem(QString::fromStdString(item), clock) == 0 ? 0 : 1;
             }
         };
     };

@@ -372,7 +372,7 @@ TransferRun::Outcome TransferRun::RemoveSource(const QString& sourcePath,
     for (;;) {
         int error = 0;
         if (m_operation == Operation::Delete) {
-            error = TrashItem(sourcePath);
+            error = TrashItem(sourcePath, c.clock);
         } else {
             error = InjectedFault(FaultPoint::SourceUnlink, sourcePath);
             if (error == 0) {

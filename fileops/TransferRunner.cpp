@@ -41,12 +41,12 @@ bool TransferRunner::Running() const {
 
 QString TransferRunner::Run(const QString& destination) {
     const Services& s = m_pair.services();
-    if (Running() || !s.questions || !s.myMsgBox || !s.clock || !s.yield) {
+    if (Running() || !s.questions || !s.myMsgBox || !s.yield) {
         return QString();
     }
     frmCopy& window = ProgressWindow();
     const TransferContext context{m_list,      window.State, *this,   *s.questions,
-                                  *s.myMsgBox, *s.clock,     *s.yield};
+                                  *s.myMsgBox, s.clock,      *s.yield};
     PanesState::Instance().gTransferRunning = true;
     const QString result = CollerLesFichiers(destination, context);
     PanesState::Instance().gTransferRunning = false;

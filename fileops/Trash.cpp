@@ -14,6 +14,7 @@
 #include <cerrno>
 
 #include "common/DeepPath.h"
+#include "common/Clock.h"
 #include "common/FileHandles.h"
 #include "common/FileNames.h"
 #include "fileops/FaultHooks.h"
@@ -255,7 +256,7 @@ QString HomeTrashFolder() {
     return DecodeFileName(home) + QStringLiteral("/.local/share/Trash");
 }
 
-int TrashItem(const QString& path) {
+int TrashItem(const QString& path, const IClock& clock) {
     QByteArray item = EncodeFileName(path);
     while (item.size() > 1 && item.endsWith('/')) {
         item.chop(1);
@@ -305,7 +306,7 @@ int TrashItem(const QString& path) {
 
     const QByteArray text =
         "[Trash Info]\nPath=" + recorded.toPercentEncoding("/") + "\nDeletionDate=" +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
+        clock.Now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
         '\n';
     // The numbering of this name starts where the last item of the same name
     // left it; names taken meanwhile by another program are passed over.
@@ -332,8 +333,8 @@ int TrashItem(const QString& path) {
     return EEXIST;
 }
 
-bool TrashFile(const QString& path) {
-    return TrashItem(path) == 0;
+bool TrashFile(const QString& path, const IClock& clock) {
+    return TrashItem(path, clock) == 0;
 }
 
 void ResetTrashNumbering() {

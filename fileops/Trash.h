@@ -4,6 +4,8 @@
 
 namespace tandemo {
 
+class IClock;
+
 // Sends one item to the desktop's trash, following the freedesktop.org Trash
 // standard, so that other trash tools list and restore it: the home
 // trash ($XDG_DATA_HOME/Trash, made when missing) for an item on the home
@@ -11,7 +13,8 @@ namespace tandemo {
 // ($topdir/.Trash/$uid when $topdir/.Trash is a real sticky folder, else
 // $topdir/.Trash-$uid). The info file is created first (exclusively, under a
 // name free in both files/ and info/) and flushed to disk, then the item is
-// renamed into files/. Items of one name take the names "name", "name.2",
+// renamed into files/. The info file's DeletionDate is `clock`'s local time.
+// Items of one name take the names "name", "name.2",
 // "name.3"... before the extension, each trash remembering where the
 // numbering of a name stands (ResetTrashNumbering), and past 99,999 a random
 // suffix. A link is trashed as a link; paths may be longer than PATH_MAX. An
@@ -20,10 +23,10 @@ namespace tandemo {
 // Returns 0, or the errno of the failure as it happened (EROFS when the
 // trash cannot be made on a read-only file system, ENOTDIR when a file
 // stands where a trash folder belongs...).
-int TrashItem(const QString& path);
+int TrashItem(const QString& path, const IClock& clock);
 
 // TrashItem as the transfer engine calls it: true on success.
-bool TrashFile(const QString& path);
+bool TrashFile(const QString& path, const IClock& clock);
 
 // Forgets where the numbering of each name stands (each transfer run starts
 // afresh; another program may have emptied the trash meanwhile).

@@ -53,7 +53,7 @@ QString WrapFolder(const QString& folder, const QLabel& label) {
 
 }  // namespace
 
-frmCopy::frmCopy(IClock* clock, QWidget* parent) : QWidget(parent, Qt::Window), m_clock(clock) {
+frmCopy::frmCopy(IClock& clock, QWidget* parent) : QWidget(parent, Qt::Window), m_clock(clock) {
     setWindowTitle(QStringLiteral("Copy/Cut"));
     for (int set = 0; set < 2; ++set) {
         for (int f = 1; f <= kCopyFrameCount; ++f) {
@@ -238,11 +238,11 @@ void frmCopy::TimerGif_Timer() {
     const double remaining = std::max(0.0, State.TotalBytes - copied);
     labOctets->setText(FormatSize(copied) + QStringLiteral(" copiés / ") + FormatSize(remaining) +
                        QStringLiteral(" restants"));
-    if (copied <= 0 || !m_clock) {
+    if (copied <= 0) {
         return;
     }
     // The average speed over the whole run; no time elapsed yet gives no estimate.
-    const double elapsedMs = (m_clock->Seconds() - State.StartSeconds) * 1000.0;
+    const double elapsedMs = (m_clock.Seconds() - State.StartSeconds) * 1000.0;
     if (!(elapsedMs > 0)) {
         return;
     }

@@ -27,7 +27,7 @@ class frmCopy : public QWidget {
 public:
     static constexpr int kRefreshMs = 120;
 
-    explicit frmCopy(IClock* clock, QWidget* parent = nullptr);
+    explicit frmCopy(IClock& clock, QWidget* parent = nullptr);
     ~frmCopy() override;
 
     // The public progress state of the run.
@@ -81,7 +81,7 @@ protected:
 private:
     void ShowPauseState();
 
-    IClock* m_clock;
+    IClock& m_clock;
     std::array<QList<QPixmap>, 2> m_frames;
 };
 

@@ -321,9 +321,8 @@ void FilePane::Rechercher() {
     m_pair.SetPanesEnabled(false, 0);
 
     const Services& services = m_pair.services();
-    ListingContext ctx;
+    ListingContext ctx(services.clock);
     ctx.questions = services.questions;
-    ctx.clock = services.clock;
     ctx.yield = services.yield;
     ctx.stopRequested = &bottom->StopRequested;
     ctx.setStatus = [top](const QString& text) { top->FrameReplace->labMessage->setText(text); };

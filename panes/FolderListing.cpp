@@ -238,7 +238,7 @@ bool SearchFolderTree(const QString& folder, const QString& filter, bool withSub
                       QStringList& folderQueue, GridModel& grid, ListingContext& ctx,
                       bool withFolders) {
     count = 0;
-    const double start = ctx.clock ? ctx.clock->Seconds() : 0.0;
+    const double start = ctx.clock.Seconds();
     if (ctx.setStatus) {
         ctx.setStatus(QStringLiteral(" Objets trouvés -> "));
     }
@@ -279,7 +279,7 @@ bool SearchFolderTree(const QString& folder, const QString& filter, bool withSub
     walk.WriteRows(grid);
     grid.SetRowData(0, count);
 
-    const double elapsed = ctx.clock ? ctx.clock->Seconds() - start : 0.0;
+    const double elapsed = ctx.clock.Seconds() - start;
     if (ctx.setStatus) {
         ctx.setStatus((completed ? QStringLiteral("Recherche terminée en ")
                                  : QStringLiteral("Recherche STOPPEE à ")) +

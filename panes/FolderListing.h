@@ -17,8 +17,10 @@ class IYield;
 // label that shows its progress, and the hiding of the Stop button once the
 // walk is over. Any of them may be left empty.
 struct ListingContext {
+    explicit ListingContext(IClock& clock) : clock(clock) {}
+
+    IClock& clock;
     IQuestions* questions = nullptr;
-    IClock* clock = nullptr;
     IYield* yield = nullptr;
     bool* stopRequested = nullptr;
     std::function<void(const QString&)> setStatus;

@@ -18,7 +18,7 @@ constexpr int kDateCheckMs = 60 * 1000;
 
 }  // namespace
 
-StatusIndicator::StatusIndicator(PaneStatusBar& bar, Shows shows, const IClock* clock,
+StatusIndicator::StatusIndicator(PaneStatusBar& bar, Shows shows, const IClock& clock,
                                  QObject* parent)
     : QObject(parent), m_bar(bar), m_shows(shows), m_clock(clock), m_capsReader(&ReadCapsLock) {
     m_dateTimer = new QTimer(this);
@@ -40,7 +40,7 @@ void StatusIndicator::SetCapsReader(CapsReader reader) {
 
 void StatusIndicator::Refresh() {
     if (m_shows == Shows::Date) {
-        const QDate today = m_clock ? m_clock->Today() : QDate::currentDate();
+        const QDate today = m_clock.Today();
         m_bar.SetPanel(1, QLocale().toString(today, QLocale::ShortFormat));
         return;
     }

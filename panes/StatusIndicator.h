@@ -21,7 +21,7 @@ public:
     enum class Shows { CapsLock, Date };
     using CapsReader = std::function<std::optional<bool>()>;
 
-    StatusIndicator(PaneStatusBar& bar, Shows shows, const IClock* clock, QObject* parent);
+    StatusIndicator(PaneStatusBar& bar, Shows shows, const IClock& clock, QObject* parent);
 
     // Where the Caps Lock state comes from (the platform's by default).
     void SetCapsReader(CapsReader reader);
@@ -36,7 +36,7 @@ protected:
 private:
     PaneStatusBar& m_bar;
     Shows m_shows;
-    const IClock* m_clock;
+    const IClock& m_clock;
     CapsReader m_capsReader;
     QTimer* m_dateTimer = nullptr;
 };

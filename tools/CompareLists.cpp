@@ -238,7 +238,7 @@ QString CompareCountText(int matches) {
 
 CompareOutcome CompareLists(GridModel& top, GridModel& bottom, const CompareOptions& options,
                             const CompareContext& ctx) {
-    const double start = ctx.clock ? ctx.clock->Seconds() : 0.0;
+    const double start = ctx.clock.Seconds();
     SetBusy(ctx, true);
     Walk walk(options, ctx);
     try {
@@ -250,7 +250,7 @@ CompareOutcome CompareLists(GridModel& top, GridModel& bottom, const CompareOpti
     CompareOutcome outcome;
     outcome.matches = walk.Matches();
     outcome.stopped = ctx.stopRequested && *ctx.stopRequested;
-    outcome.seconds = ctx.clock ? ctx.clock->Seconds() - start : 0.0;
+    outcome.seconds = ctx.clock.Seconds() - start;
     if (ctx.hideProgress) {
         ctx.hideProgress();
     }

@@ -28,8 +28,10 @@ struct CompareOptions {
 // use too; its paint member is not used (see paintVisibleRowIcons). Any member
 // may be left empty; it is then skipped.
 struct CompareContext {
+    explicit CompareContext(IClock& clock) : clock(clock) {}
+
+    IClock& clock;
     SortContext sort;
-    IClock* clock = nullptr;
     bool* stopRequested = nullptr;  // read during the run, cleared at its end
     std::function<void()> hideProgress;
     // Forced repaint of the visible rows of a grid: 0 top, 1 bottom.

@@ -128,9 +128,8 @@ void FindReplaceTools::ViewFilesContaining(bool check) {
     FilePane* bottom = m_pair.frmBottom2();
     GridModel& grid = m_top.Grid();
     StartJob(EntryRowCount(grid));
-    ToolsRunHooks hooks;
+    ToolsRunHooks hooks(m_pair.services().clock);
     hooks.yield = m_pair.services().yield;
-    hooks.clock = m_pair.services().clock;
     hooks.stopRequested = &bottom->StopRequested;
     hooks.setProgress = [this](int row) { m_top.VokProgressBar1->setValue(row); };
     const TextSearchResult result =
@@ -157,9 +156,8 @@ void FindReplaceTools::ReplaceInFiles() {
     GridModel& grid = m_top.Grid();
     const Services& services = m_pair.services();
     StartJob(EntryRowCount(grid));
-    ToolsRunHooks hooks;
+    ToolsRunHooks hooks(services.clock);
     hooks.yield = services.yield;
-    hooks.clock = services.clock;
     hooks.stopRequested = &bottom->StopRequested;
     hooks.setProgress = [this](int row) { m_top.VokProgressBar1->setValue(row); };
     QuestionsAsMyMsgBox fallbackBox(services.questions);
@@ -198,8 +196,7 @@ void FindReplaceTools::ShowErrorList(const QString& heading) {
     if (errors.isEmpty()) {
         return;
     }
-    const IClock* clock = m_pair.services().clock;
-    const QDateTime now = clock ? clock->Now() : QDateTime::currentDateTime();
+    const QDateTime now = m_pair.services().clock.Now();
     if (!m_infos) {
         m_infos = new frmInfos();
     }

@@ -66,9 +66,8 @@ void PaneCompare::CompareLists(bool duplicates) {
     // The main window waits for the run before it closes (it asks it to stop).
     pair.JobStarted();
 
-    CompareContext ctx;
+    CompareContext ctx(pair.services().clock);
     ctx.sort = m_top.Input().MakeSortContext();
-    ctx.clock = pair.services().clock;
     ctx.stopRequested = &bottom->StopRequested;
     QProgressBar* bar = m_top.VokProgressBar1;
     ctx.hideProgress = [bar] { bar->hide(); };

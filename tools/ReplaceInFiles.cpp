@@ -21,7 +21,7 @@ ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
                              const ToolsRunHooks& hooks, IMyMsgBox& box, IQuestions* questions,
                              QStringList& errors, ToolFiles& files) {
     ReplaceResult result;
-    const double startTime = hooks.clock ? hooks.clock->Seconds() : 0.0;
+    const double startTime = hooks.clock.Seconds();
     errors.clear();
     AttributeMemory memory;
     result.backupFolder = CreateSavePath(base, files, questions);
@@ -123,7 +123,7 @@ ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
         grid.SetRowData(row, (flags | rdReplaced) & ~rdPainted);
         ++result.rewritten;
     }
-    result.seconds = hooks.clock ? hooks.clock->Seconds() - startTime : 0.0;
+    result.seconds = hooks.clock.Seconds() - startTime;
     return result;
 }
 

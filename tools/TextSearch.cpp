@@ -43,7 +43,7 @@ TextSearchResult ViewFilesContaining(GridModel& grid, const QStringList& searchT
                                      int& checkedCount, const ToolsRunHooks& hooks,
                                      QStringList& errors, ToolFiles& files) {
     TextSearchResult result;
-    const double startTime = hooks.clock ? hooks.clock->Seconds() : 0.0;
+    const double startTime = hooks.clock.Seconds();
     errors.clear();
     std::vector<PatternMatcher> patterns;
     for (const CompiledPair& pair : CompilePairs(searchTexts, {})) {
@@ -99,7 +99,7 @@ TextSearchResult ViewFilesContaining(GridModel& grid, const QStringList& searchT
     if (check) {
         checkedCount = CountCheckedRows(grid, rowCount);
     }
-    result.seconds = hooks.clock ? hooks.clock->Seconds() - startTime : 0.0;
+    result.seconds = hooks.clock.Seconds() - startTime;
     return result;
 }
 

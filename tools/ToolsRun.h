@@ -13,8 +13,10 @@ class IYield;
 // clock, the Stop flag and the progress bar. Every fifth row the run moves
 // the bar to the row, yields and reads the flag.
 struct ToolsRunHooks {
+    explicit ToolsRunHooks(IClock& clock) : clock(clock) {}
+
+    IClock& clock;
     IYield* yield = nullptr;
-    IClock* clock = nullptr;
     const bool* stopRequested = nullptr;
     std::function<void(int)> setProgress;
 };

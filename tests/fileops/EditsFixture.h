@@ -53,7 +53,8 @@ inline QStringList Entries(const QString& folder) {
 inline void ListFolder(GridModel& grid, const QString& folder) {
     int count = 0;
     QStringList queue;
-    ListingContext ctx;
+    FakeClock clock;
+    ListingContext ctx(clock);
     QVERIFY(SearchFolderTree(folder, QStringLiteral("*.*"), false, count, queue, grid, ctx, true));
 }
 

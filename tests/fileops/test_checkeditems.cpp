@@ -167,7 +167,8 @@ private Q_SLOTS:
         GridModel grid;
         int count = 0;
         QStringList queue;
-        ListingContext listing;
+        FakeClock clock;
+        ListingContext listing(clock);
         QVERIFY(SearchFolderTree(d, "*.*", true, count, queue, grid, listing, true));
         QCOMPARE(count, 46);  // 45 files and the sub-folder
         for (int r = 1; r <= grid.RowData(0); ++r)

@@ -29,7 +29,7 @@ class TestFrmCopy : public QObject {
 private Q_SLOTS:
     void copyRunShowsEveryDetail() {
         FakeClock clock;
-        frmCopy w(&clock);
+        frmCopy w(clock);
         StartCopyRun(w, 1, 1000);
         QVERIFY(w.isVisible());
         QCOMPARE(w.windowTitle(), QStringLiteral("Copie des Fichiers en cours..."));
@@ -49,7 +49,7 @@ private Q_SLOTS:
 
     void deleteHidesTheDestinationDetails() {
         FakeClock clock;
-        frmCopy w(&clock);
+        frmCopy w(clock);
         StartCopyRun(w, 0, 0);
         QVERIFY(w.isVisible());
         QVERIFY(!w.labRootDest->isVisible());
@@ -108,7 +108,7 @@ private Q_SLOTS:
 
     void refreshWritesBytesAndTimeLeft() {
         FakeClock clock;
-        frmCopy w(&clock);
+        frmCopy w(clock);
         StartCopyRun(w, 1, 4000);
         w.State.DoneBytes = 1000;
         w.State.CurrentFileDone = 1000;
@@ -128,7 +128,7 @@ private Q_SLOTS:
 
     void animationWrapsAfterSixteenFrames() {
         FakeClock clock;
-        frmCopy w(&clock);
+        frmCopy w(clock);
         StartCopyRun(w, 1, 0);
         QImage previous;
         for (int i = 0; i < 16; ++i) {
@@ -153,7 +153,7 @@ private Q_SLOTS:
         QFETCH(double, copied);
         QFETCH(double, elapsed);
         FakeClock clock;
-        frmCopy w(&clock);
+        frmCopy w(clock);
         StartCopyRun(w, 1, 0);  // an empty run: a total of 0 bytes
         w.labTemps->setText(QStringLiteral("Temps restant"));
         w.State.DoneBytes = copied;
@@ -166,7 +166,7 @@ private Q_SLOTS:
 
     void walkLabelStaysWhileAFolderIsWalked() {
         FakeClock clock;
-        frmCopy w(&clock);
+        frmCopy w(clock);
         StartCopyRun(w, 1, 0);
         const QString walk = QStringLiteral("Recherche des fichiers dans le dossier :\nPhotos");
         w.SetLabFile(walk);
@@ -180,7 +180,7 @@ private Q_SLOTS:
 
     void pauseTogglesItsCaptionAndTheState() {
         FakeClock clock;
-        frmCopy w(&clock);
+        frmCopy w(clock);
         StartCopyRun(w, 1, 0);
         QCOMPARE(w.cmdPause->text(), QStringLiteral("Pause"));
         QTest::mouseClick(w.cmdPause, Qt::LeftButton);
@@ -199,7 +199,7 @@ private Q_SLOTS:
     // Between runs the buttons do nothing, and each run starts unpaused.
     void buttonsActOnlyDuringARun() {
         FakeClock clock;
-        frmCopy w(&clock);
+        frmCopy w(clock);
         StartCopyRun(w, 1, 0);
         w.EndRun();
         QTest::mouseClick(w.cmdPause, Qt::LeftButton);  // arrives after the end
@@ -218,7 +218,7 @@ private Q_SLOTS:
 
     void cancelStopsTheCopyAtOnce() {
         FakeClock clock;
-        frmCopy w(&clock);
+        frmCopy w(clock);
         StartCopyRun(w, 1, 0);
         QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
         QVERIFY(w.State.CancelRequested);
@@ -227,7 +227,7 @@ private Q_SLOTS:
 
     void closeKeepsTheWindowAndRequestsACancel() {
         FakeClock clock;
-        frmCopy w(&clock);
+        frmCopy w(clock);
         StartCopyRun(w, 1, 0);
         QVERIFY(!w.close());
         QVERIFY(w.isVisible());
@@ -244,7 +244,7 @@ private Q_SLOTS:
 
     void textsFitTheWindow() {
         FakeClock clock;
-        frmCopy w(&clock);
+        frmCopy w(clock);
         w.State = TransferProgress{};
         w.State.RootSource = QStringLiteral(
             "/home/utilisateur/Mes Documents importants/Photos de Vacances en Bretagne 2019/"

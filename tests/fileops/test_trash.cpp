@@ -16,6 +16,7 @@
 #include "FileTree.h"
 #include "fileops/FaultHooks.h"
 #include "fileops/Trash.h"
+#include "support/Fakes.h"
 #include "support/DeepTree.h"
 
 using namespace tandemo;
@@ -25,6 +26,7 @@ using namespace tandemo::test;
 // desktop's other trash tools (trash-cli).
 class TestTrash : public QObject {
     Q_OBJECT
+    FakeClock m_clock;
 
     std::unique_ptr<QTemporaryDir> m_temp;
     QString m_work;  // the folder the trashed items come from
@@ -108,13 +110,14 @@ private Q_SLOTS:
         const QByteArray content = "contenu de " + name.toUtf8();
         QVERIFY(WriteBytes(path, content));
         QVERIFY(!Exists(Trash()));
-        QCOMPARE(TrashItem(path), 0);
+        QCOMPARE(TrashItem(path, m_clock), 0);
         QVERIFY(!Exists(path));
         const QMap<QString, QByteArray> infos = InfoFiles();
         QCOMPARE(infos.size(), 1);
         const QByteArray info = infos.first();
         QVERIFY(info.startsWith("[Trash Info]\nPath=/"));
-        QVERIFY(info.contains("\nDeletionDate=2"));
+        // The deletion date is the clock's local time.
+        QVERIFY(info.contains("\nDeletionDate=2026-12-17T09:05:30\n"));
         QCOMPARE(info.count('\n'), 3);
         if (HasTool(QStringLiteral("trash-list")) && !HasEscapedBytes(name)) {
             const QByteArray listed = Run(QStringLiteral("trash-list"), {});
@@ -130,7 +133,7 @@ private Q_SLOTS:
         }
         const QString path = m_work + QStringLiteral("/Noël à 100%.txt");
         QVERIFY(WriteBytes(path, "bytes\x01\x02"));
-        QCOMPARE(TrashItem(path), 0);
+        QCOMPARE(TrashItem(path, m_clock), 0);
         QVERIFY(!Exists(path));
         Run(QStringLiteral("trash-restore"), {m_work}, "0\n");
         QCOMPARE(ReadBytes(path), QByteArray("bytes\x01\x02"));
@@ -140,9 +143,9 @@ private Q_SLOTS:
     void secondItemOfTheSameName() {
         const QString path = m_work + QStringLiteral("/note.txt");
         QVERIFY(WriteBytes(path, "first"));
-        QCOMPARE(TrashItem(path), 0);
+        QCOMPARE(TrashItem(path, m_clock), 0);
         QVERIFY(WriteBytes(path, "second"));
-        QCOMPARE(TrashItem(path), 0);
+        QCOMPARE(TrashItem(path, m_clock), 0);
         const QStringList files = QDir(Trash() + "/files").entryList(QDir::Files);
         QCOMPARE(files.size(), 2);
         QCOMPARE(InfoFiles().size(), 2);
@@ -159,10 +162,10 @@ private Q_SLOTS:
         QVERIFY(MakeDir(m_work + "/target"));
         QVERIFY(WriteBytes(m_work + "/target/kept.txt", "kept"));
         QVERIFY(MakeLink(m_work + "/target", m_work + "/link"));
-        QCOMPARE(TrashItem(m_work + "/link"), 0);
+        QCOMPARE(TrashItem(m_work + "/link", m_clock), 0);
         QVERIFY(QFileInfo(Trash() + "/files/link").isSymLink());
         QCOMPARE(ReadBytes(m_work + "/target/kept.txt"), QByteArray("kept"));
-        QCOMPARE(TrashItem(m_work + "/target"), 0);
+        QCOMPARE(TrashItem(m_work + "/target", m_clock), 0);
         QCOMPARE(ReadBytes(Trash() + "/files/target/kept.txt"), QByteArray("kept"));
     }
 
@@ -175,13 +178,13 @@ private Q_SLOTS:
         SetFaultHook([](FaultPoint point, const QString&) {
             return point == FaultPoint::TrashRename ? EACCES : 0;
         });
-        QCOMPARE(TrashItem(path), EACCES);
-        QVERIFY(!TrashFile(path));
+        QCOMPARE(TrashItem(path, m_clock), EACCES);
+        QVERIFY(!TrashFile(path, m_clock));
         SetFaultHook({});
         QCOMPARE(ReadBytes(path), QByteArray("stays"));
         QVERIFY(InfoFiles().isEmpty());
-        QCOMPARE(TrashItem(m_work + "/missing"), ENOENT);
-        QCOMPARE(TrashItem(QStringLiteral("relative.txt")), EINVAL);
+        QCOMPARE(TrashItem(m_work + "/missing", m_clock), ENOENT);
+        QCOMPARE(TrashItem(QStringLiteral("relative.txt"), m_clock), EINVAL);
     }
 
     // The same on a real read-only folder: a mount namespace of its own where
@@ -276,7 +279,7 @@ private Q_SLOTS:
         const QString path = m_work + QStringLiteral("/reste.txt");
         QVERIFY(WriteBytes(path, "stays"));
         errno = EINVAL;  // what a failed step left behind must not be the answer
-        QCOMPARE(TrashItem(path), ENOTDIR);
+        QCOMPARE(TrashItem(path, m_clock), ENOTDIR);
         QCOMPARE(ReadBytes(path), QByteArray("stays"));
     }
 
@@ -293,7 +296,7 @@ private Q_SLOTS:
         }
         const quint64 before = TrashNameAttempts();
         for (int i = 0; i < count; ++i) {
-            QCOMPARE(TrashItem(m_work + QStringLiteral("/f%1_/README.md").arg(i)), 0);
+            QCOMPARE(TrashItem(m_work + QStringLiteral("/f%1_/README.md").arg(i), m_clock), 0);
         }
         const quint64 attempts = TrashNameAttempts() - before;
         QVERIFY2(attempts <= quint64(count + 2), QByteArray::number(attempts).constData());
@@ -347,7 +350,7 @@ private Q_SLOTS:
         ::close(folder);
         const QString path = m_work + QStringLiteral("/note.txt");
         QVERIFY(WriteBytes(path, "le 100 000e"));
-        QCOMPARE(TrashItem(path), 0);
+        QCOMPARE(TrashItem(path, m_clock), 0);
         QVERIFY(!Exists(path));
         const QStringList files = ListNames(Trash() + QStringLiteral("/files"));
         QCOMPARE(files.size(), 1);
@@ -367,7 +370,7 @@ private Q_SLOTS:
         QVERIFY(!deep.isEmpty());
         QVERIFY(deep.size() > PATH_MAX);
         QVERIFY(WriteDeepFile(deep, "profond.txt", "au fond"));
-        QCOMPARE(TrashItem(QString::fromUtf8(deep + "/profond.txt")), 0);
+        QCOMPARE(TrashItem(QString::fromUtf8(deep + "/profond.txt"), m_clock), 0);
         QCOMPARE(ReadDeepFile(deep, "profond.txt"), QByteArray("<unreadable>"));
         QCOMPARE(ReadBytes(Trash() + QStringLiteral("/files/profond.txt")), QByteArray("au fond"));
         const QByteArray text = ReadBytes(Trash() + QStringLiteral("/info/profond.txt.trashinfo"));
@@ -391,7 +394,7 @@ private Q_SLOTS:
         QVERIFY(WriteBytes(path, "far"));
         const QString trash = QStringLiteral("/dev/shm/.Trash-") + QString::number(::getuid());
         const bool hadTrash = Exists(trash);
-        QCOMPARE(TrashItem(path), 0);
+        QCOMPARE(TrashItem(path, m_clock), 0);
         QVERIFY(!Exists(path));
         const QString stored = trash + QStringLiteral("/files/loin d'ici.txt");
         QCOMPARE(ReadBytes(stored), QByteArray("far"));

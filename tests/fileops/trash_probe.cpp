@@ -3,6 +3,7 @@
 // folder is mounted read-only.
 #include <cstdio>
 
+#include "common/Clock.h"
 #include "common/FileNames.h"
 #include "fileops/Trash.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     if (argc != 2) {
         return 2;
     }
-    std::printf("%d\n", tandemo::TrashItem(tandemo::DecodeFileName(QByteArray(argv[1]))));
+    const tandemo::SystemClock clock;
+    std::printf("%d\n", tandemo::TrashItem(tandemo::DecodeFileName(QByteArray(argv[1])), clock));
     return 0;
 }

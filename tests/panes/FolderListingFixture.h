@@ -59,11 +59,10 @@ struct Listing {
     QStringList queue;
     GridModel grid;
     int count = -1;
-    ListingContext ctx;
+    ListingContext ctx{fakes.clock};
 
     Listing() {
         ctx.questions = &fakes.questions;
-        ctx.clock = &fakes.clock;
         ctx.yield = &fakes.yield;
         ctx.stopRequested = &stop;
         ctx.setStatus = [this](const QString& text) { statuses << text; };

@@ -121,7 +121,7 @@ struct FakeServices {
     RecordingLauncher launcher;
     FakeMyMsgBox myMsgBox;
     Services services() {
-        return Services{&questions, &clock, &yield, &opener, &launcher, &myMsgBox};
+        return Services{&questions, clock, &yield, &opener, &launcher, &myMsgBox};
     }
 };
 

@@ -72,7 +72,7 @@ struct CompareRig {
     bool progressHidden = false;
 
     CompareContext Context() {
-        CompareContext ctx;
+        CompareContext ctx(clock);
         ctx.sort.questions = &questions;
         ctx.sort.yield = &yield;
         ctx.sort.stopRequested = &stop;
@@ -83,7 +83,6 @@ struct CompareRig {
                 onStatus(text);
             }
         };
-        ctx.clock = &clock;
         ctx.stopRequested = &stop;
         ctx.hideProgress = [this] { progressHidden = true; };
         ctx.paintVisibleRowIcons = [this](int grid) { painted.push_back(grid); };

@@ -59,13 +59,12 @@ struct ToolsFixture {
     FakeServices fakes;
     bool stop = false;
     QList<int> progress;
-    ToolsRunHooks hooks;
+    ToolsRunHooks hooks{fakes.clock};
     QStringList errors;
     ToolFiles files;
 
     ToolsFixture() {
         hooks.yield = &fakes.yield;
-        hooks.clock = &fakes.clock;
         hooks.stopRequested = &stop;
         hooks.setProgress = [this](int row) { progress << row; };
     }

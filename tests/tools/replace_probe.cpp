@@ -58,9 +58,8 @@ int main(int argc, char** argv) {
     grid.LoadEntries(std::move(rows));
     grid.SetRowData(0, int(names.size()));
     test::FakeServices fakes;
-    ToolsRunHooks hooks;
+    ToolsRunHooks hooks(fakes.clock);
     hooks.yield = &fakes.yield;
-    hooks.clock = &fakes.clock;
     ToolFiles files;
     QStringList errors;
     std::printf("ready\n");
