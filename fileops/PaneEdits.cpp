@@ -156,12 +156,17 @@ void PaneEdits::menuSupprAccentsFileName_Click() {
     AccentRemovalContext ctx;
     ctx.questions = pair.services().questions;
     ctx.setPanesEnabled = [&pair](bool enable) { pair.SetPanesEnabled(enable, 0); };
-    ctx.paintVisibleRowIcons = [pane] {
-        if (PaneGridPictures* pictures = pane->GridPictures()) {
-            pictures->PaintVisibleRowIcons(true);
-        }
-    };
-    if (RemoveAccentsFromFileNames(m_pane.Grid(), ctx)) {
+    // The run does not yield: the grid shows the visible rows as the last
+    // repaint leaves them, so each rename only asks for one, done once the
+    // run ends (the pictures do not depend on a name's accents meanwhile).
+    bool repaint = false;
+    ctx.paintVisibleRowIcons = [&repaint] { repaint = true; };
+    const bool ran = RemoveAccentsFromFileNames(m_pane.Grid(), ctx);
+    PaneGridPictures* pictures = pane->GridPictures();
+    if (repaint && pictures) {
+        pictures->PaintVisibleRowIcons(true);
+    }
+    if (ran) {
         m_pane.MSHFlexGrid->setFocus(Qt::OtherFocusReason);
     }
 }
