@@ -65,7 +65,7 @@ struct BenchWindow {
     BenchWindow() {
         ApplyProgramLook(*qApp);  // the program's style and font
         window = std::make_unique<MDITandemo>(
-            Services{&questions, &clock, &yield, &opener, &launcher}, programDir.path());
+            Services{&questions, clock, &yield, &opener, &launcher}, programDir.path());
         window->show();
         window->Form_Load();
         QApplication::processEvents();

@@ -14,6 +14,7 @@
 #include "common/FileNames.h"
 #include "panes/FolderListing.h"
 #include "common/GridModel.h"
+#include "support/Fakes.h"
 
 namespace tandemo::test {
 
