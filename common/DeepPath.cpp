@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QList>
 #include <cerrno>
+#include <cstdlib>
 
 namespace tandemo {
 
@@ -214,6 +216,55 @@ int SetTimesDeep(const QByteArray& path, const struct timespec times[2], bool fo
 int ChmodDeep(const QByteArray& path, mode_t mode) {
     return AtDeep(
         path, [mode](int dir, const char* name, bool) { return ::fchmodat(dir, name, mode, 0); });
+}
+
+int RealPathDeep(const QByteArray& path, QByteArray& out) {
+    if (char* resolved = ::realpath(path.constData(), nullptr)) {
+        out = resolved;
+        ::free(resolved);
+        return 0;
+    }
+    if (errno != ENAMETOOLONG) {
+        return errno;
+    }
+    if (!path.startsWith('/')) {
+        return EINVAL;
+    }
+    QList<QByteArray> left = path.split('/');
+    QByteArray done;  // canonical so far, "" for "/"
+    int links = 0;
+    while (!left.isEmpty()) {
+        const QByteArray part = left.takeFirst();
+        if (part.isEmpty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            done.truncate(qMax<qsizetype>(0, done.lastIndexOf('/')));
+            continue;
+        }
+        const QByteArray next = done + '/' + part;
+        struct stat st;
+        if (!StatDeep(next, st, false)) {
+            return errno;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            done = next;
+            continue;
+        }
+        QByteArray target;
+        if (const int err = ReadLinkDeep(next, target); err != 0) {
+            return err;
+        }
+        if (++links > 40) {
+            return ELOOP;
+        }
+        if (target.startsWith('/')) {
+            done.clear();
+        }
+        left = target.split('/') + left;
+    }
+    out = done.isEmpty() ? QByteArray("/") : done;
+    return 0;
 }
 
 }  // namespace tandemo

@@ -46,5 +46,9 @@ int ReadLinkDeep(const QByteArray& path, QByteArray& target);
 int SetTimesDeep(const QByteArray& path, const struct timespec times[2], bool follow);
 // chmod(2) (a link is followed).
 int ChmodDeep(const QByteArray& path, mode_t mode);
+// realpath(3): the absolute `path` with every link, "." and ".." resolved, in
+// `out`; past PATH_MAX (which realpath refuses) resolved one component at a
+// time. A relative path deeper than PATH_MAX is refused (EINVAL).
+int RealPathDeep(const QByteArray& path, QByteArray& out);
 
 }  // namespace tandemo

@@ -107,31 +107,10 @@ int RenameNoReplace(const QString& from, const QString& to) {
 }
 
 int ResolveLink(const QByteArray& link, QByteArray& target, struct stat& st) {
-    if (char* resolved = ::realpath(link.constData(), nullptr)) {
-        target = QByteArray(resolved);
-        ::free(resolved);
-        return ::lstat(target.constData(), &st) == 0 ? 0 : errno;
+    if (const int err = RealPathDeep(link, target); err != 0) {
+        return err;
     }
-    if (errno != ENAMETOOLONG) {
-        return errno;
-    }
-    // A path longer than realpath can hold: the links of its last component
-    // are followed one by one, those of its folders are left to the kernel.
-    target = link;
-    for (int hop = 0; hop <= 40; ++hop) {
-        if (!StatDeep(target, st, false)) {
-            return errno;
-        }
-        if (!S_ISLNK(st.st_mode)) {
-            return 0;
-        }
-        QByteArray text;
-        if (const int err = ReadLinkDeep(target, text); err != 0) {
-            return err;
-        }
-        target = text.startsWith('/') ? text : target.left(target.lastIndexOf('/') + 1) + text;
-    }
-    return ELOOP;
+    return StatDeep(target, st, false) ? 0 : errno;
 }
 
 }  // namespace tandemo

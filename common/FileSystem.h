@@ -45,9 +45,7 @@ QString ModifiedDateText(const QString& path);
 int RenameNoReplace(const QString& from, const QString& to);
 
 // The file a symbolic link `link` finally leads to, as exact bytes with no
-// link left in it (realpath), and that file's lstat. A path too long for
-// realpath keeps its folders as they are written, and the links of its last
-// component are followed one by one. Returns 0, or the errno
+// link left in it (RealPathDeep, any length), and that file's lstat. Returns 0, or the errno
 // of the failure (ENOENT for a dangling link).
 int ResolveLink(const QByteArray& link, QByteArray& target, struct stat& st);
 

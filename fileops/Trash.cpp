@@ -13,8 +13,8 @@
 
 #include <cerrno>
 
-#include "common/DeepPath.h"
 #include "common/Clock.h"
+#include "common/DeepPath.h"
 #include "common/FileHandles.h"
 #include "common/FileNames.h"
 #include "fileops/FaultHooks.h"
@@ -132,55 +132,6 @@ int TopTrash(const QByteArray& top, QByteArray& trash) {
     return UsableTrashFolder(trash);
 }
 
-// The folder `folder` with every link, "." and ".." resolved, in `out`, as
-// realpath(3) gives it, also for a path longer than PATH_MAX (which realpath
-// refuses): then resolved one component at a time. 0 or an errno.
-int CanonicalFolder(const QByteArray& folder, QByteArray& out) {
-    if (char* resolved = ::realpath(folder.constData(), nullptr)) {
-        out = resolved;
-        ::free(resolved);
-        return 0;
-    }
-    if (errno != ENAMETOOLONG) {
-        return errno;
-    }
-    QList<QByteArray> left = folder.split('/');
-    QByteArray done;  // canonical so far, "" for "/"
-    int links = 0;
-    while (!left.isEmpty()) {
-        const QByteArray part = left.takeFirst();
-        if (part.isEmpty() || part == ".") {
-            continue;
-        }
-        if (part == "..") {
-            done.truncate(qMax<qsizetype>(0, done.lastIndexOf('/')));
-            continue;
-        }
-        const QByteArray next = done + '/' + part;
-        struct stat st;
-        if (!StatDeep(next, st, false)) {
-            return errno;
-        }
-        if (!S_ISLNK(st.st_mode)) {
-            done = next;
-            continue;
-        }
-        QByteArray target;
-        if (const int err = ReadLinkDeep(next, target); err != 0) {
-            return err;
-        }
-        if (++links > 40) {
-            return ELOOP;
-        }
-        if (target.startsWith('/')) {
-            done.clear();
-        }
-        left = target.split('/') + left;
-    }
-    out = done.isEmpty() ? QByteArray("/") : done;
-    return 0;
-}
-
 // The name under which the item goes into files/: its own name, cut to leave
 // room for the ".trashinfo" of its info file and a suffix, then with ".2",
 // ".3"... before its extension, and past kLastNumber a random suffix.
@@ -273,7 +224,7 @@ int TrashItem(const QString& path, const IClock& clock) {
     // The item's place with its folder resolved, as the info file records it.
     const QByteArray folder = slash == 0 ? QByteArray("/") : item.left(slash);
     QByteArray realFolder;
-    if (const int err = CanonicalFolder(folder, realFolder); err != 0) {
+    if (const int err = RealPathDeep(folder, realFolder); err != 0) {
         return err;
     }
     const QByteArray realItem = (realFolder == "/" ? QByteArray() : realFolder) + '/' + name;
@@ -305,8 +256,8 @@ int TrashItem(const QString& path, const IClock& clock) {
     }
 
     const QByteArray text =
-        "[Trash Info]\nPath=" + recorded.toPercentEncoding("/") + "\nDeletionDate=" +
-        clock.Now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
+        "[Trash Info]\nPath=" + recorded.toPercentEncoding("/") +
+        "\nDeletionDate=" + clock.Now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
         '\n';
     // The numbering of this name starts where the last item of the same name
     // left it; names taken meanwhile by another program are passed over.

@@ -526,6 +526,7 @@ void TestFileSystem::deepCallsReachDeepFolders() {
     QByteArray target;
     struct stat st, hard;
     QCOMPARE(ResolveLink(deep + "/sub/link.txt", target, st), 0);
+    QCOMPARE(target, deep + "/f.txt");  // no link, "." or ".." left
     QVERIFY(StatDeep(deep + "/sub/hard.txt", hard, false));
     QCOMPARE(st.st_ino, hard.st_ino);
     QCOMPARE(st.st_size, off_t(5));
