@@ -9,15 +9,6 @@
 
 namespace tandemo {
 
-namespace {
-
-// A hidden name, new with each call, in `folder`.
-QByteArray HiddenName(const QByteArray& folder) {
-    return folder + (folder.endsWith('/') ? "" : "/") + ".tandemo-tmp-" +
-           QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-}
-
-// The folder of `path` ("." for a bare name).
 QByteArray FolderOf(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
     if (slash < 0) {
@@ -26,7 +17,10 @@ QByteArray FolderOf(const QByteArray& path) {
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-}  // namespace
+QByteArray HiddenTemporaryName(const QByteArray& folder) {
+    return folder + (folder.endsWith('/') ? "" : "/") + ".tandemo-tmp-" +
+           QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
 
 FdCloser::~FdCloser() {
     if (m_fd >= 0) {
@@ -91,7 +85,7 @@ int NewFile::CreateTemporary(const QByteArray& folder, mode_t mode) {
 
 int NewFile::CreateHidden(const QByteArray& folder, mode_t mode) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int err = Create(HiddenName(folder), mode);
+        const int err = Create(HiddenTemporaryName(folder), mode);
         if (err != EEXIST) {
             return err;
         }
@@ -142,7 +136,7 @@ int NewFile::Publish(const QByteArray& target, bool replace) {
     QByteArray hidden;
     int err = EEXIST;
     for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-        hidden = HiddenName(FolderOf(target));
+        hidden = HiddenTemporaryName(FolderOf(target));
         err = LinkFdDeep(m_fd, hidden);
     }
     if (err != 0) {

@@ -28,6 +28,15 @@ private:
 // an interrupted call. False with errno set when a write fails.
 bool WriteAll(int fd, const QByteArray& bytes);
 
+// The folder part of an encoded path: "/a/b" gives "/a", "/b" gives "/", a
+// bare name ".".
+QByteArray FolderOf(const QByteArray& path);
+
+// A hidden name in `folder` for a temporary item of this program
+// (".tandemo-tmp-" and a random part), new with each call: the caller
+// creates the item exclusively and asks again when the name is taken.
+QByteArray HiddenTemporaryName(const QByteArray& folder);
+
 // A file this program creates, never one that stood there before: it is
 // removed again unless it is kept, so that a step that fails on the way
 // leaves nothing behind. Each step returns 0 or the errno of its failure.

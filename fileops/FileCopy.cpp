@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -75,22 +74,6 @@ mode_t ProcessUmask() {
     return mask;
 }
 
-// A hidden name free in `folder` for the copy of a link, unique to this
-// process; the caller creates it exclusively and tries again on EEXIST.
-QByteArray TemporaryLinkPath(const QByteArray& folder) {
-    static std::atomic<quint64> counter{0};
-    QByteArray path = folder;
-    if (!path.endsWith('/')) {
-        path += '/';
-    }
-    path += ".tandemo-";
-    path += QByteArray::number(static_cast<qint64>(::getpid()));
-    path += '-';
-    path += QByteArray::number(counter.fetch_add(1));
-    path += ".part";
-    return path;
-}
-
 // Flushes the folder that a copy has just been put in; 0 or an errno.
 int SyncFolder(const QByteArray& folder) {
     if (const int injected = InjectedFault(FaultPoint::FolderSync, DecodeFileName(folder))) {
@@ -138,7 +121,7 @@ CopyResult CopyLink(const QByteArray& source, const struct stat& srcStat, const 
     SplitEncoded(target, folder, name);
     QByteArray temporary;
     for (int attempt = 0;; ++attempt) {
-        temporary = TemporaryLinkPath(folder);
+        temporary = HiddenTemporaryName(folder);
         const int err = SymlinkDeep(link, temporary);
         if (err == 0) {
             break;

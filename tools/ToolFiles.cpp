@@ -44,14 +44,6 @@ bool Unchanged(const QByteArray& target, const FileStamp& read, int& err) {
     return true;
 }
 
-QByteArray FolderOf(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0) {
-        return QByteArrayLiteral(".");
-    }
-    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
-}
-
 // Writes `content` with the mode and times of `stamp` into an unnamed file
 // beside `path`, flushes it, and gives it the name `path` (in place of what
 // stands there only with `replace`). 0 or the errno of the failure; nothing

@@ -251,7 +251,7 @@ private Q_SLOTS:
             QCOMPARE(ReadBytes(f.Dst("top/y.txt")), QByteArray("yyy"));
             QCOMPARE(Exists(f.Src("top/y.txt")), action == paCopy);
         }
-        QCOMPARE(ListNames(f.Dst("top")).filter(QStringLiteral(".part")), QStringList());
+        QCOMPARE(ListNames(f.Dst("top")).filter(QStringLiteral(".tandemo-")), QStringList());
     }
 
     // "Oui pour Tout" at the overwrite question still lets the attribute
