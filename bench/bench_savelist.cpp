@@ -1,7 +1,8 @@
-// Benchmark of "Enregistrer la liste": 200,000 rows written with every
-// conversion on (from the second character, a prefix, "\" to "/", the
-// special characters), beside `sed` doing the same conversions on the same
-// list, in the same run. Prints "ratio savelist-200k <project/reference>".
+// Benchmark of "Enregistrer la liste": 200,000 rows (or the number the first
+// argument gives) written with every conversion on (from the second
+// character, a prefix, "\" to "/", the special characters), beside `sed`
+// doing the same conversions on the same list, in the same run. Prints
+// "ratio savelist-200k <project/reference>" (or "-50k" and the like).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,18 +11,19 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "BenchNames.h"
-#include "common/Yield.h"
 #include "common/GridModel.h"
+#include "common/Yield.h"
 #include "tools/ListFileWriter.h"
 
 using namespace tandemo;
 
 namespace {
 
-constexpr int kRows = 200'000;
+int g_rows = 200'000;
 constexpr int kRuns = 5;
 
 // The same conversions as the options below, as sed expressions.
@@ -87,21 +89,28 @@ QByteArray ReadAll(const QString& path) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc > 1) {
+        g_rows = std::atoi(argv[1]);
+        if (g_rows < 1000) {
+            std::fprintf(stderr, "usage: bench_savelist [ROWS, at least 1000]\n");
+            return 2;
+        }
+    }
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     bench::NameGenerator names;
-    std::vector<GridRow> rows(kRows);
+    std::vector<GridRow> rows(g_rows);
     QStringList paths;
     const QString folders[] = {QStringLiteral("/home/moi/Documents/été 2019/"),
                                QStringLiteral("/srv/partage/Forêt\\noël/"),
                                QStringLiteral("/home/moi/Téléchargements/")};
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < g_rows; ++i) {
         rows[i].text[colName] = names.Next();
         rows[i].text[colFolder] = folders[i % 3];
         paths << rows[i].text[colFolder] + rows[i].text[colName];
     }
     GridModel grid;
     grid.LoadEntries(std::move(rows));
-    grid.SetRowData(0, kRows);
+    grid.SetRowData(0, g_rows);
 
     QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("paths.txt"));
@@ -131,7 +140,7 @@ int main(int argc, char** argv) {
     }
     const double ref = Median(reference);
     std::printf("# save list of %d rows, every conversion: %.0f ms, sed %.0f ms (medians of %d)\n",
-                kRows, Median(project) * 1000, ref * 1000, kRuns);
-    std::printf("ratio savelist-200k %.2f\n", Median(project) / ref);
+                g_rows, Median(project) * 1000, ref * 1000, kRuns);
+    std::printf("ratio savelist-%dk %.2f\n", g_rows / 1000, Median(project) / ref);
     return 0;
 }

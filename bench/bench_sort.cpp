@@ -5,7 +5,8 @@
 // same names in one file, in the same run. The names mix scripts (French
 // accents, Greek, Cyrillic, Chinese) and letter case, from random syllables,
 // so that a short common start does not decide most pairs. Prints
-// "ratio sort-name <project/reference>" and "ratio sort-date ..." once every
+// "ratio sort-name <project/reference>" and "ratio sort-date ..." (with
+// "-50k" and the like for another number of rows, the first argument) once every
 // run is checked: the grid in order and holding every name, the reference's
 // output holding every name.
 #include <QApplication>
@@ -19,11 +20,13 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "common/Collation.h"
-#include "panes/DateKeys.h"
 #include "common/GridModel.h"
+#include "panes/DateKeys.h"
 #include "panes/GridView.h"
 #include "panes/PanesState.h"
 
@@ -35,7 +38,9 @@ using tandemo::bench::BenchWindow;
 
 namespace {
 
-constexpr int kRows = 200'000;
+// Rows sorted: 200,000 unless the command line says otherwise (sort.sh runs
+// two sizes, so that a cost growing faster than the work shows).
+int g_rows = 200'000;
 constexpr int kRuns = 5;
 
 struct Generated {
@@ -99,9 +104,9 @@ Generated Generate() {
     static const char16_t* const kExtensions[] = {u".txt", u".PDF", u".jpg",
                                                   u".odt", u"",     u".tar.gz"};
     Generated g;
-    g.names.reserve(kRows);
-    g.dates.reserve(kRows);
-    for (int i = 0; i < kRows; ++i) {
+    g.names.reserve(g_rows);
+    g.dates.reserve(g_rows);
+    for (int i = 0; i < g_rows; ++i) {
         QString name = Word();
         name += QLatin1Char(Next() % 2 ? ' ' : '_');
         name += Word();
@@ -123,9 +128,9 @@ Generated Generate() {
 }
 
 void Fill(GridModel& grid, const Generated& g) {
-    std::vector<GridRow> rows(kRows);
+    std::vector<GridRow> rows(g_rows);
     const QString folder = QStringLiteral("/home/bench/dossier/");
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < g_rows; ++i) {
         rows[i].text[colName] = g.names[i];
         rows[i].text[colFolder] = folder;
         rows[i].text[colSize] = QString::number(i * 37 % 100000);
@@ -134,7 +139,7 @@ void Fill(GridModel& grid, const Generated& g) {
         rows[i].rowData = 0x20;
     }
     grid.LoadEntries(std::move(rows));
-    grid.SetRowData(0, kRows);
+    grid.SetRowData(0, g_rows);
 }
 
 double Median(std::vector<double> v) {
@@ -174,7 +179,7 @@ double TimeSort(BenchWindow& window, const Generated& g, int column, bool* order
         std::fprintf(stderr, "bench_sort: the header click did not sort\n");
         *ordered = false;
     }
-    for (int r = 1; r < kRows && *ordered; ++r) {
+    for (int r = 1; r < g_rows && *ordered; ++r) {
         const QString a = grid.TextMatrix(r, column);
         const QString b = grid.TextMatrix(r + 1, column);
         *ordered = column == colDate ? dateConv(a) <= dateConv(b) : CompareFrench(a, b) <= 0;
@@ -229,6 +234,13 @@ double TimeReference(const QString& input, const QString& output) {
 int main(int argc, char** argv) {
     tandemo::bench::UseOffscreenPlatform();
     QApplication app(argc, argv);
+    if (argc > 1) {
+        g_rows = std::atoi(argv[1]);
+        if (g_rows < 1000) {
+            std::fprintf(stderr, "usage: bench_sort [ROWS, at least 1000]\n");
+            return 2;
+        }
+    }
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     const Generated g = Generate();
 
@@ -272,8 +284,10 @@ int main(int argc, char** argv) {
     std::printf(
         "# sort %d rows in the window: by name %.0f ms, by date %.0f ms, sort -f %.0f ms "
         "(medians of %d)\n",
-        kRows, Median(byName) * 1000, Median(byDate) * 1000, ref * 1000, kRuns);
-    std::printf("ratio sort-name %.2f\n", Median(byName) / ref);
-    std::printf("ratio sort-date %.2f\n", Median(byDate) / ref);
+        g_rows, Median(byName) * 1000, Median(byDate) * 1000, ref * 1000, kRuns);
+    // "sort-name" at 200,000 rows, "sort-name-50k" at 50,000.
+    const std::string size = g_rows == 200'000 ? "" : "-" + std::to_string(g_rows / 1000) + "k";
+    std::printf("ratio sort-name%s %.2f\n", size.c_str(), Median(byName) / ref);
+    std::printf("ratio sort-date%s %.2f\n", size.c_str(), Median(byDate) / ref);
     return 0;
 }

@@ -1,5 +1,7 @@
 // Benchmark of the text tools against the reference commands, on the same
 // generated files, warm cache, best of a few runs on each side:
+// Each command takes an optional last argument, the number of files (20,000
+// by default; the ratios of another size end in "-5k" and the like).
 //   bench_texttools generate ROOT   makes 20,000 text files under ROOT/textes
 //                                   (1 to 64 KiB of French text with accents,
 //                                   CR LF and LF lines; deterministic)
@@ -9,7 +11,7 @@
 //                                   ("A|(?i:B)"), and against xargs -0 rg -l;
 //                                   prints "ratio find-texts <project/ref>" and
 //                                   "ratio find-texts-rg"
-//   bench_texttools replace ROOT    "Remplacer !" with two pairs on 2,000 of
+//   bench_texttools replace ROOT    "Remplacer !" with two pairs on a tenth of
 //                                   the files against cp --parents into a
 //                                   backup folder plus sed -i with the same
 //                                   replacements; prints "ratio replace-texts"
@@ -31,6 +33,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -42,10 +45,10 @@
 #include "BenchProcess.h"
 
 #include "common/Clock.h"
+#include "common/GridModel.h"
 #include "common/Questions.h"
 #include "common/Yield.h"
 #include "panes/FolderListing.h"
-#include "common/GridModel.h"
 #include "tools/ReplaceInFiles.h"
 #include "tools/TextSearch.h"
 #include "tools/ToolFiles.h"
@@ -57,9 +60,20 @@ using tandemo::bench::Now;
 
 namespace {
 
-constexpr int kFiles = 20'000;
+// The generated files (20,000 unless the command line says otherwise; the
+// script runs two sizes so that a cost growing faster than the work shows),
+// and the tenth of them that the replace rewrites.
+int g_files = 20'000;
+int ReplaceFiles() {
+    return g_files / 10;
+}
+// The ratio's name for this size: "find-texts" at 20,000 files,
+// "find-texts-5k" at 5,000.
+std::string Named(const char* name) {
+    return g_files == 20'000 ? std::string(name)
+                             : std::string(name) + "-" + std::to_string(g_files / 1000) + "k";
+}
 constexpr int kFolders = 100;
-constexpr int kReplaceFiles = 2'000;
 constexpr int kRuns = 5;
 
 // The two search texts: a plain one and one that ignores case (the files
@@ -131,7 +145,7 @@ bool Generate(const std::string& root) {
         if (::mkdir((base + folder).c_str(), 0755) != 0 && errno != EEXIST)
             return false;
     }
-    for (int i = 0; i < kFiles; ++i) {
+    for (int i = 0; i < g_files; ++i) {
         char name[96];
         std::snprintf(name, sizeof name, "/dossier%03d/lettre_%05d.txt", i % kFolders, i);
         const size_t size = 1024 + NextRandom() % (63 * 1024);
@@ -230,7 +244,7 @@ bool ListFolder(const QString& folder, bool withSubFolders, int expected, GridMo
 
 // The generated text files of ROOT/textes, listed with sub-folders.
 bool ListInto(const QString& root, GridModel& grid) {
-    return ListFolder(root + "/textes", true, kFiles, grid);
+    return ListFolder(root + "/textes", true, g_files, grid);
 }
 
 // The null-separated list of the grid's files, for xargs -0.
@@ -279,7 +293,7 @@ int Find(const QString& root) {
     if (!ListInto(root, grid))
         Fail("find-texts: the listing failed");
     const std::string rootText = root.toStdString();
-    const std::string list = WriteList(grid, rootText + "/liste-find", kFiles);
+    const std::string list = WriteList(grid, rootText + "/liste-find", g_files);
     // xargs says 123 when a batch of files held no match (grep's and rg's 1);
     // the files listed are compared below.
     const std::string grep =
@@ -316,8 +330,8 @@ int Find(const QString& root) {
                  Lines(rgOut).size());
     }
     std::fprintf(stderr, "find-texts: %zu files found by each side\n", found);
-    bench::Ratio("find-texts", best, bestGrep, "grep -lP");
-    bench::Ratio("find-texts-rg", best, bestRg, "rg -l");
+    bench::Ratio(Named("find-texts"), best, bestGrep, "grep -lP");
+    bench::Ratio(Named("find-texts-rg"), best, bestRg, "rg -l");
     return 0;
 }
 
@@ -326,12 +340,12 @@ int Replace(const QString& root) {
     if (!ListInto(root, grid))
         Fail("the listing failed");
     // The first 2,000 rows, checked and found, as a find leaves them.
-    grid.SetRowData(0, kReplaceFiles);
-    for (int r = 1; r <= kReplaceFiles; ++r)
+    grid.SetRowData(0, ReplaceFiles());
+    for (int r = 1; r <= ReplaceFiles(); ++r)
         grid.SetRowData(r, rdChecked | rdFound);
     const std::string rootText = root.toStdString();
     const std::string base = rootText + "/textes";
-    const std::string list = WriteList(grid, rootText + "/liste-replace", kReplaceFiles);
+    const std::string list = WriteList(grid, rootText + "/liste-replace", ReplaceFiles());
     const std::string pristine = rootText + "/intacts";
     // Each run starts from the same files: a copy is put back before it.
     const std::string keep = "rm -rf '" + pristine + "' && mkdir '" + pristine + "' && cd '" +
@@ -365,10 +379,10 @@ int Replace(const QString& root) {
         best = std::min(best, Now() - start);
         if (!errors.isEmpty())
             Fail("replace-texts: %s", qPrintable(errors.first()));
-        if (r.rewritten != kReplaceFiles)
-            Fail("replace-texts: %d files rewritten of %d", r.rewritten, kReplaceFiles);
+        if (r.rewritten != ReplaceFiles())
+            Fail("replace-texts: %d files rewritten of %d", r.rewritten, ReplaceFiles());
         const auto ours = TreeDigest(base);
-        for (int row = 1; row <= kReplaceFiles; ++row)
+        for (int row = 1; row <= ReplaceFiles(); ++row)
             grid.SetRowData(row, rdChecked | rdFound);
         TimeShell(restore);
         bestRef = std::min(bestRef, TimeShell(reference));
@@ -378,7 +392,7 @@ int Replace(const QString& root) {
                  wrong.c_str());
     }
     TimeShell(restore);
-    bench::Ratio("replace-texts", best, bestRef, "cp --parents + sed -i");
+    bench::Ratio(Named("replace-texts"), best, bestRef, "cp --parents + sed -i");
     return 0;
 }
 
@@ -444,9 +458,17 @@ int Dense(const QString& root) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_texttools generate|find|replace|dense ROOT\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: bench_texttools generate|find|replace|dense ROOT [FILES]\n");
         return 2;
+    }
+    if (argc == 4) {
+        g_files = std::atoi(argv[3]);
+        if (g_files < kFolders || g_files % 10 != 0) {
+            std::fprintf(stderr, "bench_texttools: FILES must be a multiple of 10, at least %d\n",
+                         kFolders);
+            return 2;
+        }
     }
     const std::string mode = argv[1];
     const QString root = QString::fromLocal8Bit(argv[2]);

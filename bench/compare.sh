@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The tools of the top pane: "Comparer" of two grids of 50,000 and 200,000
 # rows against `sort -f` of both lists and `uniq -di` (the same pairs,
-# counted exactly), and "Enregistrer la liste" of 200,000 rows with every
+# counted exactly), and "Enregistrer la liste" of 50,000 and 200,000 rows with every
 # conversion against `sed` (the same bytes); see bench_compare.cpp,
 # bench_savelist.cpp.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TANDEMO_BUILD_DIR:-$root/build}
 "$build/bench/bench_compare"
-"$build/bench/bench_savelist"
+"$build/bench/bench_savelist" 50000
+"$build/bench/bench_savelist" 200000

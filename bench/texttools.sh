@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Find and replace texts against grep -P and rg, and cp + sed, each result
-# checked (see bench_texttools.cpp): 20,000 generated text files, warm cache.
+# checked (see bench_texttools.cpp): 5,000 and 20,000 generated text files,
+# warm cache, so that a cost growing faster than the work shows.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TANDEMO_BUILD_DIR:-$root/build}
 bench="$build/bench/bench_texttools"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tandemo-bench-texttools.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-"$bench" generate "$work"
 export LC_ALL=C.UTF-8
-"$bench" find "$work"
-"$bench" replace "$work"
+for files in 5000 20000; do
+    "$bench" generate "$work/$files" "$files"
+    "$bench" find "$work/$files" "$files"
+    "$bench" replace "$work/$files" "$files"
+    rm -rf "${work:?}/$files"
+done
 "$bench" dense "$work"
