@@ -1,16 +1,21 @@
+#include <QUrl>
 #include <QtTest>
 
 #include "FileOpsFixture.h"
+#include "fileops/PaneFileCommands.h"
+#include "fileops/TransferRunner.h"
 #include "fileops/Trash.h"
 #include "fileops/frmCopy.h"
 #include "fileops/frmViewPaste.h"
 #include "panes/GridMenu.h"
-#include "fileops/PaneFileCommands.h"
+#include "panes/GridView.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/ToolsFrame.h"
-#include "fileops/TransferRunner.h"
+#include "support/MenuDriver.h"
 
 using namespace tandemo;
+using tandemo::test::CellCenter;
+using tandemo::test::ChooseInPopup;
 using tandemo::test::FileOpsFixture;
 using tandemo::test::MakeFile;
 
@@ -57,6 +62,48 @@ private Q_SLOTS:
         QCOMPARE(List().Item(plOperation), QStringLiteral("Copy"));
         QVERIFY(f.top->Menu().menuPaste->isEnabled());
         QVERIFY(!PanesState::Instance().gTransferRunning);
+    }
+
+    // The commands that the file operations attach to the grid menu, chosen
+    // as a user does: a right click on a row, then the entries with the mouse.
+    void commandsChosenInTheGridMenu() {
+        FileOpsFixture f;
+        MakeFile(f.src + "/a.txt", "alpha");
+        MakeFile(f.src + "/b.txt", "bravo");
+        f.ListBoth();
+        const auto rightClick = [](FilePane& p, int row) {
+            return [&p, row] {
+                QTest::mouseClick(p.MSHFlexGrid->viewport(), Qt::LeftButton, {},
+                                  CellCenter(p.MSHFlexGrid, row));
+                QTest::mouseClick(p.MSHFlexGrid->viewport(), Qt::RightButton, {},
+                                  CellCenter(p.MSHFlexGrid, row));
+            };
+        };
+        const QStringList copy{"Sélection", "Copier"};
+        QCOMPARE(ChooseInPopup(rightClick(*f.top, f.RowOf(f.top->Grid(), "a.txt")), copy), copy);
+        QCOMPARE(List().Items(), (QStringList{"Copy", f.src + "/", "False", "5", "a.txt"}));
+        const QStringList paste{"Coller"};
+        QCOMPARE(ChooseInPopup(rightClick(*f.bottom, 1), paste), paste);
+        QCOMPARE(f.Read(f.dst + "/a.txt"), QByteArray("alpha"));
+
+        const QStringList newFolder{"Nouveau", "Dossier"};
+        QCOMPARE(ChooseInPopup(rightClick(*f.bottom, 1), newFolder), newFolder);
+        QVERIFY(f.Files(f.dst).contains(QStringLiteral("NouveauDossier")));
+        QVERIFY(f.bottom->txtSaisie->isVisible());  // its rename box follows
+        QTest::keyClick(f.bottom->txtSaisie, Qt::Key_Escape);
+
+        const QStringList trash{"Sélection", "Supprimer"};
+        QCOMPARE(ChooseInPopup(rightClick(*f.top, f.RowOf(f.top->Grid(), "b.txt")), trash), trash);
+        QCOMPARE(f.Files(f.src), QStringList{"a.txt"});
+        // In the trash, whatever number an earlier run left its name.
+        const QString info = HomeTrashFolder() + "/info/";
+        bool recorded = false;
+        for (const QString& name : QDir(info).entryList({"b*.trashinfo"}, QDir::Files)) {
+            recorded = recorded ||
+                       f.Read(info + name)
+                           .contains("\nPath=" + QUrl::toPercentEncoding(f.src + "/b.txt", "/"));
+        }
+        QVERIFY(recorded);
     }
 
     // A click on "Pause" or "Annuler" that arrives after a run ended (queued
