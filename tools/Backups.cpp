@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <cerrno>
 
+#include "common/FileNames.h"
 #include "common/Paths.h"
 #include "common/Questions.h"
 #include "fileops/CreateDirs.h"
@@ -120,17 +121,30 @@ QString BackupPath(const QString& file, const QString& base, const QString& back
     return AddTrailingBackslash(backupFolder) + relative;
 }
 
+bool StageBackupCopy(const QString& file, const QString& base, const QString& backupFolder,
+                     const QByteArray& content, const FileStamp& stamp, ToolFiles& files,
+                     NewFile& copy, int& err) {
+    if (BackupPath(file, base, backupFolder).isEmpty()) {
+        err = kErrOutsideBase;
+        return false;
+    }
+    const QByteArray folder = EncodeFileName(backupFolder);
+    return WithFolders(backupFolder, RelativeToBase(file, base), files, err, [&] {
+        err = files.WriteUnnamed(folder, content, stamp, NewContent::BackupCopy, copy);
+        return err == 0;
+    });
+}
+
 bool BackUpFichier(const QString& file, const QString& base, const QString& backupFolder,
-                   const QByteArray& content, FileStamp& stamp, ToolFiles& files, bool& linked,
-                   int& err) {
-    linked = false;
+                   int readFd, NewFile& copy, const FileStamp& stamp, ToolFiles& files, int& err) {
     const QString destination = BackupPath(file, base, backupFolder);
     if (destination.isEmpty()) {
         err = kErrOutsideBase;
         return false;
     }
     return WithFolders(backupFolder, RelativeToBase(file, base), files, err, [&] {
-        return files.BackUp(file, destination, content, stamp, linked, err);
+        err = files.BackUp(readFd, copy, destination, stamp);
+        return err == 0;
     });
 }
 

@@ -6,6 +6,7 @@
 namespace tandemo {
 
 class IQuestions;
+class NewFile;
 class ToolFiles;
 struct FileStamp;
 
@@ -28,15 +29,24 @@ QString RelativeToBase(const QString& file, const QString& base);
 // `base`. Empty when `file` does not lie below `base`.
 QString BackupPath(const QString& file, const QString& base, const QString& backupFolder);
 
-// Saves `file`, read once by the caller as `content` with `stamp`, at its
-// BackupPath (a hard link or a copy: ToolFiles::BackUp, which sets `linked`
-// and may update `stamp`), making the missing folders of that path on the
-// way, the backup folder too. Never replaces an earlier backup. Shows no
+// Writes the copy that will be the backup of `file` (read by the caller as
+// `content` with `stamp`), for a file whose backup cannot be a hard link: an
+// unnamed file of the backup folder (ToolFiles::WriteUnnamed), which
+// BackUpFichier names later. The backup folder is made on the way when it is
+// missing. False with the reason in `err`.
+bool StageBackupCopy(const QString& file, const QString& base, const QString& backupFolder,
+                     const QByteArray& content, const FileStamp& stamp, ToolFiles& files,
+                     NewFile& copy, int& err);
+
+// Saves `file`, read by the caller and still open as `readFd`, at its
+// BackupPath: as `copy` when StageBackupCopy wrote one, else as a hard link
+// to the very file that was read (or a copy where no link can be made:
+// ToolFiles::BackUp). Makes the missing folders of that path on the way,
+// the backup folder too. Never replaces an earlier backup. Shows no
 // message: false with the reason in `err` (kErrOutsideBase for a file that
 // does not lie below `base`), for the caller's error list.
 bool BackUpFichier(const QString& file, const QString& base, const QString& backupFolder,
-                   const QByteArray& content, FileStamp& stamp, ToolFiles& files, bool& linked,
-                   int& err);
+                   int readFd, NewFile& copy, const FileStamp& stamp, ToolFiles& files, int& err);
 
 // Gives the backup `existing` a further name, the BackupPath of `file`, for
 // a row that leads to a file this run has already saved and rewritten (a

@@ -5,10 +5,12 @@
 #include <new>
 
 #include "common/Clock.h"
-#include "fileops/AttributeQuestion.h"
+#include "common/FileHandles.h"
 #include "common/GridModel.h"
+#include "fileops/AttributeQuestion.h"
 #include "tools/Backups.h"
 #include "tools/ErrorList.h"
+#include "tools/ReplaceBatch.h"
 #include "tools/ReplaceForms.h"
 #include "tools/SearchPattern.h"
 #include "tools/ToolFiles.h"
@@ -31,15 +33,25 @@ ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
     const std::vector<CompiledPair> pairs = CompilePairs(searchTexts, replacementTexts);
     const int rowCount = EntryRowCount(grid);
     RowPacer pacer(hooks);
-    QByteArray content;
-    FileStamp stamp;
-    // The files this run has written, each with its backup. A rewrite puts a
+    // The files this run has replaced, each with its backup. A rewrite puts a
     // new file in place of the old one, so a later row that leads to one of
     // these (a link beside its target, a folder reached twice through a link,
     // the same row twice) names a file already replaced. Another name of the
     // old file (a hard link) still holds the old content and is replaced in
     // its turn.
     std::map<FileId, QString> written;
+    ReplaceBatch batch(files, base, result.backupFolder);
+    const auto commit = [&] {
+        batch.Commit([&](const ReplaceBatch::Outcome& outcome) {
+            if (outcome.err != 0) {
+                errors << ErrorEntry(outcome.path, kErrorLeadIn, ErrorDescription(outcome.err));
+                return;
+            }
+            written.emplace(outcome.made, outcome.backup);
+            grid.SetRowData(outcome.row, (grid.RowData(outcome.row) | rdReplaced) & ~rdPainted);
+            ++result.rewritten;
+        });
+    };
     for (int row = 1; row <= rowCount; ++row) {
         if (pacer.StopBefore(row)) {
             result.stopped = true;
@@ -56,18 +68,22 @@ ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
             errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(kErrOutsideBase));
             continue;
         }
-        if (!written.empty()) {
-            FileId id;
-            if (const auto done = files.Identify(path, id) ? written.find(id) : written.end();
-                done != written.end()) {
-                // Replaced once only; its backup gets this row's name too.
-                int err = 0;
-                if (!AddBackupName(path, base, result.backupFolder, done->second, files, err)) {
-                    errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(err));
-                }
-                grid.SetRowData(row, (flags | rdReplaced) & ~rdPainted);
-                continue;
+        FileId id;
+        bool known = files.Identify(path, id);
+        if (known && batch.Holds(id)) {
+            // Another row of the batch leads to this file: the batch goes into
+            // place first, so that this row sees what that row made of it.
+            commit();
+            known = files.Identify(path, id);
+        }
+        if (const auto done = known ? written.find(id) : written.end(); done != written.end()) {
+            // Replaced once only; its backup gets this row's name too.
+            int err = 0;
+            if (!AddBackupName(path, base, result.backupFolder, done->second, files, err)) {
+                errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(err));
             }
+            grid.SetRowData(row, (flags | rdReplaced) & ~rdPainted);
+            continue;
         }
         const QString name = grid.TextMatrix(row, colName);
         const AttributeDecision decision = TesterAttribut(
@@ -79,15 +95,17 @@ ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
         if (decision == attrSkip) {
             continue;
         }
+        QByteArray content;
+        FileStamp stamp;
+        int fd = -1;
         int err = 0;
-        bool read = false;
         try {
-            read = files.Read(path, content, stamp, err);
+            files.ReadOpen(path, content, stamp, fd, err);
         } catch (const std::bad_alloc&) {
             err = ENOMEM;  // too large for the memory left: this row only fails
         }
-        if (!read) {
-            content.clear();
+        FdCloser opened(fd);
+        if (opened.Get() < 0) {
             errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(err));
             continue;
         }
@@ -102,27 +120,18 @@ ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
             errors << ErrorEntry(path, kReplaceJokerLeadIn, ErrorDescription(ENOMEM));
             continue;
         }
-        // The backup is the content just read, so it is exactly what the
-        // replacements were applied to.
-        bool linked = false;
-        if (!BackUpFichier(path, base, result.backupFolder, content, stamp, files, linked, err)) {
-            errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(err));
-            continue;
+        // The backup will be the content just read, so it is exactly what
+        // the replacements were applied to.
+        if (const int added = batch.Add(row, path, opened.Release(), stamp, content, replaced);
+            added != 0) {
+            errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(added));
         }
-        const QString backup = BackupPath(path, base, result.backupFolder);
-        FileId made;
-        if (!files.Rewrite(path, replaced, stamp, made, err)) {
-            errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(err));
-            if (linked) {
-                // The file stays: its backup must not be another name of it.
-                files.Unshare(backup, content, stamp);
-            }
-            continue;
+        if (batch.Full()) {
+            commit();
         }
-        written.emplace(made, backup);
-        grid.SetRowData(row, (flags | rdReplaced) & ~rdPainted);
-        ++result.rewritten;
     }
+    // Also after Stop or "Annuler": the rows before it are done whole.
+    commit();
     result.seconds = hooks.clock.Seconds() - startTime;
     return result;
 }

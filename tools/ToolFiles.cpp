@@ -1,6 +1,7 @@
 #include "tools/ToolFiles.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <climits>
 
 #include "common/DeepPath.h"
-#include "common/FileHandles.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
 #include "common/SystemErrors.h"
@@ -21,35 +21,18 @@ bool SameTime(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// Whether `st` is the file that Read stamped, with the same content as far
-// as its size and modification time tell.
+// Whether `st` is the regular file that Read stamped, with the same content
+// as far as its size and modification time tell.
 bool SameContent(const struct stat& st, const FileStamp& read) {
-    return st.st_dev == read.dev && st.st_ino == read.ino && st.st_size == read.size &&
-           SameTime(st.st_mtim, read.mtime);
-}
-
-// Whether `target` is still the file, with the content, that Read stamped.
-// The change time is compared too: it catches a writer that puts the old
-// modification time back.
-bool Unchanged(const QByteArray& target, const FileStamp& read, int& err) {
-    struct stat st;
-    if (!StatDeep(target, st, false)) {
-        err = errno;
-        return false;
-    }
-    if (!SameContent(st, read) || !SameTime(st.st_ctim, read.ctime)) {
-        err = kErrChanged;
-        return false;
-    }
-    return true;
+    return S_ISREG(st.st_mode) && st.st_dev == read.dev && st.st_ino == read.ino &&
+           st.st_size == read.size && SameTime(st.st_mtim, read.mtime);
 }
 
 // Writes `content` with the mode and times of `stamp` into an unnamed file
-// beside `path`, flushes it, and gives it the name `path` (in place of what
-// stands there only with `replace`). 0 or the errno of the failure; nothing
-// is left of the new file on failure.
-int WriteWhole(const QByteArray& path, const QByteArray& content, const FileStamp& stamp,
-               bool replace) {
+// beside `path`, flushes it, and gives it the name `path` (never in place of
+// anything). 0 or the errno of the failure; nothing is left of the new file
+// on failure.
+int WriteWhole(const QByteArray& path, const QByteArray& content, const FileStamp& stamp) {
     NewFile file;
     if (const int created = file.CreateTemporary(FolderOf(path), 0600); created != 0) {
         return created;
@@ -67,51 +50,42 @@ int WriteWhole(const QByteArray& path, const QByteArray& content, const FileStam
         err = errno;
     }
     if (err == 0) {
-        err = file.Publish(path, replace);
+        err = file.Publish(path, false);
     }
     return err;  // on failure the file goes with `file`
 }
 
-// What LinkUnchanged answers when the backup is to be a copy.
-constexpr int kMakeACopy = -1;
-
-// Gives the file `original` the second name `backup` when it has a single
-// name and is still as Read stamped it; then `stamp` takes the change time
-// that the new name gave the file. 0 when linked; ENOENT or EEXIST from the
-// new name; kMakeACopy when a copy is to be made instead.
-int LinkUnchanged(const QByteArray& original, const QByteArray& backup, FileStamp& stamp) {
-    // Linked by its descriptor: the name gets exactly the file just checked.
-    const int fd = OpenDeep(original, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        return kMakeACopy;
-    }
-    FdCloser closer(fd);
+// The whole of the open file `fd`, from its start; false with errno.
+bool ReadAllFrom(int fd, QByteArray& content) {
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
-        !SameContent(st, stamp) || !SameTime(st.st_ctim, stamp.ctime)) {
-        return kMakeACopy;
+    if (::fstat(fd, &st) != 0) {
+        return false;
     }
-    const int err = LinkFdDeep(fd, backup);
-    if (err == EEXIST) {
-        return err;
+    content.resize(static_cast<qsizetype>(st.st_size));
+    qsizetype got = 0;
+    while (got < content.size()) {
+        const ssize_t n = ::pread(fd, content.data() + got, size_t(content.size() - got), got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += n;
     }
-    if (err == ENOENT) {
-        // The backup's folder is missing, or this system links no open
-        // file: only in the latter case would a copy help.
-        struct stat folder;
-        return StatDeep(FolderOf(backup), folder, true) ? kMakeACopy : ENOENT;
+    content.truncate(got);
+    return true;
+}
+
+// Removes the hidden name `hidden` when it still holds the file `ours`.
+void DropHidden(const QByteArray& hidden, const struct stat& ours) {
+    struct stat st;
+    if (StatDeep(hidden, st, false) && st.st_dev == ours.st_dev && st.st_ino == ours.st_ino) {
+        UnlinkDeep(hidden);
     }
-    if (err != 0) {
-        return kMakeACopy;  // another file system, or one without hard links
-    }
-    // The new name changed the file's change time and its number of names;
-    // anything more means that someone wrote it meanwhile.
-    if (::fstat(fd, &st) != 0 || st.st_nlink != 2 || !SameContent(st, stamp)) {
-        UnlinkDeep(backup);
-        return kMakeACopy;
-    }
-    stamp.ctime = st.st_ctim;
-    return 0;
 }
 
 }  // namespace
@@ -134,7 +108,18 @@ QString ErrorDescription(int err) {
 }
 
 bool ToolFiles::Read(const QString& path, QByteArray& content, FileStamp& stamp, int& err) {
+    int fd = -1;
+    if (!ReadOpen(path, content, stamp, fd, err)) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+bool ToolFiles::ReadOpen(const QString& path, QByteArray& content, FileStamp& stamp, int& fd,
+                         int& err) {
     err = 0;
+    fd = -1;
     const QByteArray encoded = EncodeFileName(path);
     // Looked at before it is opened: opening a fifo or a device is already an
     // action on it.
@@ -152,13 +137,12 @@ bool ToolFiles::Read(const QString& path, QByteArray& content, FileStamp& stamp,
         return false;
     }
     // O_NONBLOCK in case a fifo took the name meanwhile; fstat checks again.
-    const int fd = OpenDeep(encoded, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
+    FdCloser closer(OpenDeep(encoded, O_RDONLY | O_NONBLOCK | O_NOCTTY));
+    if (closer.Get() < 0) {
         err = errno;
         return false;
     }
-    FdCloser closer(fd);
-    if (::fstat(fd, &st) != 0) {
+    if (::fstat(closer.Get(), &st) != 0) {
         err = errno;
         return false;
     }
@@ -191,7 +175,7 @@ bool ToolFiles::Read(const QString& path, QByteArray& content, FileStamp& stamp,
             content.resize(std::min<qsizetype>(INT_MAX, got + 65536));
         }
         const ssize_t n =
-            ::read(fd, content.data() + got, static_cast<size_t>(content.size() - got));
+            ::read(closer.Get(), content.data() + got, static_cast<size_t>(content.size() - got));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -207,13 +191,14 @@ bool ToolFiles::Read(const QString& path, QByteArray& content, FileStamp& stamp,
     }
     if (got == INT_MAX) {
         char probe;
-        if (::read(fd, &probe, 1) > 0) {
+        if (::read(closer.Get(), &probe, 1) > 0) {
             err = kErrTooLarge;
             content.clear();
             return false;
         }
     }
     content.truncate(got);
+    fd = closer.Release();
     return true;
 }
 
@@ -226,90 +211,158 @@ bool ToolFiles::Identify(const QString& path, FileId& id) {
     return true;
 }
 
-bool ToolFiles::BackUp(const QString& original, const QString& backup, const QByteArray& content,
-                       FileStamp& stamp, bool& linked, int& err) {
-    err = 0;
-    linked = false;
-    if (stamp.links == 1) {
-        const int result = LinkUnchanged(EncodeFileName(original), EncodeFileName(backup), stamp);
-        if (result == 0) {
-            linked = true;
-            return true;
+int ToolFiles::RewriteTarget(const QString& path, QByteArray& target) {
+    target = EncodeFileName(path);
+    struct stat st;
+    if (!StatDeep(target, st, false)) {
+        return errno;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        const QByteArray link = target;
+        return ResolveLink(link, target, st);
+    }
+    return 0;
+}
+
+int ToolFiles::WriteUnnamed(const QByteArray& folder, const QByteArray& content,
+                            const FileStamp& stamp, NewContent kind, NewFile& file) {
+    if (const int created = file.CreateTemporary(folder, 0600); created != 0) {
+        return created;
+    }
+    // A replacement keeps the owner where we may set it (only root may give
+    // a file away); both keep the permissions: a read-only file stays so.
+    if (kind == NewContent::Replacement && (stamp.uid != ::geteuid() || stamp.gid != ::getegid())) {
+        [[maybe_unused]] const int chowned = ::fchown(file.Fd(), stamp.uid, stamp.gid);
+    }
+    int err = file.Write(content);
+    if (err == 0 && ::fchmod(file.Fd(), stamp.mode) != 0) {
+        err = errno;
+    }
+    const struct timespec times[2] = {stamp.atime, stamp.mtime};
+    if (err == 0 && kind == NewContent::BackupCopy && ::futimens(file.Fd(), times) != 0) {
+        err = errno;
+    }
+    if (err != 0) {
+        file.Discard();
+    }
+    return err;
+}
+
+int ToolFiles::Flush(int fd) {
+    return ::syncfs(fd) == 0 ? 0 : errno;
+}
+
+int ToolFiles::StillAsRead(const QByteArray& target, const FileStamp& read) {
+    struct stat st;
+    if (!StatDeep(target, st, false)) {
+        return errno;
+    }
+    return SameContent(st, read) && SameTime(st.st_ctim, read.ctime) ? 0 : kErrChanged;
+}
+
+int ToolFiles::BackUp(int readFd, NewFile& copy, const QString& backup, const FileStamp& stamp) {
+    const QByteArray encoded = EncodeFileName(backup);
+    if (copy.IsOpen()) {
+        // Linked (or renamed, for a hidden file) without closing it: after
+        // ENOENT the caller makes the folders and tries once more.
+        const int err = copy.Path().isEmpty() ? LinkFdDeep(copy.Fd(), encoded)
+                                              : RenameDeep(copy.Path(), encoded, RENAME_NOREPLACE);
+        if (err == 0) {
+            copy.Keep();
+            copy.Close();
         }
-        if (result != kMakeACopy) {
-            err = result;
-            return false;
+        return err;
+    }
+    const int err = LinkFdDeep(readFd, encoded);
+    if (err == 0 || err == EEXIST) {
+        return err;
+    }
+    struct stat st;
+    if (err == ENOENT) {
+        if (!StatDeep(FolderOf(encoded), st, true)) {
+            return ENOENT;  // the folder is missing
+        }
+        if (::fstat(readFd, &st) == 0 && st.st_nlink == 0) {
+            return kErrChanged;  // the file read is no longer there
         }
     }
-    return WriteNew(backup, content, stamp, err);
+    // Another file system, one without hard links, or a system that links
+    // no open file: a copy of what was read.
+    QByteArray content;
+    if (!ReadAllFrom(readFd, content)) {
+        return errno;
+    }
+    return WriteWhole(encoded, content, stamp);
+}
+
+int ToolFiles::PutInPlace(NewFile& file, const QByteArray& target, const FileStamp& read,
+                          FileId& made) {
+    struct stat ours;
+    if (::fstat(file.Fd(), &ours) != 0) {
+        return errno;
+    }
+    made = {ours.st_dev, ours.st_ino};
+    // An unnamed file cannot take another's place: it gets a hidden name
+    // beside the target first.
+    QByteArray hidden = file.Path();
+    if (hidden.isEmpty()) {
+        int err = EEXIST;
+        for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+            hidden = HiddenTemporaryName(FolderOf(target));
+            err = LinkFdDeep(file.Fd(), hidden);
+        }
+        if (err != 0) {
+            return err;
+        }
+    }
+    file.Keep();
+    file.Close();
+    int err = Exchange(hidden, target);
+    if (err == 0) {
+        struct stat out;
+        if (StatDeep(hidden, out, false) && !SameContent(out, read)) {
+            // Another program's version came out: it goes back, and ours goes.
+            if (Exchange(hidden, target) != 0) {
+                RenameDeep(hidden, target, 0);
+            }
+            DropHidden(hidden, ours);
+            return kErrChanged;
+        }
+        UnlinkDeep(hidden);  // the file as read; its backup keeps it
+        return 0;
+    }
+    if (err == EINVAL || err == ENOSYS) {
+        // No exchange on this file system: a look just before the rename.
+        struct stat now;
+        if (!StatDeep(target, now, false)) {
+            err = errno;
+        } else {
+            err = SameContent(now, read) ? RenameDeep(hidden, target, 0) : kErrChanged;
+        }
+    }
+    if (err != 0) {
+        DropHidden(hidden, ours);
+    }
+    return err;
+}
+
+int ToolFiles::Exchange(const QByteArray& a, const QByteArray& b) {
+    return RenameDeep(a, b, RENAME_EXCHANGE);
+}
+
+void ToolFiles::Remove(const QString& path) {
+    UnlinkDeep(EncodeFileName(path));
 }
 
 bool ToolFiles::WriteNew(const QString& path, const QByteArray& content, const FileStamp& stamp,
                          int& err) {
-    err = WriteWhole(EncodeFileName(path), content, stamp, false);
+    err = WriteWhole(EncodeFileName(path), content, stamp);
     return err == 0;
-}
-
-void ToolFiles::Unshare(const QString& backup, const QByteArray& content, const FileStamp& stamp) {
-    const QByteArray encoded = EncodeFileName(backup);
-    if (WriteWhole(encoded, content, stamp, true) != 0) {
-        UnlinkDeep(encoded);
-    }
 }
 
 bool ToolFiles::Link(const QString& from, const QString& to, int& err) {
     err = LinkDeep(EncodeFileName(from), EncodeFileName(to));
     return err == 0;
-}
-
-bool ToolFiles::Rewrite(const QString& path, const QByteArray& content, const FileStamp& read,
-                        FileId& written, int& err) {
-    err = 0;
-    QByteArray target = EncodeFileName(path);
-    struct stat st;
-    if (!StatDeep(target, st, false)) {
-        err = errno;
-        return false;
-    }
-    if (S_ISLNK(st.st_mode)) {
-        const QByteArray link = target;
-        if ((err = ResolveLink(link, target, st)) != 0) {
-            return false;
-        }
-    }
-    if (!S_ISREG(st.st_mode)) {
-        err = S_ISDIR(st.st_mode) ? EISDIR : kErrNotRegularFile;
-        return false;
-    }
-    // A new file of our own beside the target, which takes its place.
-    NewFile temp;
-    if (const int created = temp.CreateTemporary(FolderOf(target), 0600); created != 0) {
-        err = created;
-        return false;
-    }
-    // The new file keeps the owner where we may set it (only root may give a
-    // file away) and the permissions: a read-only file stays read-only.
-    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
-        [[maybe_unused]] const int chowned = ::fchown(temp.Fd(), st.st_uid, st.st_gid);
-    }
-    err = temp.Write(content);
-    if (err == 0 && ::fchmod(temp.Fd(), st.st_mode & 07777) != 0) {
-        err = errno;
-    }
-    // On disk before it takes the file's place: after a crash the file holds
-    // either its old content or the new one.
-    struct stat made {};
-    if (err == 0 && (::fdatasync(temp.Fd()) != 0 || ::fstat(temp.Fd(), &made) != 0)) {
-        err = errno;
-    }
-    if (err == 0 && Unchanged(target, read, err)) {
-        err = temp.Publish(target, true);
-    }
-    if (err != 0) {
-        return false;  // the new file goes with `temp`
-    }
-    written = {made.st_dev, made.st_ino};
-    return true;
 }
 
 bool ToolFiles::Exists(const QString& path, int& err) {

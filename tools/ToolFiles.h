@@ -6,6 +6,8 @@
 #include <compare>
 #include <ctime>
 
+#include "common/FileHandles.h"
+
 namespace tandemo {
 
 // Error codes of our own beside errno values, for ErrorDescription.
@@ -42,10 +44,15 @@ struct FileStamp {
     nlink_t links = 0;  // the file's number of names when it was read
 };
 
+// How WriteUnnamed treats a new file: the replacement of a file keeps its
+// mode and, where we may set it, its owner; a backup copy keeps its mode and
+// times.
+enum class NewContent { Replacement, BackupCopy };
+
 // The file operations of the find and the replace, over the paths' exact
 // bytes and at any depth (paths longer than PATH_MAX are walked by the
 // descriptor-relative calls of DeepPath.h). One real implementation; tests
-// derive from it to make a step fail.
+// derive from it to make a step fail or to act between two steps.
 class ToolFiles {
 public:
     virtual ~ToolFiles() = default;
@@ -56,19 +63,61 @@ public:
     // count is refused too. On failure `err` holds the reason.
     virtual bool Read(const QString& path, QByteArray& content, FileStamp& stamp, int& err);
 
+    // As Read, and the file stays open: `fd` is then the very file that was
+    // read (the caller closes it), so that its backup can be a name of it.
+    virtual bool ReadOpen(const QString& path, QByteArray& content, FileStamp& stamp, int& fd,
+                          int& err);
+
     // The file that `path` leads to (links followed); false when there is none.
     bool Identify(const QString& path, FileId& id);
 
-    // Saves the file `original`, read as `content` with `stamp`, as the new
-    // item `backup`; never replaces anything that stands there (EEXIST). A
-    // file with a single name that is still as it was read becomes a hard
-    // link: nothing to copy, and its content is on disk already. Then
-    // `linked` is set and `stamp` takes the new change time that the link
-    // gives the file, so that Rewrite does not take it for a change. Other
-    // files, and where no hard link can be made (another file system), get
-    // a copy written with WriteNew. ENOENT when the backup's folder is missing.
-    virtual bool BackUp(const QString& original, const QString& backup, const QByteArray& content,
-                        FileStamp& stamp, bool& linked, int& err);
+    // The name that a rewrite of `path` puts the new content at: `path`
+    // itself, or for a link the file it finally leads to. 0 or the errno.
+    int RewriteTarget(const QString& path, QByteArray& target);
+
+    // Writes `content` into a new unnamed file of `folder` (NewFile's
+    // CreateTemporary), which nothing can see and which is gone if the
+    // program is killed; not flushed (Flush does that for a whole batch).
+    // 0, or the errno of the failure, and then nothing is left.
+    virtual int WriteUnnamed(const QByteArray& folder, const QByteArray& content,
+                             const FileStamp& stamp, NewContent kind, NewFile& file);
+
+    // Puts on disk, at once, everything written on the file system that
+    // holds the open file `fd` (syncfs): one flush for a batch of files.
+    virtual int Flush(int fd);
+
+    // 0 when `target` (a link not followed) is still the regular file that
+    // Read stamped, unchanged: device, inode, size, modification and change
+    // times. kErrChanged, or the errno of the look, otherwise.
+    int StillAsRead(const QByteArray& target, const FileStamp& read);
+
+    // Saves the file as read at the new name `backup`: `copy`, when it is
+    // open (a copy written by WriteUnnamed), gets that name; otherwise the
+    // open file `readFd` itself does (a hard link to the very file that was
+    // read), and where the file system makes no hard link, a copy of it,
+    // written and flushed. Never replaces anything (EEXIST); ENOENT when the
+    // backup's folder is missing (`copy` stays open for another try);
+    // kErrChanged when the file read has no name left.
+    virtual int BackUp(int readFd, NewFile& copy, const QString& backup, const FileStamp& stamp);
+
+    // Puts the new content `file` in the place of `target`, which Read
+    // stamped as `read`: the file gets a hidden name beside the target
+    // (HiddenTemporaryName), which Exchange swaps with the target; what came
+    // out must be the file that was read, unchanged (device, inode, size and
+    // modification time). If it is not, another program put its version
+    // there meanwhile: the two are swapped back, the new content is removed
+    // and the answer is kErrChanged. Where the file system cannot exchange
+    // (EINVAL, ENOSYS), the target is checked, then the new file renamed
+    // over it. The hidden name, holding the old file, is then removed.
+    // `made` is the new file. 0, or the errno or kErrChanged; on failure the
+    // target is as it was.
+    int PutInPlace(NewFile& file, const QByteArray& target, const FileStamp& read, FileId& made);
+
+    // Swaps the items `a` and `b` in one step (renameat2 RENAME_EXCHANGE).
+    virtual int Exchange(const QByteArray& a, const QByteArray& b);
+
+    // Removes the item `path` (a backup that must not stay).
+    void Remove(const QString& path);
 
     // Makes a new file `path` holding `content`, with the mode and times of
     // `stamp`: written into an unnamed file of the folder, flushed to disk,
@@ -76,26 +125,9 @@ public:
     // (EEXIST); on failure, or when the program is killed, nothing is left.
     bool WriteNew(const QString& path, const QByteArray& content, const FileStamp& stamp, int& err);
 
-    // Turns the linked backup `backup` into a copy of its own holding
-    // `content` (for a file that was not rewritten after all, whose backup
-    // would otherwise follow the changes made to it); removes the backup
-    // when no copy can be made.
-    void Unshare(const QString& backup, const QByteArray& content, const FileStamp& stamp);
-
     // A second name `to` for the item `from` (a hard link). EEXIST when
     // something stands at `to`.
     bool Link(const QString& from, const QString& to, int& err);
-
-    // Replaces the content of `path` in one step: the new content goes into
-    // an unnamed file of the same folder, flushed to disk, which takes the
-    // file's place once complete, with the file's mode (and owner, where we
-    // may set it). A link is written through: the file it leads to gets the
-    // content and the link stays. `read` is the stamp that Read gave: a file
-    // that changed since (another program wrote it meanwhile) is left with
-    // that change (kErrChanged). `written` is the file that now has the
-    // name. On failure the file is as it was.
-    virtual bool Rewrite(const QString& path, const QByteArray& content, const FileStamp& read,
-                         FileId& written, int& err);
 
     // Whether anything (file, folder, link, even dangling) has that name.
     // `err` is set when the answer cannot be known (0 otherwise).

@@ -3,7 +3,9 @@
 // listing leaves it, for the headless tests of the find and the replace.
 #include <sys/stat.h>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -23,6 +25,30 @@ inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
 inline QByteArray ReadBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+inline struct stat StatOf(const QString& path) {
+    struct stat st {};
+    ::lstat(EncodeFileName(path).constData(), &st);
+    return st;
+}
+
+inline bool HasTool(const QString& name) {
+    return QProcess::execute(QStringLiteral("sh"),
+                             {QStringLiteral("-c"), QStringLiteral("command -v ") + name +
+                                                        QStringLiteral(" >/dev/null")}) == 0;
+}
+
+// Every item below `folder`, hidden ones included, as paths relative to it.
+inline QStringList Everything(const QString& folder) {
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        names << it.next().mid(folder.size() + 1);
+    }
+    names.sort();
+    return names;
 }
 
 struct ListedRow {
@@ -82,24 +108,20 @@ struct ToolsFixture {
 // failures are made through this seam).
 class FailingFiles final : public ToolFiles {
 public:
-    bool failRewrite = false;
+    bool failRewrite = false;  // the new content cannot be written (disk full)
     bool failBackup = false;
-    bool Rewrite(const QString& path, const QByteArray& content, const FileStamp& read,
-                 FileId& written, int& err) override {
-        if (failRewrite) {
-            err = ENOSPC;
-            return false;
+    int WriteUnnamed(const QByteArray& folder, const QByteArray& content, const FileStamp& stamp,
+                     NewContent kind, NewFile& file) override {
+        if (failRewrite && kind == NewContent::Replacement) {
+            return ENOSPC;
         }
-        return ToolFiles::Rewrite(path, content, read, written, err);
+        return ToolFiles::WriteUnnamed(folder, content, stamp, kind, file);
     }
-    bool BackUp(const QString& original, const QString& backup, const QByteArray& content,
-                FileStamp& stamp, bool& linked, int& err) override {
+    int BackUp(int readFd, NewFile& copy, const QString& backup, const FileStamp& stamp) override {
         if (failBackup) {
-            linked = false;
-            err = EACCES;
-            return false;
+            return EACCES;
         }
-        return ToolFiles::BackUp(original, backup, content, stamp, linked, err);
+        return ToolFiles::BackUp(readFd, copy, backup, stamp);
     }
 };
 

@@ -1,7 +1,6 @@
-// The replace's backups and rewrites when something goes wrong: a run killed
-// half-way, a backup folder that cannot be made, a rewrite that fails after
-// the backup; and which backups are hard links.
-#include <signal.h>
+// The replace's backups and rewrites when something goes wrong: a backup
+// folder that cannot be made, a new content that cannot be written, an
+// earlier backup in the way; and which backups are hard links.
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QtTest>
@@ -18,131 +17,11 @@ namespace {
 
 constexpr qint32 kCheckedFound = rdChecked | rdFound;
 
-struct stat StatOf(const QString& path) {
-    struct stat st {};
-    ::lstat(EncodeFileName(path).constData(), &st);
-    return st;
-}
-
-bool HasTool(const QString& name) {
-    return QProcess::execute(QStringLiteral("sh"),
-                             {QStringLiteral("-c"), QStringLiteral("command -v ") + name +
-                                                        QStringLiteral(" >/dev/null")}) == 0;
-}
-
-// Every item below `folder`, hidden ones included, as paths relative to it.
-QStringList Everything(const QString& folder) {
-    QStringList names;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        names << it.next().mid(folder.size() + 1);
-    }
-    names.sort();
-    return names;
-}
-
-// Text of several megabytes in which "abc" occurs now and then.
-QByteArray LargeText() {
-    QByteArray text;
-    text.reserve(6 << 20);
-    for (int line = 0; text.size() < (6 << 20); ++line) {
-        text += "ligne " + QByteArray::number(line) +
-                (line % 100 == 0 ? " abc de la facture\n" : " de la facture\n");
-    }
-    return text;
-}
-
-// Files f1.txt to f5.txt holding `text` in a new folder `folder`; f2 and f4
-// have a second name in its sub-folder "autres", which is not listed: their
-// backups are written, not linked.
-bool MakeRunFolder(const QString& folder, const QByteArray& text) {
-    if (!QDir().mkpath(folder + QStringLiteral("/autres"))) {
-        return false;
-    }
-    for (int i = 1; i <= 5; ++i) {
-        const QString name = QStringLiteral("f%1.txt").arg(i);
-        if (!WriteBytes(folder + QLatin1Char('/') + name, text)) {
-            return false;
-        }
-        if (i % 2 == 0 &&
-            ::link(EncodeFileName(folder + QLatin1Char('/') + name).constData(),
-                   EncodeFileName(folder + QStringLiteral("/autres/") + name).constData()) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Starts the replace over `folder` in a process of its own; after `killAfter`
-// milliseconds from its start (when not negative), kills it. Returns the
-// milliseconds the run took, or -1 when the process failed.
-qint64 RunProbe(const QString& folder, qint64 killAfter) {
-    QProcess probe;
-    probe.start(QStringLiteral(REPLACE_PROBE), {folder});
-    if (!probe.waitForReadyRead(20000) || probe.readLine() != "ready\n") {
-        return -1;
-    }
-    QElapsedTimer timer;
-    timer.start();
-    if (killAfter >= 0) {
-        QThread::msleep(static_cast<unsigned long>(killAfter));
-        ::kill(static_cast<pid_t>(probe.processId()), SIGKILL);
-    }
-    return probe.waitForFinished(60000) ? timer.elapsed() : -1;
-}
-
 }  // namespace
 
 class TestReplaceFaults : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // A run killed at any moment leaves every file as it was or wholly
-    // replaced, every backup whole or absent, and no temporary file.
-    void aKilledRunLeavesWholeFilesAndBackups() {
-        QTemporaryDir root;
-        QVERIFY(root.isValid());
-        const QByteArray original = LargeText();
-        QByteArray replaced = original;
-        replaced.replace("abc", "xyz");
-        // How long a whole run takes here, so that the kills fall within one.
-        QVERIFY(MakeRunFolder(root.path() + QStringLiteral("/whole"), original));
-        const qint64 whole = RunProbe(root.path() + QStringLiteral("/whole"), -1);
-        QVERIFY(whole >= 0);
-        QCOMPARE(ReadBytes(root.path() + QStringLiteral("/whole/f5.txt")), replaced);
-        int interrupted = 0;
-        for (int tenth = 1; tenth <= 9; ++tenth) {
-            const QString folder = root.path() + QStringLiteral("/run%1").arg(tenth);
-            QVERIFY(MakeRunFolder(folder, original));
-            QVERIFY(RunProbe(folder, whole * tenth / 10) >= 0);
-            bool untouched = false;
-            bool done = false;
-            for (const QString& entry : Everything(folder)) {
-                QVERIFY2(!entry.section(QLatin1Char('/'), -1).startsWith(".tandemo-tmp-"),
-                         qPrintable(entry));
-                if (QFileInfo(folder + QLatin1Char('/') + entry).isDir()) {
-                    continue;
-                }
-                const QByteArray bytes = ReadBytes(folder + QLatin1Char('/') + entry);
-                if (entry.startsWith(QLatin1String("Sauvegarde0/"))) {
-                    QVERIFY2(bytes == original, qPrintable(entry + " is not a whole backup"));
-                } else if (entry.startsWith(QLatin1String("autres/"))) {
-                    QVERIFY2(bytes == original, qPrintable(entry));
-                } else {
-                    QVERIFY2(bytes == original || bytes == replaced, qPrintable(entry));
-                    (bytes == original ? untouched : done) = true;
-                    if (bytes == replaced) {
-                        QVERIFY2(QFile::exists(folder + QStringLiteral("/Sauvegarde0/") + entry),
-                                 qPrintable(entry + " was replaced without its backup"));
-                    }
-                }
-            }
-            interrupted += untouched && done ? 1 : 0;
-        }
-        // Some kills came in the middle of the run.
-        QVERIFY(interrupted > 0);
-    }
-
     // A backup folder that cannot be made is told once; each file then goes
     // to the error list with that cause, and stays as it was.
     void aBackupFolderThatCannotBeMadeIsToldOnce_data() {
@@ -214,9 +93,10 @@ private Q_SLOTS:
         QCOMPARE(StatOf(f.Path("autre nom.txt")).st_ino, sharedBefore);
     }
 
-    // A rewrite that fails after its backup was linked: the file stays as it
-    // was, and its backup is made a copy of its own.
-    void aFailedRewriteUnsharesALinkedBackup() {
+    // A new content that cannot be written: the file stays as it was, and
+    // it has no backup (a backup is made only just before the file takes its
+    // new content's place), so nothing shares the file's inode.
+    void aFailedRewriteLeavesNoBackup() {
         ToolsFixture f;
         const QString a = f.Make("a.txt", "abc");
         FillGrid(f.grid, {{a, kCheckedFound}});
@@ -225,10 +105,9 @@ private Q_SLOTS:
         ReplaceInFiles(f.grid, {"b"}, {"B"}, f.dir.path(), f.hooks, f.fakes.myMsgBox,
                        &f.fakes.questions, f.errors, failing);
         QCOMPARE(f.errors.size(), 1);
-        QVERIFY(StatOf(a).st_ino != StatOf(f.Path("Sauvegarde0/a.txt")).st_ino);
+        QCOMPARE(Everything(f.Path("Sauvegarde0")), QStringList());
         QCOMPARE(StatOf(a).st_nlink, nlink_t(1));
-        QVERIFY(WriteBytes(a, "edited"));
-        QCOMPARE(ReadBytes(f.Path("Sauvegarde0/a.txt")), QByteArray("abc"));
+        QCOMPARE(ReadBytes(a), QByteArray("abc"));
     }
 
     // A backup never takes the place of an earlier one, linked or written.
@@ -248,11 +127,18 @@ private Q_SLOTS:
         f.Make("S/a.txt", "earlier");
         QByteArray content;
         FileStamp stamp;
+        int fd = -1;
         int err = 0;
-        QVERIFY(f.files.Read(a, content, stamp, err));
-        bool linked = false;
-        QVERIFY(!BackUpFichier(a, f.dir.path(), f.Path("S"), content, stamp, f.files, linked, err));
+        QVERIFY(f.files.ReadOpen(a, content, stamp, fd, err));
+        FdCloser read(fd);
+        NewFile copy;
+        if (secondName) {
+            QVERIFY(
+                StageBackupCopy(a, f.dir.path(), f.Path("S"), content, stamp, f.files, copy, err));
+        }
+        QVERIFY(!BackUpFichier(a, f.dir.path(), f.Path("S"), fd, copy, stamp, f.files, err));
         QCOMPARE(err, EEXIST);
+        copy.Discard();
         QCOMPARE(ReadBytes(f.Path("S/a.txt")), QByteArray("earlier"));
         QCOMPARE(Everything(f.Path("S")), QStringList("a.txt"));
     }

@@ -202,12 +202,14 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(a), QByteArray("abc"));
         QCOMPARE(f.errors, QStringList(a + "\r\n     -> erreur : Espace disque insuffisant"));
         QCOMPARE(f.grid.RowData(1), kCheckedFound);
-        QCOMPARE(ReadBytes(f.Path("Sauvegarde0/a.txt")), QByteArray("abc"));  // backup stays
+        // The backup is made only once the new content is on disk: none here.
+        QVERIFY(!QFile::exists(f.Path("Sauvegarde0/a.txt")));
     }
 
     // Another program writes the file while its replacements are made (the
     // replace yields between them): its change is kept, not overwritten by
-    // content made from what was read before; the backup holds what was read.
+    // content made from what was read before, and no backup pretends that
+    // the file was replaced.
     void aFileChangedDuringTheReplaceKeepsTheChange() {
         ToolsFixture f;
         const QString a = f.Make("a.txt", "a a a");
@@ -222,7 +224,8 @@ private Q_SLOTS:
         };
         const ReplaceResult r = Run(f, {"[#ignore casse#]A"}, {"b"});
         QCOMPARE(ReadBytes(a), QByteArray("written by another program"));
-        QCOMPARE(ReadBytes(f.Path("Sauvegarde0/a.txt")), QByteArray("a a a"));
+        QVERIFY(!QFile::exists(f.Path("Sauvegarde0/a.txt")));
+        QCOMPARE(ReadBytes(f.Path("Sauvegarde0/b.txt")), QByteArray("a"));
         QCOMPARE(f.errors, QStringList(a + "\r\n     -> erreur : Le fichier a été modifié pendant "
                                            "le remplacement"));
         QCOMPARE(f.grid.RowData(1), kCheckedFound);
@@ -243,18 +246,25 @@ private Q_SLOTS:
         QCOMPARE(f.errors, QStringList(a + "\r\n     -> erreur : Permission refusée"));
     }
 
-    // A real failure of the rewrite: the folder of the file has become a
-    // place where no temporary file can be made (a file stands in the way).
+    // A real failure of the rewrite: the file is gone by the time its new
+    // content would take its place, or its folder has become a file. Nothing
+    // is made at its name, and no hidden name is left.
     void aRewriteThatCannotStartLeavesNoTrace() {
         ToolsFixture f;
         const QString a = f.Make("a.txt", "abc");
-        int err = 0;
-        FileId written;
-        QVERIFY(!f.files.Rewrite(f.Path("a.txt/x"), "new", FileStamp(), written, err));
-        QCOMPARE(err, ENOTDIR);
-        QVERIFY(!f.files.Rewrite(f.Path("absent.txt"), "new", FileStamp(), written, err));
+        QByteArray target;
+        QCOMPARE(f.files.RewriteTarget(f.Path("a.txt/x"), target), ENOTDIR);
+        NewFile file;
+        FileStamp stamp;
+        QCOMPARE(f.files.WriteUnnamed(EncodeFileName(f.dir.path()), "new", stamp,
+                                      NewContent::Replacement, file),
+                 0);
+        FileId made;
+        QCOMPARE(f.files.PutInPlace(file, EncodeFileName(f.Path("absent.txt")), stamp, made),
+                 ENOENT);
         QVERIFY(!QFile::exists(f.Path("absent.txt")));
         QCOMPARE(ReadBytes(a), QByteArray("abc"));
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList("a.txt"));
     }
 
     // The path box no longer names the listed folder: nothing is rewritten.

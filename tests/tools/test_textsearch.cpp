@@ -166,6 +166,12 @@ private Q_SLOTS:
                 }
                 return ToolFiles::Read(p, c, s, e);
             }
+            bool ReadOpen(const QString& p, QByteArray& c, FileStamp& s, int& fd, int& e) override {
+                if (p == failing) {
+                    throw std::bad_alloc();
+                }
+                return ToolFiles::ReadOpen(p, c, s, fd, e);
+            }
         } files;
         files.failing = huge;
         const QString entry = huge + "\r\n     -> erreur : Mémoire insuffisante";

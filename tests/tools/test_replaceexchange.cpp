@@ -1,0 +1,220 @@
+// How the replace puts new contents in place: another program's version
+// that lands between the read and the exchange is kept (with an entry and no
+// backup), also where the file system cannot exchange; and the new contents
+// of a batch are flushed once, before any backup or replacement is made.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QtTest>
+#include <functional>
+
+#include "ToolsFixture.h"
+#include "tools/ReplaceBatch.h"
+#include "tools/ReplaceInFiles.h"
+
+using namespace tandemo;
+using namespace tandemo::test;
+
+namespace {
+
+constexpr qint32 kCheckedFound = rdChecked | rdFound;
+
+const QString kChanged =
+    QStringLiteral("\r\n     -> erreur : Le fichier a été modifié pendant le remplacement");
+
+// What another program does to a file while the replace works on it.
+enum class Writer {
+    None,
+    RenameOver,  // saves a new version beside it, renamed over it (editors)
+    InPlace,     // writes into the file itself
+};
+
+void WriteAsAnotherProgram(Writer writer, const QString& path) {
+    if (writer == Writer::RenameOver) {
+        const QString beside = path + QStringLiteral(".nouveau");
+        QVERIFY(WriteBytes(beside, "version de l'autre programme"));
+        QCOMPARE(::rename(EncodeFileName(beside).constData(), EncodeFileName(path).constData()), 0);
+    } else if (writer == Writer::InPlace) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.write(" et la suite de l'autre programme") > 0);
+    }
+}
+
+QByteArray ExpectedAfter(Writer writer) {
+    switch (writer) {
+        case Writer::RenameOver:
+            return "version de l'autre programme";
+        case Writer::InPlace:
+            return "abc et la suite de l'autre programme";
+        case Writer::None:
+            break;
+    }
+    return "aBc";
+}
+
+// Acts just before the first exchange (or refuses every exchange, as a file
+// system without it does), and counts the flushes, looking at the folder
+// as each one begins.
+class SeamFiles final : public ToolFiles {
+public:
+    std::function<void()> beforeFirstExchange;
+    bool refuseExchange = false;
+    std::function<void()> onFlush;
+    int exchanges = 0;
+
+    int Exchange(const QByteArray& a, const QByteArray& b) override {
+        if (exchanges++ == 0 && beforeFirstExchange) {
+            beforeFirstExchange();
+        }
+        return refuseExchange ? EINVAL : ToolFiles::Exchange(a, b);
+    }
+    int Flush(int fd) override {
+        if (onFlush) {
+            onFlush();
+        }
+        return ToolFiles::Flush(fd);
+    }
+};
+
+int OpenDescriptors() {
+    int count = 0;
+    if (DIR* dir = ::opendir("/proc/self/fd")) {
+        while (::readdir(dir)) {
+            ++count;
+        }
+        ::closedir(dir);
+    }
+    return count;
+}
+
+ReplaceResult Run(ToolsFixture& f, ToolFiles& files) {
+    return ReplaceInFiles(f.grid, {"b"}, {"B"}, f.dir.path(), f.hooks, f.fakes.myMsgBox,
+                          &f.fakes.questions, f.errors, files);
+}
+
+QStringList Hidden(const QString& folder) {
+    return QDir(folder).entryList({".tandemo-tmp-*"}, QDir::Hidden | QDir::AllEntries);
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Writer)
+
+class TestReplaceExchange : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Another program saves the file after the replace read it and checked
+    // it, just before the new content takes its place: what the exchange
+    // takes out is not the file that was read, so the two are exchanged
+    // back. The other program's version stays, the file gets an entry, and
+    // no backup pretends to hold it; the other files are replaced. Where the
+    // file system cannot exchange, a look just before the rename does it.
+    void anotherVersionLandingBeforeTheExchangeStays_data() {
+        QTest::addColumn<Writer>("writer");
+        QTest::addColumn<bool>("refuseExchange");
+        QTest::newRow("renamed over") << Writer::RenameOver << false;
+        QTest::newRow("written in place") << Writer::InPlace << false;
+        QTest::newRow("nobody") << Writer::None << false;
+        QTest::newRow("no exchange, renamed over") << Writer::RenameOver << true;
+        QTest::newRow("no exchange, written in place") << Writer::InPlace << true;
+        QTest::newRow("no exchange, nobody") << Writer::None << true;
+    }
+    void anotherVersionLandingBeforeTheExchangeStays() {
+        QFETCH(Writer, writer);
+        QFETCH(bool, refuseExchange);
+        ToolsFixture f;
+        const QString a = f.Make("a.txt", "abc");
+        const QString b = f.Make("b.txt", "abc");
+        FillGrid(f.grid, {{a, kCheckedFound}, {b, kCheckedFound}});
+        SeamFiles files;
+        files.refuseExchange = refuseExchange;
+        files.beforeFirstExchange = [&] { WriteAsAnotherProgram(writer, a); };
+        const ReplaceResult r = Run(f, files);
+        QCOMPARE(ReadBytes(a), ExpectedAfter(writer));
+        QCOMPARE(ReadBytes(b), QByteArray("aBc"));
+        QCOMPARE(ReadBytes(f.Path("Sauvegarde0/b.txt")), QByteArray("abc"));
+        QCOMPARE(Hidden(f.dir.path()), QStringList());
+        if (writer == Writer::None) {
+            QCOMPARE(f.errors, QStringList());
+            QCOMPARE(r.rewritten, 2);
+            QCOMPARE(ReadBytes(f.Path("Sauvegarde0/a.txt")), QByteArray("abc"));
+            return;
+        }
+        QCOMPARE(f.errors, QStringList(a + kChanged));
+        QCOMPARE(r.rewritten, 1);
+        QCOMPARE(f.grid.RowData(1), kCheckedFound);
+        QVERIFY(!QFile::exists(f.Path("Sauvegarde0/a.txt")));
+        struct stat st {};
+        QCOMPARE(::stat(EncodeFileName(a).constData(), &st), 0);
+        QCOMPARE(st.st_nlink, nlink_t(1));  // no other name of it left anywhere
+    }
+
+    // The new contents of a batch are on disk before any backup is made or
+    // any file replaced: when the flush begins, every file still holds its
+    // old content and the backup folder is empty. One flush serves a whole
+    // batch, and the open descriptors stay within the batch's bound.
+    void aBatchIsFlushedOnceBeforeAnythingIsReplaced() {
+        ToolsFixture f;
+        const int count = 2 * ReplaceBatch::kFiles + 3;
+        std::vector<ListedRow> rows;
+        for (int i = 0; i < count; ++i) {
+            rows.push_back(
+                {f.Make(QStringLiteral("d%1/f%2.txt").arg(i % 3).arg(i), "abc"), kCheckedFound});
+        }
+        FillGrid(f.grid, rows);
+        SeamFiles files;
+        const int before = OpenDescriptors();
+        int flushes = 0;
+        int mostOpen = 0;
+        files.onFlush = [&] {
+            const int batchStart = flushes++ * ReplaceBatch::kFiles;
+            mostOpen = std::max(mostOpen, OpenDescriptors() - before);
+            for (int i = batchStart; i < count; ++i) {
+                QCOMPARE(ReadBytes(rows[size_t(i)].path), QByteArray("abc"));
+            }
+            QDirIterator backups(f.Path("Sauvegarde0"), QDir::Files | QDir::Hidden,
+                                 QDirIterator::Subdirectories);
+            int made = 0;
+            for (; backups.hasNext(); backups.next()) {
+                ++made;
+            }
+            QCOMPARE(made, batchStart);
+        };
+        QCOMPARE(Run(f, files).rewritten, count);
+        QCOMPARE(f.errors, QStringList());
+        QCOMPARE(flushes, 3);
+        QVERIFY2(mostOpen <= 2 * ReplaceBatch::kFiles + 4, qPrintable(QString::number(mostOpen)));
+        QCOMPARE(OpenDescriptors(), before);
+        for (const ListedRow& row : rows) {
+            QCOMPARE(ReadBytes(row.path), QByteArray("aBc"));
+        }
+    }
+
+    // Stop in the middle of a batch: the rows before it are done whole (new
+    // content and backup), the later ones are untouched, and nothing hidden
+    // or half made is left.
+    void stopFinishesTheRowsBeforeIt() {
+        ToolsFixture f;
+        std::vector<ListedRow> rows;
+        for (int i = 1; i <= 12; ++i) {
+            rows.push_back(
+                {f.Make(QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0')), "abc"),
+                 kCheckedFound});
+        }
+        FillGrid(f.grid, rows);
+        f.fakes.yield.onYield = [&] { f.stop = f.progress.size() == 2; };
+        const ReplaceResult r = Run(f, f.files);
+        QVERIFY(r.stopped);
+        QCOMPARE(r.rewritten, 9);
+        for (int i = 1; i <= 12; ++i) {
+            const QString name = QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0'));
+            QCOMPARE(ReadBytes(f.Path(name)), QByteArray(i < 10 ? "aBc" : "abc"));
+            QCOMPARE(QFile::exists(f.Path("Sauvegarde0/" + name)), i < 10);
+        }
+        QCOMPARE(Hidden(f.dir.path()), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReplaceExchange)
+#include "test_replaceexchange.moc"

@@ -1,0 +1,117 @@
+#include "tools/ReplaceBatch.h"
+
+#include <sys/stat.h>
+#include <algorithm>
+
+#include "common/FileHandles.h"
+#include "tools/Backups.h"
+
+namespace tandemo {
+
+struct ReplaceBatch::Pending {
+    explicit Pending(int fd) : read(fd) {}
+
+    int row = 0;
+    QString path;
+    QByteArray target;  // where the new content goes: the file a link leads to
+    FileStamp stamp;
+    FdCloser read;    // the very file that was read, for its backup's link
+    NewFile content;  // the new content, unnamed until it takes its place
+    NewFile copy;     // the backup's copy, where the backup cannot be a link
+};
+
+ReplaceBatch::ReplaceBatch(ToolFiles& files, const QString& base, const QString& backupFolder)
+    : m_files(files), m_base(base), m_backupFolder(backupFolder) {
+    FileId folder;
+    if (m_files.Identify(backupFolder, folder)) {
+        m_backupDevice = folder.dev;
+    }
+}
+
+ReplaceBatch::~ReplaceBatch() = default;
+
+int ReplaceBatch::Add(int row, const QString& path, int readFd, const FileStamp& stamp,
+                      const QByteArray& content, const QByteArray& replaced) {
+    auto pending = std::make_unique<Pending>(readFd);
+    pending->row = row;
+    pending->path = path;
+    pending->stamp = stamp;
+    if (const int err = m_files.RewriteTarget(path, pending->target); err != 0) {
+        return err;
+    }
+    if (const int err = m_files.WriteUnnamed(FolderOf(pending->target), replaced, stamp,
+                                             NewContent::Replacement, pending->content);
+        err != 0) {
+        return err;
+    }
+    qint64 bytes = replaced.size();
+    // The backup is a hard link only to a file with no other name (a backup
+    // sharing its content with a name still in use would change with it),
+    // on the backup folder's file system; other files get a copy.
+    if (stamp.links != 1 || stamp.dev != m_backupDevice) {
+        int err = 0;
+        if (!StageBackupCopy(path, m_base, m_backupFolder, content, stamp, m_files, pending->copy,
+                             err)) {
+            return err;
+        }
+        bytes += content.size();
+    }
+    m_bytes += bytes;
+    m_pending.push_back(std::move(pending));
+    return 0;
+}
+
+bool ReplaceBatch::Holds(const FileId& id) const {
+    return std::any_of(m_pending.begin(), m_pending.end(), [&id](const auto& pending) {
+        return pending->stamp.dev == id.dev && pending->stamp.ino == id.ino;
+    });
+}
+
+bool ReplaceBatch::Full() const {
+    return m_pending.size() >= size_t(kFiles) || m_bytes >= kBytes;
+}
+
+void ReplaceBatch::Commit(const std::function<void(const Outcome&)>& done) {
+    // One flush for each file system the batch wrote on (most often one).
+    int flushed = 0;
+    std::vector<dev_t> devices;
+    const auto flush = [&](const NewFile& file) {
+        struct stat st;
+        if (flushed != 0 || !file.IsOpen() || ::fstat(file.Fd(), &st) != 0 ||
+            std::find(devices.begin(), devices.end(), st.st_dev) != devices.end()) {
+            return;
+        }
+        devices.push_back(st.st_dev);
+        flushed = m_files.Flush(file.Fd());
+    };
+    for (const auto& pending : m_pending) {
+        flush(pending->content);
+        flush(pending->copy);
+    }
+    for (const auto& pending : m_pending) {
+        Outcome outcome;
+        outcome.row = pending->row;
+        outcome.path = pending->path;
+        outcome.backup = BackupPath(pending->path, m_base, m_backupFolder);
+        int& err = outcome.err;
+        err = flushed != 0 ? flushed : m_files.StillAsRead(pending->target, pending->stamp);
+        if (err == 0) {
+            BackUpFichier(pending->path, m_base, m_backupFolder, pending->read.Get(), pending->copy,
+                          pending->stamp, m_files, err);
+        }
+        if (err == 0) {
+            err =
+                m_files.PutInPlace(pending->content, pending->target, pending->stamp, outcome.made);
+            if (err != 0) {
+                // The file keeps what it holds: no backup may pretend that
+                // it was replaced, nor share its inode.
+                m_files.Remove(outcome.backup);
+            }
+        }
+        done(outcome);
+    }
+    m_pending.clear();
+    m_bytes = 0;
+}
+
+}  // namespace tandemo
