@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -168,6 +169,15 @@ double TimeShell(const std::string& script, const std::string& output = "/dev/nu
         Fail("the reference failed: %s", script.c_str());
     }
     return Now() - start;
+}
+
+// Prints, on stderr, the spread of the ratios of the single runs (each run
+// times both sides, one after the other, in turn first).
+void Spread(const std::string& name, std::vector<double> ratios) {
+    std::sort(ratios.begin(), ratios.end());
+    std::fprintf(stderr, "  %s: per-run ratios min %.3f, median %.3f, max %.3f (%zu runs)\n",
+                 name.c_str(), ratios.front(), ratios[ratios.size() / 2], ratios.back(),
+                 ratios.size());
 }
 
 // The lines of a file, as a set.
@@ -347,12 +357,13 @@ int Replace(const QString& root) {
     const std::string base = rootText + "/textes";
     const std::string list = WriteList(grid, rootText + "/liste-replace", ReplaceFiles());
     const std::string pristine = rootText + "/intacts";
-    // Each run starts from the same files: a copy is put back before it.
+    // Each run starts from the same files: a copy is put back before it, and
+    // written to disk (sync), so that neither side's flush pays for it.
     const std::string keep = "rm -rf '" + pristine + "' && mkdir '" + pristine + "' && cd '" +
                              base + "' && sed -z 's|^" + base + "/||' '" + list +
                              "' | xargs -0 cp --parents -t '" + pristine + "'";
     const std::string restore =
-        "cp -r '" + pristine + "/.' '" + base + "/' && rm -rf '" + base + "'/Sauvegarde*";
+        "cp -r '" + pristine + "/.' '" + base + "/' && rm -rf '" + base + "'/Sauvegarde* && sync";
     const std::string reference = "mkdir '" + base + "/Sauvegarde0' && cd '" + base +
                                   "' && sed -z 's|^" + base + "/||' '" + list +
                                   "' | xargs -0 cp --parents -t Sauvegarde0 && xargs -0 sed -i "
@@ -369,30 +380,51 @@ int Replace(const QString& root) {
                                   QStringLiteral("[#ignore casse#]facture impayée")};
     const QStringList replacements = {QStringLiteral("Somme générale"), QStringLiteral("Relance")};
     double best = 1e9, bestRef = 1e9;
+    std::vector<double> ratios;
     for (int run = 0; run < kRuns; ++run) {
-        TimeShell(restore);
-        QStringList errors;
-        const double start = Now();
-        const ReplaceResult r =
-            ReplaceInFiles(grid, searches, replacements, QString::fromStdString(base), hooks, box,
-                           &questions, errors, files);
-        best = std::min(best, Now() - start);
-        if (!errors.isEmpty())
-            Fail("replace-texts: %s", qPrintable(errors.first()));
-        if (r.rewritten != ReplaceFiles())
-            Fail("replace-texts: %d files rewritten of %d", r.rewritten, ReplaceFiles());
-        const auto ours = TreeDigest(base);
-        for (int row = 1; row <= ReplaceFiles(); ++row)
-            grid.SetRowData(row, rdChecked | rdFound);
-        TimeShell(restore);
-        bestRef = std::min(bestRef, TimeShell(reference));
+        double ours = 0, theirs = 0;
+        std::map<std::string, size_t> oursTree, referenceTree;
+        const auto project = [&] {
+            TimeShell(restore);
+            for (int row = 1; row <= ReplaceFiles(); ++row)
+                grid.SetRowData(row, rdChecked | rdFound);
+            QStringList errors;
+            const double start = Now();
+            const ReplaceResult r =
+                ReplaceInFiles(grid, searches, replacements, QString::fromStdString(base), hooks,
+                               box, &questions, errors, files);
+            ours = Now() - start;
+            if (!errors.isEmpty())
+                Fail("replace-texts: %s", qPrintable(errors.first()));
+            if (r.rewritten != ReplaceFiles())
+                Fail("replace-texts: %d files rewritten of %d", r.rewritten, ReplaceFiles());
+            oursTree = TreeDigest(base);
+        };
+        const auto referenceRun = [&] {
+            TimeShell(restore);
+            theirs = TimeShell(reference);
+            referenceTree = TreeDigest(base);
+        };
+        // In turn first, so that neither side always follows the other's
+        // write-back.
+        if (run % 2 == 0) {
+            project();
+            referenceRun();
+        } else {
+            referenceRun();
+            project();
+        }
+        best = std::min(best, ours);
+        bestRef = std::min(bestRef, theirs);
+        ratios.push_back(ours / theirs);
         // The same files and the same backups, byte for byte.
-        if (const std::string wrong = FirstDifference(ours, TreeDigest(base)); !wrong.empty())
+        if (const std::string wrong = FirstDifference(oursTree, referenceTree); !wrong.empty())
             Fail("replace-texts: the trees differ after the replace and cp + sed: %s",
                  wrong.c_str());
     }
     TimeShell(restore);
     bench::Ratio(Named("replace-texts"), best, bestRef, "cp --parents + sed -i");
+    Spread(Named("replace-texts"), ratios);
     return 0;
 }
 
@@ -418,7 +450,7 @@ int Dense(const QString& root) {
         std::fclose(out);
     }
     const std::string restore =
-        "cp '" + pristine + "' '" + file + "' && rm -rf '" + base + "'/Sauvegarde*";
+        "cp '" + pristine + "' '" + file + "' && rm -rf '" + base + "'/Sauvegarde* && sync";
     const std::string reference = "mkdir '" + base + "/Sauvegarde0' && cp '" + file + "' '" + base +
                                   "/Sauvegarde0/' && sed -i 's/total/somme/gI' '" + file + "'";
     TimeShell(restore);
