@@ -17,7 +17,8 @@ namespace tandemo {
 // 1. Add: the new content of each file is written into an unnamed file
 //    beside it (and, where its backup cannot be a hard link, the backup's
 //    copy into one in the backup folder); nothing can see them yet, and
-//    nothing is left of them if the program is killed.
+//    nothing is left of them if the program is killed (where the file
+//    system has no unnamed files, hidden ones: HiddenTemporaryName).
 // 2. Commit: one flush puts them all on disk; then, file by file, the file
 //    is checked to be still as it was read, its backup is made (a hard link
 //    to the very file that was read, or the copy gets its name), and the

@@ -77,8 +77,9 @@ public:
 
     // Writes `content` into a new unnamed file of `folder` (NewFile's
     // CreateTemporary), which nothing can see and which is gone if the
-    // program is killed; not flushed (Flush does that for a whole batch).
-    // 0, or the errno of the failure, and then nothing is left.
+    // program is killed (a hidden file where the file system has no unnamed
+    // ones); not flushed (Flush does that for a whole batch). 0, or the
+    // errno of the failure, and then nothing is left.
     virtual int WriteUnnamed(const QByteArray& folder, const QByteArray& content,
                              const FileStamp& stamp, NewContent kind, NewFile& file);
 

@@ -191,6 +191,41 @@ private Q_SLOTS:
         }
     }
 
+    // A link in the listed folder to a file on another file system: the new
+    // content takes the file's place there, the backup (on the listed
+    // folder's file system) is a copy, and each file system is flushed.
+    void aFileOnAnotherFileSystem() {
+        ToolsFixture f;
+        QTemporaryDir other(QStringLiteral("/dev/shm/tandemo-test-XXXXXX"));
+        struct stat here {
+        }, there{};
+        if (!other.isValid() || ::stat(QFile::encodeName(f.dir.path()).constData(), &here) != 0 ||
+            ::stat(QFile::encodeName(other.path()).constData(), &there) != 0 ||
+            here.st_dev == there.st_dev) {
+            QSKIP("no second file system at /dev/shm");
+        }
+        const QString target = other.path() + QStringLiteral("/loin.txt");
+        QVERIFY(WriteBytes(target, "abc"));
+        const QString link = f.Path("lien.txt");
+        QCOMPARE(::symlink(EncodeFileName(target).constData(), EncodeFileName(link).constData()),
+                 0);
+        const QString near = f.Make("près.txt", "abc");
+        FillGrid(f.grid, {{link, kCheckedFound}, {near, kCheckedFound}});
+        SeamFiles files;
+        int flushes = 0;
+        files.onFlush = [&] { ++flushes; };
+        QCOMPARE(Run(f, files).rewritten, 2);
+        QCOMPARE(f.errors, QStringList());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(ReadBytes(target), QByteArray("aBc"));
+        QCOMPARE(ReadBytes(near), QByteArray("aBc"));
+        QCOMPARE(ReadBytes(f.Path("Sauvegarde0/lien.txt")), QByteArray("abc"));
+        QCOMPARE(ReadBytes(f.Path("Sauvegarde0/près.txt")), QByteArray("abc"));
+        QCOMPARE(flushes, 2);
+        QCOMPARE(Hidden(other.path()), QStringList());
+        QCOMPARE(Hidden(f.dir.path()), QStringList());
+    }
+
     // Stop in the middle of a batch: the rows before it are done whole (new
     // content and backup), the later ones are untouched, and nothing hidden
     // or half made is left.
