@@ -85,13 +85,22 @@ QStringList KillAt(const QString& syscall, int when) {
             QStringLiteral("inject=%1:signal=KILL:when=%2").arg(syscall).arg(when)};
 }
 
-// Runs `program` with `arguments` under strace with KillAt: true when it was
-// killed, false when it ran to its end. `ran` is false when it did not run.
+// Runs `command` under strace with KillAt: true when it was killed, false
+// when it ran to its end. `ran` is false when it did not run, or did not end
+// well unless killed.
 bool KilledAt(const QString& syscall, int when, const QStringList& command, bool& ran) {
     QProcess strace;
+    // LeakSanitizer cannot work under ptrace (a sanitizer build).
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    strace.setProcessEnvironment(env);
     strace.start(QStringLiteral("strace"), KillAt(syscall, when) + command);
     ran = strace.waitForFinished(30000);
-    return strace.exitStatus() == QProcess::CrashExit || strace.exitCode() != 0;
+    // strace ends as its program did: by SIGKILL itself, or with 128 + 9.
+    const bool killed = strace.exitStatus() == QProcess::CrashExit || strace.exitCode() == 137;
+    ran = ran && (killed || strace.exitCode() == 0);
+    return killed;
 }
 
 // Whether strace can trace and kill a program here (not in every sandbox).
