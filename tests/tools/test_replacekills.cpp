@@ -224,6 +224,7 @@ private Q_SLOTS:
             const QString at = syscall + QStringLiteral(" #%1: ").arg(when);
             QCOMPARE(ReadBytes(folder + QStringLiteral("/autres/b.txt")), original);
             std::map<ino_t, QString> oldFiles;  // listed files that keep the old content
+            int strayBackups = 0;               // backups of files not replaced
             for (const QString& name : listed) {
                 const QString path = folder + QLatin1Char('/') + name;
                 const QByteArray bytes = ReadBytes(path);
@@ -234,8 +235,11 @@ private Q_SLOTS:
                     QVERIFY2(hasBackup, qPrintable(at + name + " was replaced without its backup"));
                 } else {
                     oldFiles[StatOf(path).st_ino] = name;
+                    strayBackups += hasBackup ? 1 : 0;
                 }
             }
+            QVERIFY2(strayBackups <= (lastStep ? 1 : 0),
+                     qPrintable(at + "a file not replaced has a backup"));
             QVERIFY2(killed || oldFiles.empty(), qPrintable(at + "a whole run left old files"));
             int sharing = 0;
             int hidden = 0;
