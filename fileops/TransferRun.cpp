@@ -361,6 +361,7 @@ TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString&
         Cancel();
         return Outcome::Stop;
     }
+    m_copiedSource = result.source;
     GrowCurrentFile(result.bytes);
     p.DoneBytes += p.CurrentFileSize;
     c.host.SetFileBar(100, m_fileBarVisible);
@@ -376,13 +377,21 @@ TransferRun::Outcome TransferRun::RemoveSource(const QString& sourcePath,
         } else {
             error = InjectedFault(FaultPoint::SourceUnlink, sourcePath);
             if (error == 0) {
-                error = UnlinkDeep(EncodeFileName(sourcePath));
-            }
-            if (error == ENOENT) {
-                error = 0;  // already gone: the copy is in place
+                error = RemoveMovedSource(sourcePath, m_copiedSource);
             }
         }
         if (error == 0) {
+            return Outcome::Next;
+        }
+        if (error == kSourceChanged) {
+            // Another program wrote the file or put another in its place
+            // since the copy began: deleting it would lose what the copy
+            // does not hold. Both stay, and the run goes on.
+            c.questions.MsgBox(QStringLiteral("Le fichier\n") + sourcePath +
+                                   QStringLiteral("\na changé pendant son déplacement : il reste "
+                                                  "à sa place, et sa copie est gardée :\n") +
+                                   destinationPath,
+                               MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle);
             return Outcome::Next;
         }
         switch (HandleError(error)) {

@@ -7,6 +7,7 @@
 struct stat;
 
 #include "fileops/AttributeQuestion.h"
+#include "fileops/FileCopy.h"
 #include "fileops/TransferEngine.h"
 
 namespace tandemo {
@@ -82,6 +83,9 @@ private:
     // The entry is handled again because an item appeared at its destination:
     // look there this time, whatever the folder.
     bool m_lookAgain = false;
+    // The source of the last copy as the copy found it: a move deletes it
+    // only while it is still that file, unchanged.
+    SourceStamp m_copiedSource;
 };
 
 }  // namespace tandemo
