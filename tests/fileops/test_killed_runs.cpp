@@ -14,6 +14,8 @@
 #include "common/FileHandles.h"
 #include "common/HiddenLeftovers.h"
 #include "fileops/FileCopy.h"
+#include "fileops/Trash.h"
+#include "support/Fakes.h"
 
 using namespace tandemo;
 using namespace tandemo::test;
@@ -28,6 +30,7 @@ class TestKilledRuns : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_temp;
+    FakeClock m_clock;
     QString m_src;
     QString m_dst;
 
@@ -173,6 +176,59 @@ private Q_SLOTS:
             }
             HiddenLeftovers::ResetForTests();
         }
+    }
+
+    // A delete killed at its first rename, then at random moments: every
+    // item in the trash has its info file, each kill leaves at most one info
+    // file without its item, and no file is lost; the hidden info files of
+    // the batch a kill cut short go with the next trash into that trash.
+    void deleteKilledLeavesNoItemWithoutItsInfo() {
+        // A few files first, for the kill under strace (which slows every
+        // system call), then many for the kills at random moments.
+        const int count = 800;
+        const int few = 40;
+        auto make = [&](int from, int to) {
+            for (int i = from; i < to; ++i) {
+                QVERIFY(WriteBytes(m_src + QStringLiteral("f%1").arg(i), QByteArray::number(i)));
+            }
+        };
+        make(0, few);
+        qputenv("XDG_DATA_HOME", (m_temp->path() + QStringLiteral("/data")).toUtf8());
+        const QString trash = m_temp->path() + QStringLiteral("/data/Trash");
+        int orphans = 0;
+        int made = few;
+        auto check = [&] {
+            const QStringList files = ListNames(trash + QStringLiteral("/files"));
+            int infos = 0;
+            int lone = 0;
+            for (const QString& name : ListNames(trash + QStringLiteral("/info"))) {
+                if (name.endsWith(QLatin1String(".trashinfo"))) {
+                    ++infos;
+                    lone += files.contains(name.chopped(10)) ? 0 : 1;
+                }
+            }
+            QVERIFY2(lone <= orphans + 1, qPrintable(QString::number(lone)));
+            orphans = lone;
+            QCOMPARE(infos - lone, files.size());
+            QCOMPARE(ListNames(m_src).size() + files.size(), made);
+        };
+        if (!QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty() &&
+            KilledAtTheRename("delete")) {
+            check();
+            QCOMPARE(ListNames(m_src).size(), few);
+            QCOMPARE(Hidden(trash + QStringLiteral("/info")).size(), few);
+        }
+        make(few, count);
+        made = count;
+        QRandomGenerator random(7);
+        for (int round = 0; round < 6; ++round) {
+            KilledAfter("delete", 5 + int(random.bounded(150)));
+            check();
+        }
+        HiddenLeftovers::ResetForTests(0);
+        QVERIFY(WriteBytes(m_temp->path() + QStringLiteral("/last"), "last"));
+        QCOMPARE(TrashItem(m_temp->path() + QStringLiteral("/last"), m_clock), 0);
+        QCOMPARE(Hidden(trash + QStringLiteral("/info")), QStringList());
     }
 };
 
