@@ -420,6 +420,7 @@ TransferRun::Outcome TransferRun::FlushTrash() {
     m_trash.Flush(
         [this, &stopped](const QString&, int error) {
             if (error == 0 || error == ENOENT) {
+                m_itemTime = c.clock.Seconds();
                 return true;  // trashed, or gone since it was listed
             }
             if (HandleError(error) == ErrorChoice::Cancel) {

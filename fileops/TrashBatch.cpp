@@ -166,6 +166,7 @@ void TrashBatch::Flush(const ItemDone& done, const KeepGoing& keepGoing) {
         going = done(item.path, item.error);
     }
     Clear();
+    m_places = TrashPlaces();  // each batch looks afresh: a trash may have gone meanwhile
 }
 
 }  // namespace tandemo

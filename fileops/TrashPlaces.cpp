@@ -104,8 +104,14 @@ int TopTrash(const QByteArray& top, QByteArray& trash) {
 
 }  // namespace
 
-TrashPlaces::Place TrashPlaces::Find(const QByteArray& folder, unsigned long long device) {
+TrashPlaces::Place TrashPlaces::Find(const QByteArray& folder) {
     Place place;
+    struct stat st;
+    if (!StatDeep(folder, st, true)) {
+        place.error = errno;
+        return place;
+    }
+    const dev_t device = st.st_dev;
     // The item's place with its folder resolved, as the info file records it.
     QByteArray realFolder;
     if ((place.error = RealPathDeep(folder, realFolder)) != 0) {
@@ -126,7 +132,7 @@ TrashPlaces::Place TrashPlaces::Find(const QByteArray& folder, unsigned long lon
         place.recorded = resolved;
         return place;
     }
-    const QByteArray top = TopFolder(realFolder, static_cast<dev_t>(device));
+    const QByteArray top = TopFolder(realFolder, device);
     place.error = TopTrash(top, place.trash);
     // Relative to the top folder: "a/b" for the folder /top/a/b.
     place.recorded = top == "/" ? resolved.mid(1) : resolved.mid(top.size() + 1);
@@ -144,15 +150,12 @@ int TrashPlaces::Locate(const QByteArray& path, const IClock& clock, TrashTarget
         target.name == "..") {
         return EINVAL;
     }
-    struct stat st;
-    if (!StatDeep(item, st, false)) {
-        return errno;
-    }
+    // The item lies on its folder's file system (a mount point, which is
+    // not, cannot be moved anyway); the folder is looked at once a batch.
     const QByteArray folder = slash == 0 ? QByteArray("/") : item.left(slash);
-    const QByteArray key = folder + '\0' + QByteArray::number(quint64(st.st_dev));
-    auto known = m_places.constFind(key);
+    auto known = m_places.constFind(folder);
     if (known == m_places.cend()) {
-        known = m_places.insert(key, Find(folder, st.st_dev));
+        known = m_places.insert(folder, Find(folder));
     }
     if (known->error != 0) {
         return known->error;
@@ -175,8 +178,14 @@ int TrashPlaces::Locate(const QByteArray& path, const IClock& clock, TrashTarget
     const QByteArray recorded =
         (known->home || !known->recorded.isEmpty() ? known->recorded + '/' : QByteArray()) +
         target.name;
-    target.text = "[Trash Info]\nPath=" + recorded.toPercentEncoding("/") + "\nDeletionDate=" +
-                  clock.Now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + '\n';
+    // The date's text is made again only when the clock has moved on.
+    const double now = clock.Seconds();
+    if (m_dateText.isEmpty() || now - m_dateTaken >= 0.25 || now < m_dateTaken) {
+        m_dateText = clock.Now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1();
+        m_dateTaken = now;
+    }
+    target.text = "[Trash Info]\nPath=" + recorded.toPercentEncoding("/") +
+                  "\nDeletionDate=" + m_dateText + '\n';
     return 0;
 }
 

@@ -27,8 +27,8 @@ class TrashPlaces {
 public:
     // The target of the item `item` (an absolute encoded path) into
     // `target`, the trash's folders made when missing; the info file's
-    // DeletionDate is `clock`'s local time. 0, or the errno of the failure
-    // (ENOENT for an item gone, EROFS when the trash cannot be made on a
+    // DeletionDate is `clock`'s local time (to a quarter of a second). 0, or
+    // the errno of the failure (ENOENT for a folder gone, EROFS when the trash cannot be made on a
     // read-only file system, ENOTDIR when a file stands where a trash folder
     // belongs...).
     int Locate(const QByteArray& item, const IClock& clock, TrashTarget& target);
@@ -41,13 +41,15 @@ private:
         QByteArray recorded;  // the folder, links resolved, as Path= records it: absolute
                               // in the home trash, else relative to the top folder
     };
-    Place Find(const QByteArray& folder, unsigned long long device);
+    Place Find(const QByteArray& folder);
 
-    QHash<QByteArray, Place> m_places;  // by folder and device
+    QHash<QByteArray, Place> m_places;  // by folder
     QHash<QByteArray, int> m_made;      // files/ and info/ folders made, by trash
     bool m_homeKnown = false;
     bool m_homeFound = false;
     unsigned long long m_homeDevice = 0;
+    QByteArray m_dateText;  // DeletionDate's value, and the clock's seconds when it was made
+    double m_dateTaken = 0;
 };
 
 }  // namespace tandemo
