@@ -27,7 +27,7 @@ public:
     static constexpr qsizetype kMaxBytes = 4 << 20;
     // Fewer info files than this on one file system are flushed one by one
     // (fsync), not with the whole file system.
-    static constexpr int kFlushedAlone = 4;
+    static constexpr int kFlushedAlone = 16;
 
     explicit TrashBatch(const IClock& clock);
     ~TrashBatch();  // what was added and not flushed stays where it is

@@ -71,7 +71,9 @@ private Q_SLOTS:
         std::vector<int> batchSizes;    // hidden info files then waiting
         bool named = true;
         SetFaultHook([&](FaultPoint point, const QString& path) {
-            if (point == FaultPoint::TrashFlush) {
+            // The first flush of each batch (a small one flushes file by file).
+            if (point == FaultPoint::TrashFlush &&
+                (movedAtFlush.empty() || movedAtFlush.back() != moved)) {
                 movedAtFlush.push_back(moved);
                 batchSizes.push_back(0);
                 for (const QString& name : Infos()) {
