@@ -2,18 +2,25 @@
 // HOME point into the scratch folder, so the user's trash is never touched.
 //   bench_trash SCRATCH [files|same-name]   prints "ratio <case> <project/reference>"
 // Cases, on 2,000 and 10,000 files of one folder:
-//   trash-<n>, trash-<n>-trash-put         TrashFile file by file against one
-//                                          `gio trash` call, and one
-//                                          `trash-put` call, with all the files
+//   trash-<n>, trash-<n>-trash-put         the files through TrashBatch (as
+//                                          many batches as its bounds make)
+//                                          against one `gio trash` call, and
+//                                          one `trash-put` call, with all the
+//                                          files
 //   paste-delete-<n>, paste-delete-<n>-trash-put
 //                                          "Supprimer" of the folder through
 //                                          the transfer engine, against the same
 // and, on 1,000, 2,000 and 5,000 folders:
 //   trash-same-name-<n>                    one file of one name in each folder
 //                                          against one file of a name of its
-//                                          own in each, both through TrashItem
+//                                          own in each, both through TrashBatch
 // After every run the trash is checked: one info file per item, naming it,
-// with the item beside it in files/, and no item left in its place.
+// with the item beside it in files/, and no item left in its place; our
+// runs must also have tried exactly one name per item (a search for a free
+// name that grows with the items of one name shows there, whatever the
+// noise of the timing). Both sides' items are flushed to disk (sync) before
+// every timed region, so that no side pays for the other's writes or its
+// own preparation.
 #include <QCoreApplication>
 #include <QString>
 
@@ -31,6 +38,7 @@
 #include "BenchTransfer.h"
 #include "common/Clock.h"
 #include "fileops/Trash.h"
+#include "fileops/TrashBatch.h"
 
 using namespace tandemo;
 using namespace tandemo::bench;
@@ -70,14 +78,56 @@ std::string Label(int count) {
     return count % 1000 == 0 ? std::to_string(count / 1000) + "k" : std::to_string(count);
 }
 
-// A check that every TrashItem call succeeded and the trash holds the items.
+// What one of our runs did: the items that failed and the names tried.
+struct Outcome {
+    int failures = 0;
+    quint64 attempts = 0;
+};
+
+// Sends `items` to the trash as the program does, in batches.
+Outcome TrashAll(const std::vector<std::string>& items) {
+    Outcome outcome;
+    const quint64 before = TrashNameAttempts();
+    TrashBatch batch(clock);
+    auto flush = [&] {
+        batch.Flush([&outcome](const QString&, int error) {
+            outcome.failures += error == 0 ? 0 : 1;
+            return true;
+        });
+    };
+    for (const std::string& item : items) {
+        batch.Add(QString::fromStdString(item));
+        if (batch.Full()) {
+            flush();
+        }
+    }
+    flush();
+    outcome.attempts = TrashNameAttempts() - before;
+    return outcome;
+}
+
+// A check that every item was trashed at one name attempt each and the
+// trash holds the items.
 std::function<std::string()> Trashed(const Scratch& s, const std::vector<std::string>& items,
-                                     const int& failures) {
-    return [&s, &items, &failures]() -> std::string {
-        if (failures != 0) {
-            return std::to_string(failures) + " items not trashed";
+                                     const Outcome& outcome) {
+    return [&s, &items, &outcome]() -> std::string {
+        if (outcome.failures != 0) {
+            return std::to_string(outcome.failures) + " items not trashed";
+        }
+        if (outcome.attempts != items.size()) {
+            return std::to_string(outcome.attempts) + " names tried for " +
+                   std::to_string(items.size()) + " items";
         }
         return CheckTrash(s.trash(), items);
+    };
+}
+
+// Makes `items` and starts each run afresh: another program may have
+// emptied the trash, as the clean-up did here.
+std::function<void()> Prepare(const Scratch& s, const std::vector<std::string>& items) {
+    return [&s, &items] {
+        MakeItems(s, items);
+        ResetTrashNumbering();
     };
 }
 
@@ -89,9 +139,11 @@ void TimeTrash(const Scratch& s, int count, int runs) {
         items.push_back(s.root + "/del/f" + std::to_string(i));
     }
     const std::string label = Label(count);
-    auto prepare = [&] { MakeItems(s, items); };
+    auto prepare = Prepare(s, items);
     auto clean = [&] { s.Clean(); };
-    int failures = 0;
+    Outcome outcome;  // the references' runs: no failure, one name per item
+    outcome.attempts = items.size();
+    Outcome ours{};
     QString pasteResult;
     auto command = [&](const char* program, std::vector<std::string> argv) {
         return [&items, program, argv] {
@@ -103,33 +155,33 @@ void TimeTrash(const Scratch& s, int count, int runs) {
         };
     };
     Trial gio{"gio trash " + label, prepare, command("gio trash", {"gio", "trash"}),
-              Trashed(s, items, failures), clean};
+              Trashed(s, items, outcome), clean};
     Trial trashPut{"trash-put " + label, prepare, command("trash-put", {"trash-put"}),
-                   Trashed(s, items, failures), clean};
-    Trial ours{"trash-" + label, prepare,
-               [&] {
-                   failures = 0;
-                   for (const std::string& item : items) {
-                       failures += TrashFile(QString::fromStdString(item), clock) ? 0 : 1;
-                   }
-               },
-               Trashed(s, items, failures), clean};
+                   Trashed(s, items, outcome), clean};
+    Trial batches{"trash-" + label, prepare, [&] { ours = TrashAll(items); },
+                  Trashed(s, items, ours), clean};
+    Outcome pasted;
+    quint64 before = 0;
     Trial paste{"paste-delete-" + label, prepare,
                 [&] {
-                    failures = 0;
+                    before = TrashNameAttempts();
                     pasteResult = Paste(paDelete, QString::fromStdString(s.root),
                                         {QStringLiteral("del")}, QString::fromStdString(s.root));
+                    pasted.attempts = TrashNameAttempts() - before;
                 },
                 [&]() -> std::string {
                     if (!PasteDone(pasteResult)) {
                         return "the paste ended with \"" + pasteResult.toStdString() + "\"";
                     }
-                    return CheckTrash(s.trash(), items);
+                    return Trashed(s, items, pasted)();
                 },
                 clean};
-    Rounds({&gio, &trashPut, &ours, &paste}, runs);
-    Ratio("trash-" + label, ours.best, gio.best, "gio trash (one call)");
-    Ratio("trash-" + label + "-trash-put", ours.best, trashPut.best, "trash-put (one call)");
+    for (Trial* trial : {&gio, &trashPut, &batches, &paste}) {
+        trial->syncFirst = true;
+    }
+    Rounds({&gio, &trashPut, &batches, &paste}, runs);
+    Ratio("trash-" + label, batches.best, gio.best, "gio trash (one call)");
+    Ratio("trash-" + label + "-trash-put", batches.best, trashPut.best, "trash-put (one call)");
     Ratio("paste-delete-" + label, paste.best, gio.best, "gio trash (one call)");
     Ratio("paste-delete-" + label + "-trash-put", paste.best, trashPut.best,
           "trash-put (one call)");
@@ -145,20 +197,14 @@ void TimeSameName(const Scratch& s, int count) {
         distinct.push_back(folder + "/README_" + std::to_string(i) + ".md");
     }
     const std::string label = Label(count);
-    int failures = 0;
-    auto trashAll = [&failures](const std::vector<std::string>& items) {
-        return [&failures, &items] {
-            failures = 0;
-            for (const std::string& item : items) {
-                failures += TrashItem(QString::fromStdString(item), clock) == 0 ? 0 : 1;
-            }
-        };
-    };
+    Outcome sameOutcome, distinctOutcome;
     auto clean = [&] { s.Clean(); };
-    Trial one{"trash-same-name-" + label, [&] { MakeItems(s, same); }, trashAll(same),
-              Trashed(s, same, failures), clean};
-    Trial many{"trash-distinct-names-" + label, [&] { MakeItems(s, distinct); }, trashAll(distinct),
-               Trashed(s, distinct, failures), clean};
+    Trial one{"trash-same-name-" + label, Prepare(s, same), [&] { sameOutcome = TrashAll(same); },
+              Trashed(s, same, sameOutcome), clean};
+    Trial many{"trash-distinct-names-" + label, Prepare(s, distinct),
+               [&] { distinctOutcome = TrashAll(distinct); }, Trashed(s, distinct, distinctOutcome),
+               clean};
+    one.syncFirst = many.syncFirst = true;
     Rounds({&many, &one}, 3, 20.0);
     Ratio("trash-same-name-" + label, one.best, many.best, "distinct names");
 }

@@ -1,5 +1,6 @@
 #include "common/FileHandles.h"
 #include "common/DeepPath.h"
+#include "common/HiddenLeftovers.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -18,7 +19,7 @@ QByteArray FolderOf(const QByteArray& path) {
 }
 
 QByteArray HiddenTemporaryName(const QByteArray& folder) {
-    return folder + (folder.endsWith('/') ? "" : "/") + ".tandemo-tmp-" +
+    return folder + (folder.endsWith('/') ? "" : "/") + kHiddenTemporaryPrefix +
            QByteArray::number(QRandomGenerator::global()->generate64(), 36);
 }
 
@@ -71,6 +72,7 @@ int NewFile::Create(const QByteArray& path, mode_t mode) {
 }
 
 int NewFile::CreateTemporary(const QByteArray& folder, mode_t mode) {
+    HiddenLeftovers::SweepOnce(folder);
     m_fd = OpenDeep(folder, O_WRONLY | O_TMPFILE, mode);
     if (m_fd >= 0) {
         return 0;
@@ -84,6 +86,7 @@ int NewFile::CreateTemporary(const QByteArray& folder, mode_t mode) {
 }
 
 int NewFile::CreateHidden(const QByteArray& folder, mode_t mode) {
+    HiddenLeftovers::SweepOnce(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const int err = Create(HiddenTemporaryName(folder), mode);
         if (err != EEXIST) {
@@ -133,6 +136,7 @@ int NewFile::Publish(const QByteArray& target, bool replace) {
     }
     // A link cannot take another item's place: the file gets a hidden name
     // beside the target, which a rename then puts in its place.
+    HiddenLeftovers::SweepOnce(FolderOf(target));
     QByteArray hidden;
     int err = EEXIST;
     for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {

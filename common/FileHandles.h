@@ -32,9 +32,14 @@ bool WriteAll(int fd, const QByteArray& bytes);
 // bare name ".".
 QByteArray FolderOf(const QByteArray& path);
 
+// The start of the hidden names of this program's temporary items.
+inline constexpr char kHiddenTemporaryPrefix[] = ".tandemo-tmp-";
+
 // A hidden name in `folder` for a temporary item of this program
-// (".tandemo-tmp-" and a random part), new with each call: the caller
-// creates the item exclusively and asks again when the name is taken.
+// (kHiddenTemporaryPrefix and a random part of digits and lower-case
+// letters), new with each call: the caller creates the item exclusively and
+// asks again when the name is taken. What a killed run leaves under such a
+// name goes with the next write into the folder (HiddenLeftovers).
 QByteArray HiddenTemporaryName(const QByteArray& folder);
 
 // A file this program creates, never one that stood there before: it is
@@ -55,7 +60,7 @@ public:
     // is whole (Publish): an unnamed file (O_TMPFILE), which nothing can see
     // and which leaves nothing behind when the program is killed; a hidden
     // file at a new name (CreateHidden) where the file system has no unnamed
-    // files.
+    // files. Both first sweep the folder's leftovers (HiddenLeftovers).
     int CreateTemporary(const QByteArray& folder, mode_t mode);
     // Creates a hidden file at a new name in `folder`.
     int CreateHidden(const QByteArray& folder, mode_t mode);

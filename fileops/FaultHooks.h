@@ -10,7 +10,8 @@ namespace tandemo {
 // (running as root, on one file system) cannot produce for real.
 enum class FaultPoint {
     MoveRename,    // the rename of a move
-    TrashRename,   // the rename of an item into the trash
+    TrashFlush,    // the flush of a batch's info files (the path of an info folder)
+    TrashRename,   // the rename of an item into the trash, its info file on disk
     SourceUnlink,  // the deletion of a moved file's source after its copy
     FolderSync,    // the flush of a folder that a copy has just written into
 };

@@ -15,6 +15,7 @@
 #include "common/FileHandles.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
+#include "common/HiddenLeftovers.h"
 #include "common/Paths.h"
 #include "common/SystemErrors.h"
 #include "fileops/FaultHooks.h"
@@ -27,10 +28,13 @@ constexpr size_t kRangeChunk = 8 * 1024 * 1024;  // per copy_file_range call
 constexpr size_t kBufferChunk = 1024 * 1024;     // per read/write in the fallback
 
 CopyResult Fail(CopyStatus status, int error) {
-    return CopyResult{status, error};
+    CopyResult result;
+    result.status = status;
+    result.error = error;
+    return result;
 }
 CopyResult Errno() {
-    return CopyResult{CopyStatus::Failed, errno};
+    return Fail(CopyStatus::Failed, errno);
 }
 
 bool SameId(const struct stat& a, const struct stat& b) {
@@ -111,6 +115,16 @@ CopyResult CheckDestination(const QString& from, const QString& to, const struct
     return {};
 }
 
+SourceStamp StampOf(const struct stat& st) {
+    SourceStamp stamp;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.mtime = st.st_mtim;
+    stamp.ctime = st.st_ctim;
+    return stamp;
+}
+
 CopyResult CopyLink(const QByteArray& source, const struct stat& srcStat, const QByteArray& target,
                     bool exists, const CopyOptions& options) {
     QByteArray link;
@@ -119,30 +133,43 @@ CopyResult CopyLink(const QByteArray& source, const struct stat& srcStat, const 
     }
     QByteArray folder, name;
     SplitEncoded(target, folder, name);
-    QByteArray temporary;
-    for (int attempt = 0;; ++attempt) {
-        temporary = HiddenTemporaryName(folder);
-        const int err = SymlinkDeep(link, temporary);
-        if (err == 0) {
-            break;
+    HiddenLeftovers::SweepOnce(folder);
+    const struct timespec times[2] = {srcStat.st_atim, srcStat.st_mtim};
+    if (!exists) {
+        // Nothing stands there: the link is made under its own name at once
+        // (a link is whole when it is made), never where anything came since.
+        if (const int err = SymlinkDeep(link, target); err != 0) {
+            return Fail(CopyStatus::Failed, err);
         }
-        if (err != EEXIST || attempt > 100) {
+        SetTimesDeep(target, times, false);
+    } else {
+        // A link cannot take an item's place: it is made under a hidden name
+        // beside it, which a rename then puts in its place.
+        QByteArray temporary;
+        for (int attempt = 0;; ++attempt) {
+            temporary = HiddenTemporaryName(folder);
+            const int err = SymlinkDeep(link, temporary);
+            if (err == 0) {
+                break;
+            }
+            if (err != EEXIST || attempt > 100) {
+                return Fail(CopyStatus::Failed, err);
+            }
+        }
+        SetTimesDeep(temporary, times, false);
+        if (const int err = RenameDeep(temporary, target); err != 0) {
+            UnlinkDeep(temporary);
             return Fail(CopyStatus::Failed, err);
         }
     }
-    const struct timespec times[2] = {srcStat.st_atim, srcStat.st_mtim};
-    SetTimesDeep(temporary, times, false);
-    // Replacing when a file stood there, else never replacing one that came.
-    const int err = RenameDeep(temporary, target, exists ? 0 : RENAME_NOREPLACE);
-    if (err != 0) {
-        UnlinkDeep(temporary);
-        return Fail(CopyStatus::Failed, err);
-    }
-    return Flushed(folder, exists, options);
+    CopyResult result = Flushed(folder, exists, options);
+    result.source = StampOf(srcStat);
+    return result;
 }
 
-// Copies the open `in` into the open `out`; `size` is the size the file
-// said it had. Returns the bytes copied, or -1 with errno set on a failure
+// Copies the open `in` into the open `out` up to its end; `size` is the size
+// the file said it had (it may hold more by now, or say 0 and hold bytes).
+// Returns the bytes copied, or -1 with errno set on a failure
 // (ECANCELED on a cancel).
 qint64 CopyData(int in, int out, qint64 size, const CopyProgressFn& progress, const int* cancel) {
     static thread_local std::unique_ptr<char[]> buffer;
@@ -196,15 +223,6 @@ qint64 CopyData(int in, int out, qint64 size, const CopyProgressFn& progress, co
         done += n;
         if (progress) {
             progress(std::max(size, done), done);
-        }
-        // A size read at the start that was not 0 is what is copied: no call
-        // to find the end. A size of 0 may be false: read to the end.
-        if (size > 0 && done >= size) {
-            if (cancel != nullptr && *cancel != 0) {
-                errno = ECANCELED;
-                return -1;
-            }
-            break;
         }
     }
     if (done == 0 && progress) {
@@ -260,10 +278,37 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
     }
     CopyResult result = Flushed(folder, exists, options);
     result.bytes = bytes;
+    result.source = StampOf(opened);
     return result;
 }
 
 }  // namespace
+
+bool SourceStamp::Matches(const struct stat& st) const {
+    return IsSet() && st.st_dev == device && st.st_ino == inode && st.st_size == size &&
+           st.st_mtim.tv_sec == mtime.tv_sec && st.st_mtim.tv_nsec == mtime.tv_nsec &&
+           st.st_ctim.tv_sec == ctime.tv_sec && st.st_ctim.tv_nsec == ctime.tv_nsec;
+}
+
+int RemoveMovedSource(const QString& path, const SourceStamp& stamp) {
+    QByteArray folder, name;
+    SplitEncoded(EncodeFileName(path), folder, name);
+    FdCloser dir(OpenDeep(folder, O_RDONLY | O_DIRECTORY));
+    if (dir.Get() < 0) {
+        return errno;
+    }
+    struct stat st;
+    if (::fstatat(dir.Get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? 0 : errno;
+    }
+    if (!stamp.Matches(st)) {
+        return kSourceChanged;
+    }
+    if (::unlinkat(dir.Get(), name.constData(), 0) != 0) {
+        return errno == ENOENT ? 0 : errno;
+    }
+    return 0;
+}
 
 QString CopyResult::Description() const {
     return SystemErrorText(error);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+#include <time.h>
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -27,12 +30,27 @@ enum class CopyStatus {
     Failed,       // a system call failed; `error` holds its errno
 };
 
+// The source of a copy as the copy found it when it began: a move deletes
+// the source only while its path still names that very file, unchanged.
+struct SourceStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 size = -1;  // -1: nothing was stamped
+    struct timespec mtime {};
+    struct timespec ctime {};
+    bool IsSet() const { return size >= 0; }
+    // Whether the lstat `st` shows the same file, unchanged.
+    bool Matches(const struct stat& st) const;
+};
+
 struct CopyResult {
     CopyStatus status = CopyStatus::Ok;
     int error = 0;  // errno of the failure (ECANCELED, EEXIST, EISDIR... for the others)
     // Bytes the copy wrote: what the file held, which may be more than its
     // size said (a file of /proc says 0).
     qint64 bytes = 0;
+    // The source as the copy opened it (set when the copy went through).
+    SourceStamp source;
     bool ok() const { return status == CopyStatus::Ok; }
     // The failure as the system describes it, in French, for messages.
     QString Description() const;
@@ -58,15 +76,28 @@ struct CopyOptions {
 // allows it, else a hidden name created exclusively) that takes the
 // destination's place only once complete: a failed or cancelled copy leaves
 // no partial file and an existing destination as it was. Keeps the permission bits and the
-// modification time. A file whose size says 0 is read to its end (files of
-// /proc and /sys hold more than they say); a size that is not 0 is what is
-// copied. Paths may be longer than PATH_MAX. A symbolic link is copied as a link (never what it
+// modification time. A file is read to its end, whatever its size said when
+// it was opened (it may grow meanwhile; a file of /proc or /sys says 0), as
+// `cp` does. Paths may be longer than PATH_MAX. A symbolic link is copied as a link (never what it
 // points to). A fifo, socket or device is refused without being opened, so is a destination that is
 // the same file as the source. `cancel`, when given, is read after every chunk: non-zero stops the
 // copy, which then fails.
 CopyResult CopyFileWithProgress(const QString& from, const QString& to,
                                 const CopyProgressFn& progress, const int* cancel,
                                 const CopyOptions& options = {});
+
+// What RemoveMovedSource answers when the source is no longer the file that
+// was copied (another file took its name, or it changed since the copy
+// began): it stays where it is.
+constexpr int kSourceChanged = -1;
+
+// Removes the source `path` of a move between file systems once its copy is
+// in place, only when its name still leads to the file `stamp` describes,
+// unchanged: the check and the unlink are made relative to the folder's
+// descriptor, one right after the other. 0 when removed, or gone already
+// (the copy is in place); kSourceChanged when the file changed; else an
+// errno.
+int RemoveMovedSource(const QString& path, const SourceStamp& stamp);
 
 // Moves `from` to `to` by rename(2) within one file system. Without `replace`
 // an item at `to` is never replaced (EEXIST). With it an existing destination

@@ -54,7 +54,7 @@ bool ExistsAt(const QString& path) {
 }  // namespace
 
 TransferRun::TransferRun(const QString& destination, const TransferContext& context)
-    : m_destination(destination), c(context) {}
+    : m_destination(destination), c(context), m_trash(context.clock) {}
 
 QString TransferRun::Run() {
     PasteList& list = c.pasteList;
@@ -71,17 +71,21 @@ QString TransferRun::Run() {
         return {};
     }
     Start();
-    for (int index = plFirstEntry; index < list.Count();) {
+    bool stopped = false;
+    for (int index = plFirstEntry; index < list.Count() && !stopped;) {
         const Outcome outcome = HandleEntry(index);
-        if (outcome == Outcome::Stop) {
-            break;
+        stopped = outcome == Outcome::Stop;
+        if (outcome == Outcome::Next) {
+            m_itemTime = c.clock.Seconds();
+            ++index;
         }
-        if (outcome == Outcome::Again) {
-            continue;
-        }
-        m_itemTime = c.clock.Seconds();
-        ++index;
     }
+    // The files of a delete still waiting in the batch go now; after a
+    // stop they stay where they are.
+    if (!stopped) {
+        FlushTrash();
+    }
+    m_trash.Clear();
     return Finish();
 }
 
@@ -153,6 +157,10 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
     // The lstat above may serve the copy only while it is fresh: not after a
     // pause or a question, during which the file may have changed.
     bool fresh = (*attributes & (faReadOnly | faHidden | faSystem)) == 0;
+    // What the user saw handled is done before a pause or a question.
+    if ((p.Paused || !fresh) && FlushTrash() == Outcome::Stop) {
+        return Outcome::Stop;
+    }
     while (p.Paused && !p.CancelRequested) {
         fresh = false;
         QThread::msleep(10);
@@ -178,36 +186,36 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
         HandleFolder(entry, sourcePath, destinationPath);
         return Outcome::Next;
     }
-    if (m_operation != Operation::Delete) {
-        bool replace = false;
-        bool unchecked = false;
-        if (sourcePath == destinationPath) {
-            m_moveFlag = false;  // the file is its own destination: never delete it
-            replace = true;      // so the copy finds it there and refuses at once
-        } else {
-            // Nothing stands in a folder this run made but what another
-            // program put there meanwhile; the copy, which then never
-            // replaces, fails on it and the entry comes back here to ask.
-            unchecked = DestinationFolder(destinationPath) && !lookAgain;
-            if (!unchecked && FileExistsAt(destinationPath)) {
-                if (!MayOverwrite(name, sourcePath, destinationPath, *attributes)) {
-                    return p.CancelRequested ? Outcome::Stop : Outcome::Next;
-                }
-                replace = true;
+    if (m_operation == Operation::Delete) {
+        // Trashed with the files of its batch, all of whose info files are
+        // flushed at once.
+        m_trash.Add(sourcePath);
+        return m_trash.Full() ? FlushTrash() : Outcome::Next;
+    }
+    bool replace = false;
+    bool unchecked = false;
+    if (sourcePath == destinationPath) {
+        m_moveFlag = false;  // the file is its own destination: never delete it
+        replace = true;      // so the copy finds it there and refuses at once
+    } else {
+        // Nothing stands in a folder this run made but what another
+        // program put there meanwhile; the copy, which then never
+        // replaces, fails on it and the entry comes back here to ask.
+        unchecked = DestinationFolder(destinationPath) && !lookAgain;
+        if (!unchecked && FileExistsAt(destinationPath)) {
+            if (!MayOverwrite(name, sourcePath, destinationPath, *attributes)) {
+                return p.CancelRequested ? Outcome::Stop : Outcome::Next;
             }
-        }
-        const Outcome moved = m_renameFlag
-                                  ? Rename(sourcePath, destinationPath, replace, unchecked)
-                                  : Copy(sourcePath, destinationPath, size, replace, unchecked,
-                                         fresh && !replace ? &sourceStat : nullptr);
-        if (moved != Outcome::Next || m_renameFlag) {
-            return moved;
+            replace = true;
         }
     }
-    if (!m_moveFlag) {
-        return Outcome::Next;
+    const Outcome moved = m_renameFlag ? Rename(sourcePath, destinationPath, replace, unchecked)
+                                       : Copy(sourcePath, destinationPath, size, replace, unchecked,
+                                              fresh && !replace ? &sourceStat : nullptr);
+    if (moved != Outcome::Next || m_renameFlag) {
+        return moved;
     }
-    return RemoveSource(sourcePath, destinationPath);
+    return m_moveFlag ? RemoveSource(sourcePath, destinationPath) : Outcome::Next;
 }
 
 void TransferRun::HandleFolder(const QString& entry, const QString& sourcePath,
@@ -361,6 +369,7 @@ TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString&
         Cancel();
         return Outcome::Stop;
     }
+    m_copiedSource = result.source;
     GrowCurrentFile(result.bytes);
     p.DoneBytes += p.CurrentFileSize;
     c.host.SetFileBar(100, m_fileBarVisible);
@@ -370,19 +379,22 @@ TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString&
 TransferRun::Outcome TransferRun::RemoveSource(const QString& sourcePath,
                                                const QString& destinationPath) {
     for (;;) {
-        int error = 0;
-        if (m_operation == Operation::Delete) {
-            error = TrashItem(sourcePath, c.clock);
-        } else {
-            error = InjectedFault(FaultPoint::SourceUnlink, sourcePath);
-            if (error == 0) {
-                error = UnlinkDeep(EncodeFileName(sourcePath));
-            }
-            if (error == ENOENT) {
-                error = 0;  // already gone: the copy is in place
-            }
+        int error = InjectedFault(FaultPoint::SourceUnlink, sourcePath);
+        if (error == 0) {
+            error = RemoveMovedSource(sourcePath, m_copiedSource);
         }
         if (error == 0) {
+            return Outcome::Next;
+        }
+        if (error == kSourceChanged) {
+            // Another program wrote the file or put another in its place
+            // since the copy began: deleting it would lose what the copy
+            // does not hold. Both stay, and the run goes on.
+            c.questions.MsgBox(QStringLiteral("Le fichier\n") + sourcePath +
+                                   QStringLiteral("\na changé pendant son déplacement : il reste "
+                                                  "à sa place, et sa copie est gardée :\n") +
+                                   destinationPath,
+                               MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle);
             return Outcome::Next;
         }
         switch (HandleError(error)) {
@@ -398,6 +410,32 @@ TransferRun::Outcome TransferRun::RemoveSource(const QString& sourcePath,
                 return Outcome::Stop;
         }
     }
+}
+
+TransferRun::Outcome TransferRun::FlushTrash() {
+    if (m_trash.IsEmpty()) {
+        return Outcome::Next;
+    }
+    bool stopped = false;
+    m_trash.Flush(
+        [this, &stopped](const QString&, int error) {
+            if (error == 0 || error == ENOENT) {
+                m_itemTime = c.clock.Seconds();
+                return true;  // trashed, or gone since it was listed
+            }
+            if (HandleError(error) == ErrorChoice::Cancel) {
+                Cancel();
+            } else {
+                m_ended = true;
+            }
+            stopped = true;
+            return false;
+        },
+        [this] {
+            c.yield.Yield();
+            return !c.progress.CancelRequested;
+        });
+    return stopped || c.progress.CancelRequested ? Outcome::Stop : Outcome::Next;
 }
 
 TransferRun::ErrorChoice TransferRun::HandleError(int error) {

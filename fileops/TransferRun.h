@@ -7,7 +7,9 @@
 struct stat;
 
 #include "fileops/AttributeQuestion.h"
+#include "fileops/FileCopy.h"
 #include "fileops/TransferEngine.h"
+#include "fileops/TrashBatch.h"
 
 namespace tandemo {
 
@@ -44,7 +46,11 @@ private:
                    bool unchecked);
     Outcome Copy(const QString& sourcePath, const QString& destinationPath, qint64 size,
                  bool replace, bool unchecked, const struct stat* sourceStat);
+    // Removes the source of a file moved by copy, once its copy is in place.
     Outcome RemoveSource(const QString& sourcePath, const QString& destinationPath);
+    // Trashes the files of a delete added so far, the run's error handling
+    // told of a failure; Stop when the run ends there (an error, a cancel).
+    Outcome FlushTrash();
     // A failure the run does not handle itself: the 2-second question, then
     // the "Oups..." message that ends the run.
     ErrorChoice HandleError(int error);
@@ -82,6 +88,11 @@ private:
     // The entry is handled again because an item appeared at its destination:
     // look there this time, whatever the folder.
     bool m_lookAgain = false;
+    // The source of the last copy as the copy found it: a move deletes it
+    // only while it is still that file, unchanged.
+    SourceStamp m_copiedSource;
+    // The files of a delete waiting to be trashed together.
+    TrashBatch m_trash;
 };
 
 }  // namespace tandemo

@@ -9,6 +9,7 @@
 
 #include "common/DirReader.h"
 #include "common/FileHandles.h"
+#include "common/HiddenLeftovers.h"
 #include "support/DeepTree.h"
 #include "support/FileChecks.h"
 
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void publishedFile();
     void killedBeforePublishLeavesNothing();
     void deepFolder();
+    void leftoversSweptOncePerFolder();
+    void cleanup() { HiddenLeftovers::ResetForTests(); }
 };
 
 void TestFileHandles::newFileRefusesWhatStandsThere_data() {
@@ -196,6 +199,34 @@ void TestFileHandles::deepFolder() {
     QCOMPARE(QByteArray(reader.Name()), QByteArray("made"));
     QVERIFY(!reader.Next());
     QVERIFY(RemoveTree(dir.path()));
+}
+
+// A hidden item of ours that a killed run left (kept here instead of being
+// renamed) goes with the next new file of the folder, past the minimum age;
+// a folder is swept once, not at every new file.
+void TestFileHandles::leftoversSweptOncePerFolder() {
+    QTemporaryDir dir;
+    const QByteArray folder = dir.path().toUtf8();
+    auto leftover = [&] {
+        NewFile file;
+        QCOMPARE(file.CreateHidden(folder, 0600), 0);
+        file.Keep();
+    };
+    auto newFile = [&] {
+        NewFile file;
+        QCOMPARE(file.CreateTemporary(folder, 0600), 0);
+    };
+    leftover();
+    QCOMPARE(Entries(dir.path()).size(), 1);
+    HiddenLeftovers::ResetForTests(0);
+    newFile();
+    QCOMPARE(Entries(dir.path()), QStringList{});
+    leftover();
+    newFile();  // swept a moment ago: not again
+    QCOMPARE(Entries(dir.path()).size(), 1);
+    HiddenLeftovers::ResetForTests(0);
+    newFile();
+    QCOMPARE(Entries(dir.path()), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestFileHandles)

@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <unistd.h>
@@ -156,6 +157,41 @@ private Q_SLOTS:
             QVERIFY(!Exists(dst));
         }
         QVERIFY(Leftovers(Root()).isEmpty());
+    }
+
+    // A file that grows while it is copied is copied to its end, as `cp`
+    // does, not to the size it said when it was opened; the copy's stamp of
+    // its source then no longer matches it, so a move would keep it.
+    void growingFileCopiedToItsEnd() {
+        const QString src = P(QStringLiteral("growing.log"));
+        const QByteArray first(20 * 1024 * 1024, 'a');
+        QVERIFY(WriteBytes(src, first));
+        const QByteArray more(5000, 'b');
+        int calls = 0;
+        const CopyResult r = CopyFileWithProgress(
+            src, P(QStringLiteral("copy.log")),
+            [&](qint64, qint64) {
+                if (++calls == 1) {
+                    const int fd = ::open(EncodeFileName(src).constData(), O_WRONLY | O_APPEND);
+                    QVERIFY(fd >= 0);
+                    QCOMPARE(::write(fd, more.constData(), more.size()), ssize_t(more.size()));
+                    ::close(fd);
+                }
+            },
+            nullptr);
+        QVERIFY(r.ok());
+        QCOMPARE(r.bytes, qint64(first.size() + more.size()));
+        QVERIFY(ReadBytes(P(QStringLiteral("copy.log"))) == first + more);
+        QCOMPARE(r.source.size, qint64(first.size()));
+        QCOMPARE(RemoveMovedSource(src, r.source), kSourceChanged);
+        QVERIFY(Exists(src));
+        // Unchanged since its copy began: the source goes.
+        const CopyResult again =
+            CopyFileWithProgress(src, P(QStringLiteral("again.log")), {}, nullptr);
+        QVERIFY(again.ok());
+        QCOMPARE(RemoveMovedSource(src, again.source), 0);
+        QVERIFY(!Exists(src));
+        QCOMPARE(RemoveMovedSource(src, again.source), 0);  // gone already
     }
 
     // The same file under another name: never truncated nor replaced.

@@ -2,6 +2,10 @@
 
 #include <QDir>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+
 #include "TransferFixture.h"
 #include "common/SystemErrors.h"
 #include "fileops/Trash.h"
@@ -32,8 +36,58 @@ class TestTransferMove : public QObject {
         return point == wanted ? error : 0;
     }
 
+    // A folder on another file system than the source: a tmpfs mounted for
+    // this test in a mount namespace of its own, else /dev/shm when it is
+    // another file system; empty when neither can be had.
+    QString OtherFileSystem() {
+        const QString mount = f.temp->path() + QStringLiteral("/tmpfs");
+        const QByteArray at = EncodeFileName(mount);
+        if (!m_ownNamespace) {
+            m_ownNamespace = ::unshare(CLONE_NEWNS) == 0 &&
+                             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        }
+        if (m_ownNamespace && MakeDir(mount) &&
+            ::mount("tandemo-test", at.constData(), "tmpfs", 0, "size=64m") == 0) {
+            m_mounted = at;
+            return mount;
+        }
+        struct stat shm, here;
+        if (::stat("/dev/shm", &shm) == 0 &&
+            ::stat(EncodeFileName(f.src).constData(), &here) == 0 && shm.st_dev != here.st_dev &&
+            ::access("/dev/shm", W_OK) == 0) {
+            m_shm = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/tandemo-move-XXXXXX"));
+            return m_shm->path();
+        }
+        return {};
+    }
+    bool m_ownNamespace = false;
+    QByteArray m_mounted;
+    std::unique_ptr<QTemporaryDir> m_shm;
+
+    // `count` bytes that tell their place: no byte lost or doubled goes unseen.
+    static QByteArray Numbered(int from, int count) {
+        QByteArray bytes;
+        bytes.reserve(count);
+        for (int i = from; i < from + count; ++i) {
+            bytes.append(char('a' + (i * 7 + i / 26) % 26));
+        }
+        return bytes;
+    }
+    static bool Append(const QString& path, const QByteArray& bytes) {
+        const int fd = ::open(EncodeFileName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        const bool ok = fd >= 0 && ::write(fd, bytes.constData(), bytes.size()) == bytes.size();
+        return ::close(fd) == 0 && ok;
+    }
+
 private Q_SLOTS:
     void init() { f.Reset(); }
+    void cleanup() {
+        if (!m_mounted.isEmpty()) {
+            ::umount2(m_mounted.constData(), MNT_DETACH);
+            m_mounted.clear();
+        }
+        m_shm.reset();
+    }
 
     // Within one file system each file is renamed (same inode); emptied
     // folders go, a dot-file keeps its folder; both panes concerned relist.
@@ -110,6 +164,103 @@ private Q_SLOTS:
         QVERIFY(f.Run(other.path()).startsWith(QStringLiteral("Fichiers Déplacés")));
         QCOMPARE(ReadBytes(other.path() + QStringLiteral("/far.txt")), QByteArray("far away"));
         QVERIFY(!Exists(f.Src("far.txt")));
+    }
+
+    // A file that another program appends to while it is moved to another
+    // file system: the copy reads it to its end, and the source, which is no
+    // longer what the copy began with, stays with every byte; the user is
+    // told, and the run goes on with the next file.
+    void fileAppendedDuringTheMoveStays() {
+        const QString other = OtherFileSystem();
+        if (other.isEmpty()) {
+            QSKIP("no other file system can be had here");
+        }
+        const int size = 20 << 20;  // several chunks, so that the copy reports between them
+        QVERIFY(WriteBytes(f.Src("log.txt"), Numbered(0, size)));
+        QVERIFY(WriteBytes(f.Src("next.txt"), "next"));
+        QByteArray written = Numbered(0, size);
+        int appends = 0;
+        f.fakes.yield.onYield = [&] {
+            // Time goes by, so that the copy reports its progress; the bytes
+            // come only inside the copy of log.txt, between its chunks.
+            f.fakes.clock.seconds += 0.2;
+            if (f.progress.CurrentFileDone > 0 && appends < 3) {
+                const QByteArray more = Numbered(written.size(), 4096 + appends);
+                QVERIFY(Append(f.Src("log.txt"), more));
+                written += more;
+                ++appends;
+            }
+        };
+        f.Fill(paCut, {"log.txt", "next.txt"});
+        QVERIFY(f.Run(other).startsWith(QStringLiteral("Fichiers Déplacés en ")));
+        QCOMPARE(appends, 3);
+        QVERIFY(ReadBytes(f.Src("log.txt")) == written);
+        QVERIFY(ReadBytes(other + QStringLiteral("/log.txt")) == written);
+        QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
+        QCOMPARE(f.fakes.questions.asked[0].text,
+                 QStringLiteral("Le fichier\n") + f.Src("log.txt") +
+                     QStringLiteral("\na changé pendant son déplacement : il reste à sa place, et "
+                                    "sa copie est gardée :\n") +
+                     other + QStringLiteral("/log.txt"));
+        QCOMPARE(f.fakes.questions.asked[0].icon, MsgIcon::Exclamation);
+        QCOMPARE(ReadBytes(other + QStringLiteral("/next.txt")), QByteArray("next"));
+        QVERIFY(!Exists(f.Src("next.txt")));
+    }
+
+    // Changes that land after the copy is whole, right before the source
+    // would go: appended bytes, a rename-based save (as editors do), a new
+    // modification time. The source stays as the other program left it.
+    void sourceChangedAfterItsCopyStays_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("realOtherFs");
+        for (const bool real : {false, true}) {
+            const char* where = real ? "other file system" : "rename refused";
+            QTest::addRow("appended, %s", where) << "append" << real;
+            QTest::addRow("replaced by rename, %s", where) << "rename" << real;
+            QTest::addRow("rewritten in place, %s", where) << "rewrite" << real;
+        }
+    }
+    void sourceChangedAfterItsCopyStays() {
+        QFETCH(QString, change);
+        QFETCH(bool, realOtherFs);
+        QString destination = f.dst;
+        if (realOtherFs) {
+            destination = OtherFileSystem();
+            if (destination.isEmpty()) {
+                QSKIP("no other file system can be had here");
+            }
+        }
+        QVERIFY(WriteBytes(f.Src("doc.txt"), "version 1"));
+        QVERIFY(WriteBytes(f.Src("same.txt"), "unchanged"));
+        SetFaultHook([&](FaultPoint point, const QString& path) {
+            if (point == FaultPoint::MoveRename) {
+                return EXDEV;
+            }
+            if (point == FaultPoint::SourceUnlink && path == f.Src("doc.txt")) {
+                if (change == "append") {
+                    Append(path, " and more");
+                } else if (change == "rename") {
+                    WriteBytes(f.Src("doc.txt.new"), "version 2");
+                    ::rename(EncodeFileName(f.Src("doc.txt.new")).constData(),
+                             EncodeFileName(path).constData());
+                } else {
+                    struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+                    ::utimensat(AT_FDCWD, EncodeFileName(path).constData(), times, 0);
+                }
+            }
+            return 0;
+        });
+        f.Fill(paCut, {"doc.txt", "same.txt"});
+        QVERIFY(f.Run(destination).startsWith(QStringLiteral("Fichiers Déplacés en ")));
+        const QByteArray expected = change == "append"   ? "version 1 and more"
+                                    : change == "rename" ? "version 2"
+                                                         : "version 1";
+        QCOMPARE(ReadBytes(f.Src("doc.txt")), expected);
+        QCOMPARE(ReadBytes(destination + QStringLiteral("/doc.txt")), QByteArray("version 1"));
+        QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
+        // The unchanged file moved as always.
+        QCOMPARE(ReadBytes(destination + QStringLiteral("/same.txt")), QByteArray("unchanged"));
+        QVERIFY(!Exists(f.Src("same.txt")));
     }
 
     // The entry question of a move: a read-only file is asked about; "Non"

@@ -219,7 +219,7 @@ private Q_SLOTS:
         QProcess process;
         process.start(QStringLiteral("strace"),
                       {QStringLiteral("-f"), QStringLiteral("-o"), trace, QStringLiteral("-e"),
-                       QStringLiteral("trace=fsync,fdatasync,rename,renameat,renameat2"),
+                       QStringLiteral("trace=fsync,fdatasync,syncfs,sync,rename,renameat,renameat2"),
                        QStringLiteral(TRASH_PROBE), path});
         if (!process.waitForFinished(30000) || process.exitCode() != 0 ||
             process.readAllStandardOutput().trimmed() != "0") {
@@ -228,8 +228,9 @@ private Q_SLOTS:
         return ReadBytes(trace);
     }
 
-    // The info file is on disk before the item moves: a crash in between
-    // never leaves a trashed item that no trash tool can list or restore.
+    // The info file is on disk before it takes its name and the item moves:
+    // a crash in between never leaves a trashed item that no trash tool can
+    // list or restore.
     void infoFileFlushedBeforeTheMove() {
         if (!HasTool(QStringLiteral("strace"))) {
             QSKIP("strace is not installed");
@@ -243,6 +244,7 @@ private Q_SLOTS:
         QVERIFY(!Exists(path));
         const qsizetype rename = trace.indexOf("rename");
         QVERIFY2(rename > 0, trace.constData());
+        // One info file is flushed alone (fsync), those of a batch together.
         const qsizetype flush = trace.indexOf("fsync(");
         QVERIFY2(flush >= 0 && flush < rename, trace.constData());
         QCOMPARE(InfoFiles().size(), 1);

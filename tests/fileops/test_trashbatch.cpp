@@ -1,0 +1,192 @@
+#include <QtTest>
+
+#include <cerrno>
+
+#include "TransferFixture.h"
+#include "common/FileHandles.h"
+#include "common/SystemErrors.h"
+#include "fileops/TrashBatch.h"
+#include "support/DeepTree.h"
+
+using namespace tandemo;
+using namespace tandemo::test;
+
+// A delete trashes its files in batches: the info files of a batch are on
+// disk before any of its items moves, and a cancel, a pause, a question or a
+// failure leaves each file either in the trash with its info file or in its
+// place, never an info file alone.
+class TestTrashBatch : public QObject {
+    Q_OBJECT
+    TransferFixture f;
+
+    QString Trash() const { return f.temp->path() + QStringLiteral("/data/Trash"); }
+    QStringList Infos() const { return ListNames(Trash() + QStringLiteral("/info")); }
+    QStringList Trashed() const { return ListNames(Trash() + QStringLiteral("/files")); }
+
+    QStringList MakeFiles(int count) {
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            names << QStringLiteral("f%1").arg(i);
+            if (!WriteBytes(f.Src(names.last()), QByteArray::number(i))) {
+                return {};
+            }
+        }
+        return names;
+    }
+
+    // Every trashed item has its info file naming it, and no other info
+    // file stands there, hidden or not.
+    void CheckPairs() {
+        const QStringList files = Trashed();
+        QStringList expected;
+        for (const QString& name : files) {
+            expected << name + QStringLiteral(".trashinfo");
+            const QByteArray info = ReadBytes(Trash() + QStringLiteral("/info/") + expected.last());
+            QVERIFY2(info.contains("\nPath=" + EncodeFileName(f.Src(name)).toPercentEncoding("/") +
+                                   "\n"),
+                     info.constData());
+        }
+        expected.sort();
+        QCOMPARE(Infos(), expected);
+    }
+
+private Q_SLOTS:
+    void init() { f.Reset(); }
+
+    // More than a batch holds (here by the bytes of paths deeper than
+    // PATH_MAX): each batch's info files are flushed before the first of its
+    // items moves, and each item moves once its info file has its name.
+    void infoFilesOnDiskBeforeTheirItemsMove() {
+        const QByteArray deep = MakeDeepFolder(f.temp->path());
+        QVERIFY(deep.size() > PATH_MAX);
+        f.src = QString::fromUtf8(deep) + QLatin1Char('/');
+        const int count = 300;
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            names << QStringLiteral("f%1").arg(i);
+            QVERIFY(WriteDeepFile(deep, names.last().toUtf8(), QByteArray::number(i)));
+        }
+        int moved = 0;
+        std::vector<int> movedAtFlush;  // items moved when each batch was flushed
+        std::vector<int> batchSizes;    // hidden info files then waiting
+        bool named = true;
+        SetFaultHook([&](FaultPoint point, const QString& path) {
+            // The first flush of each batch (a small one flushes file by file).
+            if (point == FaultPoint::TrashFlush &&
+                (movedAtFlush.empty() || movedAtFlush.back() != moved)) {
+                movedAtFlush.push_back(moved);
+                batchSizes.push_back(0);
+                for (const QString& name : Infos()) {
+                    batchSizes.back() += name.startsWith(QLatin1String(kHiddenTemporaryPrefix));
+                }
+            } else if (point == FaultPoint::TrashRename) {
+                const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+                const QByteArray info =
+                    ReadBytes(Trash() + QStringLiteral("/info/") + name + ".trashinfo");
+                named = named && !movedAtFlush.empty() && info.contains("/" + name.toUtf8() + "\n");
+                ++moved;
+            }
+            return 0;
+        });
+        f.Fill(paDelete, names);
+        QVERIFY(f.Run(f.src).startsWith(QStringLiteral("Fichiers Supprimés en ")));
+        QVERIFY(named);
+        QVERIFY(movedAtFlush.size() >= 2);
+        // Each batch's items moved after its flush, none before.
+        int before = 0;
+        for (size_t k = 0; k < movedAtFlush.size(); ++k) {
+            QCOMPARE(movedAtFlush[k], before);
+            before += batchSizes[k];
+        }
+        QCOMPARE(before, count);
+        QCOMPARE(moved, count);
+        QCOMPARE(Trashed().size(), count);
+        QCOMPARE(Infos().size(), count);
+        QCOMPARE(ReadDeepFile(deep, "f0"), QByteArray("<unreadable>"));
+        QVERIFY(RemoveTree(f.temp->path()));
+    }
+
+    // "Annuler" while the batch is gathered, or while its items move: what
+    // moved is in the trash with its info file, the rest is in its place,
+    // and no info file is left without its item.
+    void cancelInTheMiddleOfABatch_data() {
+        QTest::addColumn<bool>("whileMoving");
+        QTest::addColumn<int>("trashed");
+        QTest::newRow("while gathering") << false << 0;
+        QTest::newRow("while moving") << true << 20;
+    }
+    void cancelInTheMiddleOfABatch() {
+        QFETCH(bool, whileMoving);
+        QFETCH(int, trashed);
+        const QStringList names = MakeFiles(50);
+        int renames = 0;
+        SetFaultHook([&](FaultPoint point, const QString&) {
+            if (point == FaultPoint::TrashRename && ++renames == 20 && whileMoving) {
+                f.progress.CancelRequested = true;  // as the button does during a yield
+            }
+            return 0;
+        });
+        f.fakes.yield.onYield = [&] {
+            if (!whileMoving && f.progress.CurrentIndex == plFirstEntry + 30) {
+                f.progress.CancelRequested = true;
+            }
+        };
+        f.Fill(paDelete, names);
+        QCOMPARE(f.Run(f.src), QStringLiteral("Action Annulée"));
+        QCOMPARE(Trashed().size(), trashed);
+        QCOMPARE(ListNames(f.src).size(), 50 - trashed);
+        CheckPairs();
+    }
+
+    // A pause or a question comes once what went before is done: the files
+    // already passed are in the trash while the run waits.
+    void pauseAndQuestionComeAfterTheBatch() {
+        QStringList names = MakeFiles(30);
+        QVERIFY(WriteBytes(f.Src("protégé"), "ro"));
+        QVERIFY(::chmod(EncodeFileName(f.Src("protégé")).constData(), 0444) == 0);
+        names.insert(20, QStringLiteral("protégé"));
+        bool paused = false;
+        int trashedAtPause = -1;
+        int waits = 0;
+        int trashedAtQuestion = -1;
+        f.fakes.yield.onYield = [&] {
+            if (f.progress.CurrentIndex == plFirstEntry + 10 && !paused) {
+                f.progress.Paused = paused = true;  // "Pause" before the 11th file
+            } else if (f.progress.Paused) {
+                // The run waits once the ten files passed are in the trash.
+                trashedAtPause = Trashed().size();
+                if (trashedAtPause == 10 || ++waits > 300) {
+                    f.progress.Paused = false;
+                }
+            }
+        };
+        f.fakes.myMsgBox.onAsk = [&] { trashedAtQuestion = Trashed().size(); };
+        f.fakes.myMsgBox.script = {answerCancel};  // "Annuler" at the protected file
+        f.Fill(paDelete, names);
+        QCOMPARE(f.Run(f.src), QStringLiteral("Action Annulée"));
+        QCOMPARE(trashedAtPause, 10);
+        QCOMPARE(trashedAtQuestion, 20);
+        QCOMPARE(Trashed().size(), 20);
+        CheckPairs();
+    }
+
+    // The flush of the info files fails: no item moves, no info file stays,
+    // and the run says why.
+    void failedFlushMovesNothing() {
+        const QStringList names = MakeFiles(10);
+        SetFaultHook([](FaultPoint point, const QString&) {
+            return point == FaultPoint::TrashFlush ? EIO : 0;
+        });
+        f.Fill(paDelete, names);
+        f.Run(f.src);
+        QCOMPARE(ListNames(f.src).size(), 10);
+        QCOMPARE(Trashed(), QStringList());
+        QCOMPARE(Infos(), QStringList());
+        QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
+        QVERIFY(f.fakes.questions.asked[0].text.endsWith(
+            SystemErrorText(EIO) + QStringLiteral(" ") + QString::number(EIO)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTrashBatch)
+#include "test_trashbatch.moc"
