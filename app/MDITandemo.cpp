@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 
+#include "app/NoSettings.h"
 #include "app/UpdateCheck.h"
 #include "fileops/FileOperations.h"
 #include "fileops/ShellLinkOpener.h"
@@ -23,6 +24,8 @@ MDITandemo::MDITandemo(Services services, QString programDir, QWidget* parent)
       m_services(services),
       m_programDir(std::move(programDir)),
       m_linkOpener(std::make_unique<ShellLinkOpener>(services.opener, services.questions)) {
+    // Nothing the user opens from here on keeps a settings file.
+    KeepNoSettings();
     m_services.opener = m_linkOpener.get();
     setWindowTitle(Caption());
     resize(TwipsToPx(13344), TwipsToPx(7488));
