@@ -307,7 +307,7 @@ void FilePane::Rechercher() {
     FilePane* bottom = m_pair.frmBottom2();
     PanesState& state = PanesState::Instance();
     // One job at a time: a listing never starts inside another job.
-    if (m_pair.Busy()) {
+    if (m_pair.Busy() || m_pair.SideJobRunning()) {
         return;
     }
     m_pair.JobStarted();

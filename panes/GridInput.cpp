@@ -128,7 +128,7 @@ void GridInput::MSHFlexGrid_Click() {
 
 void GridInput::HeaderClick(int column) {
     PanePair& pair = m_pane.Pair();
-    if (!pair.MayStart(PanePair::Command::JobOrRows)) {
+    if (!pair.MayStart(PanePair::Command::Job)) {
         return;
     }
     FilePane* bottom = pair.frmBottom2();
@@ -208,7 +208,7 @@ void GridInput::OpenCurrentRow() {
     }
     const QString path = RowPath(grid, r);
     if (grid.TextMatrix(r, colAttr).startsWith(QLatin1Char('D'))) {
-        if (!pair.MayStart(PanePair::Command::JobOrRows)) {
+        if (!pair.MayStart(PanePair::Command::Job)) {
             return;
         }
         m_pane.TxtPath->setText(path);

@@ -26,7 +26,13 @@ void PanePair::ForgetPane(const FilePane* pane) {
 }
 
 void PanePair::JobEnded() {
-    if (m_jobsRunning > 0 && --m_jobsRunning == 0) {
+    if (m_jobsRunning > 0 && --m_jobsRunning == 0 && JobsRunning() == 0) {
+        Q_EMIT AllJobsEnded();
+    }
+}
+
+void PanePair::SideJobEnded() {
+    if (m_sideJobsRunning > 0 && --m_sideJobsRunning == 0 && JobsRunning() == 0) {
         Q_EMIT AllJobsEnded();
     }
 }
@@ -35,7 +41,16 @@ bool PanePair::MayStart(Command command) const {
     if (Busy()) {
         return false;
     }
-    return command == Command::Any || !PanesState::Instance().gTransferRunning;
+    const bool transfer = PanesState::Instance().gTransferRunning;
+    switch (command) {
+        case Command::Any:
+            return true;
+        case Command::Rows:
+            return !transfer;
+        case Command::Job:
+            return !transfer && !SideJobRunning();
+    }
+    return false;
 }
 
 void PanePair::RequestStop() {

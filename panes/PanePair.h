@@ -43,21 +43,31 @@ public:
 
     // Jobs that run inside a handler: the main window waits for them before it
     // closes (it asks them to stop).
-    int JobsRunning() const { return m_jobsRunning; }
-    // A job runs (listing, sort, find, replace, compare, save): only Stop acts,
+    int JobsRunning() const { return m_jobsRunning + m_sideJobsRunning; }
+    // A job runs (listing, sort, find, replace, compare): only Stop acts,
     // and every command refuses to start.
     bool Busy() const { return m_jobsRunning > 0; }
     void JobStarted() { ++m_jobsRunning; }
     void JobEnded();
+    // A side job runs (the saved list is written): it leaves the panes as they
+    // are (the top pane is disabled while the list is saved, the bottom pane
+    // stays usable), and only the commands that would start a second job
+    // inside its yields refuse to start.
+    bool SideJobRunning() const { return m_sideJobsRunning > 0; }
+    void SideJobStarted() { ++m_sideJobsRunning; }
+    void SideJobEnded();
 
     // What a command is, for the guard below.
     enum class Command {
-        Any,        // refused only while a job runs (check marks, opening a file row)
-        JobOrRows,  // starts a job or changes rows: also refused while a transfer runs
+        Any,   // refused only while a job runs (check marks, opening a file row)
+        Rows,  // changes rows or rewrites the paste list: also refused while a
+               // transfer runs
+        Job,   // starts a job (a listing, a sort, a transfer, a tool): also
+               // refused while a transfer or a side job runs
     };
     // The one guard every command of the panes asks before it starts: while a
-    // job runs only Stop acts, and while a transfer runs nothing starts a job
-    // or changes rows.
+    // job runs only Stop acts, while a transfer runs nothing starts a job or
+    // changes rows, and while a side job runs nothing starts a job.
     bool MayStart(Command command) const;
     void RequestStop();
 
@@ -77,6 +87,7 @@ private:
     FilePane* m_bottom = nullptr;
     PaneImages* m_images = nullptr;
     int m_jobsRunning = 0;
+    int m_sideJobsRunning = 0;
     QPointer<QWidget> m_focusBeforeBusy;  // the focused control of a pane when it became busy
     bool m_panesBusy = false;
 };

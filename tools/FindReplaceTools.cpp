@@ -87,7 +87,7 @@ FindReplaceTools::~FindReplaceTools() {
 }
 
 void FindReplaceTools::cmdViewReplace_Click() {
-    if (!m_pair.MayStart(PanePair::Command::JobOrRows)) {
+    if (!m_pair.MayStart(PanePair::Command::Job)) {
         return;
     }
     IQuestions* questions = m_pair.services().questions;
@@ -146,7 +146,7 @@ void FindReplaceTools::ViewFilesContaining(bool check) {
 }
 
 void FindReplaceTools::cmdReplaceInFile_Click() {
-    if (m_pair.MayStart(PanePair::Command::JobOrRows)) {
+    if (m_pair.MayStart(PanePair::Command::Job)) {
         ReplaceInFiles();
     }
 }

@@ -33,7 +33,7 @@ PaneCompare::PaneCompare(FilePane& top) : QObject(&top), m_top(top) {
 
 bool PaneCompare::MayStart() const {
     const PanePair& pair = m_top.Pair();
-    return pair.MayStart(PanePair::Command::JobOrRows) && pair.frmBottom2();
+    return pair.MayStart(PanePair::Command::Job) && pair.frmBottom2();
 }
 
 void PaneCompare::cmdCmp_Click() {

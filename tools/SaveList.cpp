@@ -25,7 +25,7 @@ SaveList::SaveList(FilePane& top, ISaveFileDialog& dialog)
 SaveList::~SaveList() = default;
 
 bool SaveList::MayStart() const {
-    return m_top.Pair().MayStart(PanePair::Command::JobOrRows);
+    return m_top.Pair().MayStart(PanePair::Command::Job);
 }
 
 void SaveList::menuSaveList_Click() {
@@ -83,13 +83,15 @@ QString SaveList::AskFile() {
 void SaveList::EnregistrerListeFile() {
     GridModel& grid = m_top.Grid();
     frmSaveList* window = m_window.get();
-    if (!window || GridListIsEmpty(grid)) {
+    // Ok starts no writing inside another job or a transfer.
+    if (!window || !MayStart() || GridListIsEmpty(grid)) {
         return;
     }
     PanePair& pair = m_top.Pair();
     const Services& services = pair.services();
-    // The main window waits for the writing before it closes.
-    pair.JobStarted();
+    // The main window waits for the writing before it closes; the bottom pane
+    // stays usable meanwhile (the top pane is disabled while the window shows).
+    pair.SideJobStarted();
     window->Montrer(false);
 
     // A listing may replace the rows while events run (the top pane is given
@@ -137,7 +139,7 @@ void SaveList::EnregistrerListeFile() {
     window->hide();
     m_top.setEnabled(true);
     m_top.show();
-    pair.JobEnded();
+    pair.SideJobEnded();
 }
 
 }  // namespace tandemo

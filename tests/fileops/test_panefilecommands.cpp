@@ -298,6 +298,29 @@ private Q_SLOTS:
         PanesState::Instance().gTransferRunning = false;
     }
 
+    // While the saved list is written (a side job), the bottom pane still
+    // copies and cuts into the paste list, but pastes and deletes nothing: a
+    // transfer would run inside the writing. Once written, it pastes again.
+    void whileTheListIsWritten() {
+        FileOpsFixture f;
+        MakeFile(f.dst + "/b.txt", "b");
+        f.ListBoth();
+        f.pair.SideJobStarted();
+        f.ClickRow(*f.bottom, 1);
+        f.Key(*f.bottom, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(List().Items(), (QStringList{"Copy", f.dst + "/", "False", "1", "b.txt"}));
+        FileOpsFixture::List(*f.top, f.src);  // the bottom pane's list, pasted above
+        f.bottom->TxtPath->setText(f.src);
+        f.Key(*f.bottom, Qt::Key_V, Qt::ControlModifier);
+        f.ClickRow(*f.bottom, 1);
+        f.Key(*f.bottom, Qt::Key_Delete);
+        QCOMPARE(f.Files(f.src), QStringList{});
+        QCOMPARE(f.Files(f.dst), QStringList{"b.txt"});
+        f.pair.SideJobEnded();
+        f.Key(*f.bottom, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.Files(f.src), QStringList{"b.txt"});
+    }
+
     void noSavedSelectionDoesNothing() {
         FileOpsFixture f;
         MakeFile(f.src + "/a.txt", "a");
