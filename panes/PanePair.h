@@ -71,10 +71,9 @@ public:
     bool MayStart(Command command) const;
     void RequestStop();
 
-    // Hidden work lists held by the top pane for both panes.
-    QStringList List2;           // folder queue of the listing
-    QStringList lstTemp;         // work list of the sort
-    QStringList lstDirToRemove;  // folders to remove after a move or delete
+    // Hidden work list held by the top pane for both panes: the folder queue
+    // of the listing, the error list of the find and the replace.
+    QStringList List2;
 
 Q_SIGNALS:
     void AllJobsEnded();
