@@ -19,8 +19,8 @@ PaneEdits::PaneEdits(FilePane& pane)
     : QObject(&pane), m_pane(pane), m_renameBox(new RenameBox(pane)) {}
 
 bool PaneEdits::CommandsRefused() const {
-    return PanesState::Instance().gTransferRunning || m_pane.Pair().Busy() ||
-           PanesState::Instance().gRenaming;
+    const PanePair& pair = m_pane.Pair();
+    return pair.gTransferRunning || pair.Busy() || pair.gRenaming;
 }
 
 void PaneEdits::ShowMessage(const QString& text) const {

@@ -51,7 +51,7 @@ void RenameBox::BeginRename() {
     m_folder = grid.TextMatrix(row, colFolder);
     m_name = name;
     RefusedChar.clear();
-    PanesState::Instance().gRenaming = true;
+    m_pane.Pair().gRenaming = true;
     m_pane.Pair().SetPanesEnabled(false, 0);
     box->show();
     box->raise();
@@ -87,7 +87,7 @@ void RenameBox::EndRename(bool& commit) {
     RefusedChar.clear();
     box->hide();
     m_pane.Pair().SetPanesEnabled(true, 0);
-    PanesState::Instance().gRenaming = false;
+    m_pane.Pair().gRenaming = false;
     m_pane.MSHFlexGrid->setFocus(Qt::OtherFocusReason);
 }
 

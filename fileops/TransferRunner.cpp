@@ -11,7 +11,6 @@
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
 #include "panes/PanePair.h"
-#include "panes/PanesState.h"
 #include "panes/ToolsFrame.h"
 
 namespace tandemo {
@@ -36,7 +35,7 @@ frmViewPaste& TransferRunner::PasteListWindow() {
 }
 
 bool TransferRunner::Running() const {
-    return PanesState::Instance().gTransferRunning;
+    return m_pair.gTransferRunning;
 }
 
 QString TransferRunner::Run(const QString& destination) {
@@ -47,9 +46,9 @@ QString TransferRunner::Run(const QString& destination) {
     frmCopy& window = ProgressWindow();
     const TransferContext context{m_list,      window.State, *this,   *s.questions,
                                   *s.myMsgBox, s.clock,      *s.yield};
-    PanesState::Instance().gTransferRunning = true;
+    m_pair.gTransferRunning = true;
     const QString result = CollerLesFichiers(destination, context);
-    PanesState::Instance().gTransferRunning = false;
+    m_pair.gTransferRunning = false;
     Q_EMIT Ended();
     return result;
 }

@@ -15,7 +15,7 @@ class frmViewPaste;
 
 // Runs the transfer engine for both panes: the one progress window, the
 // paste-list window, and what the engine asks of the panes (the host). Every
-// transfer of the program goes through Run, which sets gTransferRunning
+// transfer of the program goes through Run, which sets the panes' gTransferRunning
 // around the engine, so that no command rewrites the paste list or starts a
 // second transfer while one runs.
 class TransferRunner : public QObject, public ITransferHost {

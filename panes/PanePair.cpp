@@ -5,7 +5,6 @@
 #include "panes/FilePane.h"
 #include "panes/GridView.h"
 #include "panes/PaneImages.h"
-#include "panes/PanesState.h"
 #include "panes/ToolsFrame.h"
 #include "shelltree/FolderTree.h"
 
@@ -41,7 +40,7 @@ bool PanePair::MayStart(Command command) const {
     if (Busy()) {
         return false;
     }
-    const bool transfer = PanesState::Instance().gTransferRunning;
+    const bool transfer = gTransferRunning;
     switch (command) {
         case Command::Any:
             return true;
@@ -89,7 +88,7 @@ void PanePair::SetPanesEnabled(bool enable, int progressBar) {
         m_focusBeforeBusy = inPanes(focus) ? focus : nullptr;
     }
     m_panesBusy = !enable;
-    const bool renaming = PanesState::Instance().gRenaming;
+    const bool renaming = gRenaming;
     ToolsFrame* tools = m_top->FrameReplace;
     tools->PictureParcourir->setVisible(!enable);
     if (!enable && !renaming) {

@@ -75,6 +75,13 @@ public:
     // of the listing, the error list of the find and the replace.
     QStringList List2;
 
+    // Set by the file operations through the panes:
+    // A transfer runs: the commands that start a job or change rows do nothing.
+    bool gTransferRunning = false;
+    // A rename box is open: the busy switch then runs no busy animation and
+    // shows no Stop button, and no other edit starts.
+    bool gRenaming = false;
+
 Q_SIGNALS:
     void AllJobsEnded();
 

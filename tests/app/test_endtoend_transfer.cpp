@@ -140,8 +140,7 @@ private Q_SLOTS:
         fakes.myMsgBox.script = {answerYes};  // replace the old one
         bool closeAsked = false;
         fakes.yield.onYield = [&] {
-            if (!closeAsked && PanesState::Instance().gTransferRunning &&
-                !fakes.myMsgBox.asked.empty()) {
+            if (!closeAsked && w.window->Pair().gTransferRunning && !fakes.myMsgBox.asked.empty()) {
                 closeAsked = true;
                 QVERIFY(!w.window->close());  // refused while the transfer runs
             }
@@ -154,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(Files(w.dst), QStringList{"big.bin"});
         QCOMPARE(Read(w.src + "/big.bin").size(), big.size());
         QTRY_VERIFY(!w.window->isVisible());
-        QVERIFY(!PanesState::Instance().gTransferRunning);
+        QVERIFY(!w.window->Pair().gTransferRunning);
     }
 
     void closingDuringAFolderWalkStopsItAndClosesAfterwards() {

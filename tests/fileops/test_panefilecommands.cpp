@@ -61,7 +61,7 @@ private Q_SLOTS:
         // A copy keeps its list for another paste.
         QCOMPARE(List().Item(plOperation), QStringLiteral("Copy"));
         QVERIFY(f.top->Menu().menuPaste->isEnabled());
-        QVERIFY(!PanesState::Instance().gTransferRunning);
+        QVERIFY(!f.pair.gTransferRunning);
     }
 
     // The commands that the file operations attach to the grid menu, chosen
@@ -132,7 +132,7 @@ private Q_SLOTS:
 
         QStringList captions;  // the pause button while the next run yields
         f.fakes.yield.onYield = [&] {
-            if (!PanesState::Instance().gTransferRunning)
+            if (!f.pair.gTransferRunning)
                 return;
             captions << window.cmdPause->text();
             if (window.State.Paused)  // held: let it go, so the test ends
@@ -182,7 +182,7 @@ private Q_SLOTS:
         frmCopy& window = f.ops.Transfers().ProgressWindow();
         bool seen = false;
         f.fakes.yield.onYield = [&] {
-            if (seen || !PanesState::Instance().gTransferRunning)
+            if (seen || !f.pair.gTransferRunning)
                 return;
             seen = true;
             QVERIFY(window.isVisible());
@@ -281,7 +281,7 @@ private Q_SLOTS:
         if (why == 0)
             f.top->Menu().SetContentMenusEnabled(false);
         if (why == 1)
-            PanesState::Instance().gTransferRunning = true;
+            f.pair.gTransferRunning = true;
         if (why == 2)
             f.pair.JobStarted();
         f.Key(*f.top, Qt::Key_X, Qt::ControlModifier);
@@ -295,7 +295,7 @@ private Q_SLOTS:
         QCOMPARE(f.Files(f.dst), QStringList{});
         if (why == 2)
             f.pair.JobEnded();
-        PanesState::Instance().gTransferRunning = false;
+        f.pair.gTransferRunning = false;
     }
 
     // While the saved list is written (a side job), the bottom pane still
@@ -421,7 +421,7 @@ private Q_SLOTS:
         bool asked = false;
         f.fakes.myMsgBox.onAsk = [&] {
             asked = true;
-            QVERIFY(PanesState::Instance().gTransferRunning);
+            QVERIFY(f.pair.gTransferRunning);
             const int b = f.RowOf(f.top->Grid(), "b.txt");
             f.ClickRow(*f.top, b);
             f.Key(*f.top, Qt::Key_X, Qt::ControlModifier);

@@ -222,11 +222,11 @@ private Q_SLOTS:
         QVERIFY(f.pair.MayStart(K::Any));
         QVERIFY(f.pair.MayStart(K::Rows));
         QVERIFY(f.pair.MayStart(K::Job));
-        PanesState::Instance().gTransferRunning = true;
+        f.pair.gTransferRunning = true;
         QVERIFY(f.pair.MayStart(K::Any));
         QVERIFY(!f.pair.MayStart(K::Rows));
         QVERIFY(!f.pair.MayStart(K::Job));
-        PanesState::Instance().gTransferRunning = false;
+        f.pair.gTransferRunning = false;
         f.pair.SideJobStarted();
         QVERIFY(f.pair.MayStart(K::Any));
         QVERIFY(f.pair.MayStart(K::Rows));

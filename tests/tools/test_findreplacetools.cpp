@@ -110,10 +110,10 @@ private Q_SLOTS:
         f.Make("a.txt", "x");
         f.List();
         f.Type(0, "x");
-        PanesState::Instance().gTransferRunning = true;
+        f.panes.pair.gTransferRunning = true;
         f.tools.cmdViewReplace_Click();
         f.tools.cmdReplaceInFile_Click();
-        PanesState::Instance().gTransferRunning = false;
+        f.panes.pair.gTransferRunning = false;
         QVERIFY(f.panes.fakes.questions.asked.empty());
         QVERIFY(!QFileInfo::exists(f.Path("Sauvegarde0")));
     }

@@ -327,9 +327,9 @@ private Q_SLOTS:
         rig.f.pair.JobStarted();
         QTest::mouseClick(rig.Window()->cmdOk, Qt::LeftButton);
         rig.f.pair.JobEnded();
-        PanesState::Instance().gTransferRunning = true;
+        rig.f.pair.gTransferRunning = true;
         QTest::mouseClick(rig.Window()->cmdOk, Qt::LeftButton);
-        PanesState::Instance().gTransferRunning = false;
+        rig.f.pair.gTransferRunning = false;
         QVERIFY(!QFile::exists(path));
         QVERIFY(rig.Window()->isVisible());
         QTest::mouseClick(rig.Window()->cmdOk, Qt::LeftButton);
@@ -360,9 +360,9 @@ private Q_SLOTS:
     void nothingDuringATransferOrAJob() {
         SaveRig rig;
         rig.dialog.answers = {rig.Path("l.txt"), rig.Path("l.txt")};
-        PanesState::Instance().gTransferRunning = true;
+        rig.f.pair.gTransferRunning = true;
         rig.Pick();
-        PanesState::Instance().gTransferRunning = false;
+        rig.f.pair.gTransferRunning = false;
         rig.f.pair.JobStarted();
         rig.Pick();
         rig.f.pair.JobEnded();
