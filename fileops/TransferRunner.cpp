@@ -2,12 +2,12 @@
 
 #include <QCheckBox>
 
+#include "common/Questions.h"
 #include "common/Services.h"
 #include "fileops/PasteList.h"
 #include "fileops/TransferEngine.h"
 #include "fileops/frmCopy.h"
 #include "fileops/frmViewPaste.h"
-#include "fileops/myMsgBox.h"
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
 #include "panes/PanePair.h"
@@ -62,7 +62,7 @@ void TransferRunner::CancelForClose() {
     window.State.CopyCancel = 1;
     window.State.Paused = false;
     m_pair.RequestStop();  // a folder walk under way stops early too
-    if (auto* box = dynamic_cast<myMsgBox*>(m_pair.services().myMsgBox)) {
+    if (IMyMsgBox* box = m_pair.services().myMsgBox) {
         box->Abort();
     }
 }

@@ -46,6 +46,9 @@ public:
         }
     }
 
+    // Its questions are modal message boxes, which end on their own.
+    void Abort() override {}
+
 private:
     IQuestions* m_questions;
 };

@@ -156,6 +156,27 @@ private Q_SLOTS:
         QVERIFY(!w.window->Pair().gTransferRunning);
     }
 
+    // Closed while the overwrite question waits: the question ends as
+    // "Annuler" through its seam, the run ends cancelled, the window closes.
+    void closingWhileTheQuestionWaitsEndsIt() {
+        FakeServices fakes;
+        Window w(fakes.services());
+        MakeFile(w.src + "/a.txt", "new");
+        MakeFile(w.dst + "/a.txt", "old");
+        TypeFolder(w.top(), w.src);
+        TypeFolder(w.bottom(), w.dst);
+        GridView* view = w.top()->MSHFlexGrid;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellCenter(view, 1));
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        fakes.myMsgBox.script = {answerYes};  // what the user would have answered
+        fakes.myMsgBox.onAsk = [&] { QVERIFY(!w.window->close()); };
+        QTest::keyClick(w.bottom()->MSHFlexGrid, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(fakes.myMsgBox.aborted, 1);
+        QCOMPARE(w.bottom()->StatusBar1->Panel(4), QStringLiteral("Action Annulée"));
+        QCOMPARE(Read(w.dst + "/a.txt"), QByteArray("old"));
+        QTRY_VERIFY(!w.window->isVisible());
+    }
+
     void closingDuringAFolderWalkStopsItAndClosesAfterwards() {
         FakeServices fakes;
         Window w(fakes.services());
