@@ -298,6 +298,36 @@ private Q_SLOTS:
         f.pair.gTransferRunning = false;
     }
 
+    // "Tout > Supprimer" sends every listed file to the trash.
+    void deleteAllFromTheMenu() {
+        FileOpsFixture f;
+        MakeFile(f.src + "/a.txt", "a");
+        MakeFile(f.src + "/b.txt", "b");
+        f.ListBoth();
+        GridView* grid = f.top->MSHFlexGrid;
+        const QStringList all{"Tout", "Supprimer"};
+        QCOMPARE(ChooseInPopup(
+                     [&] {
+                         QTest::mouseClick(grid->viewport(), Qt::RightButton, {},
+                                           CellCenter(grid, 1));
+                     },
+                     all),
+                 all);
+        QCOMPARE(f.Files(f.src), QStringList{});
+        QCOMPARE(f.top->Grid().RowData(0), 0);  // listed again
+        const QString info = HomeTrashFolder() + "/info/";
+        for (const QString& name : {"a.txt", "b.txt"}) {
+            bool recorded = false;
+            for (const QString& entry :
+                 QDir(info).entryList({name.left(1) + "*.trashinfo"}, QDir::Files)) {
+                recorded = recorded || f.Read(info + entry)
+                                           .contains("\nPath=" + QUrl::toPercentEncoding(
+                                                                     f.src + "/" + name, "/"));
+            }
+            QVERIFY2(recorded, qPrintable(name));
+        }
+    }
+
     // While the saved list is written (a side job), the bottom pane still
     // copies and cuts into the paste list, but pastes and deletes nothing: a
     // transfer would run inside the writing. Once written, it pastes again.

@@ -251,6 +251,73 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(f.Path("b.txt")), QByteArray("rien"));
     }
 
+    // A find that finds nothing (the file changed on disk since the last
+    // find) greys "Remplacer !" and its menu entry again.
+    void findThatFindsNothingDisablesReplace() {
+        ToolsWindowFixture f;
+        f.Make("a.txt", "Bonjour");
+        f.List();
+        f.Type(0, "Bonjour");
+        f.Type(1, "Salut");
+        GridView* grid = f.panes.top->MSHFlexGrid;
+        const auto rightClick = [&] {
+            QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, 1));
+        };
+        const QStringList sub = {QStringLiteral("Items Cochés"),
+                                 QStringLiteral("Chercher/ remplacer dans les fichiers")};
+        const QStringList find = sub + QStringList{QStringLiteral("Voir Fichiers (recherche)")};
+        f.panes.fakes.questions.script = {MsgAnswer::Yes};
+        QCOMPARE(ChooseInPopup(rightClick, find), find);
+        QVERIFY(f.Frame()->cmdReplaceInFile->isEnabled());
+
+        f.Make("a.txt", "Au revoir");
+        f.panes.fakes.questions.script = {MsgAnswer::Yes};
+        QCOMPARE(ChooseInPopup(rightClick, find), find);
+        QCOMPARE(f.Panel(5), QStringLiteral("0 contenant la recherche "));
+        QVERIFY(!f.Frame()->cmdReplaceInFile->isEnabled());
+        QVERIFY(!f.panes.top->Menu().menuReplaceInFile->isEnabled());
+        const QStringList replace =
+            sub + QStringList{QStringLiteral("Remplacer dans les fichiers")};
+        QCOMPARE(ChooseInPopup(rightClick, replace), sub);  // the entry is grey
+        QCOMPARE(ReadBytes(f.Path("a.txt")), QByteArray("Au revoir"));
+        QVERIFY(!QFileInfo::exists(f.Path("Sauvegarde0")));
+    }
+
+    // The replace's failures are listed under its own heading, the date and
+    // time, then one entry per file; reached from the grid menu.
+    void replaceErrorListFromTheMenu() {
+        ToolsWindowFixture f;
+        f.Make("a.txt", "x");
+        f.List();
+        f.Type(0, "x");
+        f.Type(1, "y");
+        GridView* grid = f.panes.top->MSHFlexGrid;
+        const auto rightClick = [&] {
+            QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, 1));
+        };
+        const QStringList sub = {QStringLiteral("Items Cochés"),
+                                 QStringLiteral("Chercher/ remplacer dans les fichiers")};
+        const QStringList find = sub + QStringList{QStringLiteral("Voir Fichiers (recherche)")};
+        const QStringList replace =
+            sub + QStringList{QStringLiteral("Remplacer dans les fichiers")};
+        f.panes.fakes.questions.script = {MsgAnswer::Yes};
+        QCOMPARE(ChooseInPopup(rightClick, find), find);
+        QVERIFY(!f.tools.InfosWindow());
+        // The path box no longer names the folder of the listed file.
+        QTemporaryDir elsewhere;
+        f.panes.top->TxtPath->setText(elsewhere.path());
+        f.panes.fakes.questions.script = {MsgAnswer::No};
+        QCOMPARE(ChooseInPopup(rightClick, replace), replace);
+        QVERIFY(f.tools.InfosWindow());
+        QCOMPARE(f.tools.InfosWindow()->Text(),
+                 QStringLiteral("LISTE des ERREURS dans 'Remplacer les fichiers contenant le "
+                                "texte'\r\n12-17-2026 09:05:30\r\n\r\n") +
+                     f.Path("a.txt") +
+                     QStringLiteral("\r\n     -> erreur : Le fichier n'est pas dans le dossier de "
+                                    "base\r\n"));
+        QCOMPARE(ReadBytes(f.Path("a.txt")), QByteArray("x"));
+    }
+
     // Before a find the replace entry is grey: choosing it does nothing.
     void gridMenuReplaceWaitsForAFind() {
         ToolsWindowFixture f;
