@@ -45,6 +45,21 @@ struct ToolsWindowFixture {
         return -1;
     }
     qint32 Flags(const QString& name) const { return Grid().RowData(RowOf(name)); }
+    // "Items Cochés" > "Chercher/ remplacer dans les fichiers" > `entry`.
+    static QStringList ToolEntry(const QString& entry) {
+        return {QStringLiteral("Items Cochés"),
+                QStringLiteral("Chercher/ remplacer dans les fichiers"), entry};
+    }
+    // Chooses `path` with the mouse in the menu of a right click on row 1 of
+    // the top grid; returns the captions clicked.
+    QStringList Choose(const QStringList& path) const {
+        GridView* grid = panes.top->MSHFlexGrid;
+        return ChooseInPopup(
+            [grid] {
+                QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, 1));
+            },
+            path);
+    }
 };
 
 }  // namespace
@@ -259,26 +274,19 @@ private Q_SLOTS:
         f.List();
         f.Type(0, "Bonjour");
         f.Type(1, "Salut");
-        GridView* grid = f.panes.top->MSHFlexGrid;
-        const auto rightClick = [&] {
-            QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, 1));
-        };
-        const QStringList sub = {QStringLiteral("Items Cochés"),
-                                 QStringLiteral("Chercher/ remplacer dans les fichiers")};
-        const QStringList find = sub + QStringList{QStringLiteral("Voir Fichiers (recherche)")};
+        const QStringList find = f.ToolEntry(QStringLiteral("Voir Fichiers (recherche)"));
         f.panes.fakes.questions.script = {MsgAnswer::Yes};
-        QCOMPARE(ChooseInPopup(rightClick, find), find);
+        QCOMPARE(f.Choose(find), find);
         QVERIFY(f.Frame()->cmdReplaceInFile->isEnabled());
 
         f.Make("a.txt", "Au revoir");
         f.panes.fakes.questions.script = {MsgAnswer::Yes};
-        QCOMPARE(ChooseInPopup(rightClick, find), find);
+        QCOMPARE(f.Choose(find), find);
         QCOMPARE(f.Panel(5), QStringLiteral("0 contenant la recherche "));
         QVERIFY(!f.Frame()->cmdReplaceInFile->isEnabled());
         QVERIFY(!f.panes.top->Menu().menuReplaceInFile->isEnabled());
-        const QStringList replace =
-            sub + QStringList{QStringLiteral("Remplacer dans les fichiers")};
-        QCOMPARE(ChooseInPopup(rightClick, replace), sub);  // the entry is grey
+        const QStringList replace = f.ToolEntry(QStringLiteral("Remplacer dans les fichiers"));
+        QCOMPARE(f.Choose(replace), replace.mid(0, 2));  // the entry is grey
         QCOMPARE(ReadBytes(f.Path("a.txt")), QByteArray("Au revoir"));
         QVERIFY(!QFileInfo::exists(f.Path("Sauvegarde0")));
     }
@@ -291,23 +299,16 @@ private Q_SLOTS:
         f.List();
         f.Type(0, "x");
         f.Type(1, "y");
-        GridView* grid = f.panes.top->MSHFlexGrid;
-        const auto rightClick = [&] {
-            QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, 1));
-        };
-        const QStringList sub = {QStringLiteral("Items Cochés"),
-                                 QStringLiteral("Chercher/ remplacer dans les fichiers")};
-        const QStringList find = sub + QStringList{QStringLiteral("Voir Fichiers (recherche)")};
-        const QStringList replace =
-            sub + QStringList{QStringLiteral("Remplacer dans les fichiers")};
+        const QStringList find = f.ToolEntry(QStringLiteral("Voir Fichiers (recherche)"));
+        const QStringList replace = f.ToolEntry(QStringLiteral("Remplacer dans les fichiers"));
         f.panes.fakes.questions.script = {MsgAnswer::Yes};
-        QCOMPARE(ChooseInPopup(rightClick, find), find);
+        QCOMPARE(f.Choose(find), find);
         QVERIFY(!f.tools.InfosWindow());
         // The path box no longer names the folder of the listed file.
         QTemporaryDir elsewhere;
         f.panes.top->TxtPath->setText(elsewhere.path());
         f.panes.fakes.questions.script = {MsgAnswer::No};
-        QCOMPARE(ChooseInPopup(rightClick, replace), replace);
+        QCOMPARE(f.Choose(replace), replace);
         QVERIFY(f.tools.InfosWindow());
         QCOMPARE(f.tools.InfosWindow()->Text(),
                  QStringLiteral("LISTE des ERREURS dans 'Remplacer les fichiers contenant le "
