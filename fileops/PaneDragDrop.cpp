@@ -288,12 +288,10 @@ void PaneDragDrop::MshDrop() {
     if (!target) {
         return;
     }
-    IQuestions* questions = pair.services().questions;
-    const auto refuse = [questions] {
-        if (questions) {
-            questions->MsgBox(InvalidDestinationMessage(), MsgButtons::Ok, MsgIcon::Exclamation,
-                              kDropTitle);
-        }
+    IQuestions& questions = pair.services().questions;
+    const auto refuse = [&questions] {
+        questions.MsgBox(InvalidDestinationMessage(), MsgButtons::Ok, MsgIcon::Exclamation,
+                         kDropTitle);
     };
     if (!state.gPaneListed[targetIndex]) {
         refuse();

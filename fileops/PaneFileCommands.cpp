@@ -125,10 +125,8 @@ void PaneFileCommands::menuPaste_Click() {
     // A move never goes into its own source or below a listed folder, and no
     // transfer goes to an empty or relative destination.
     if (!MoveDestinationAllowed(list, destination)) {
-        if (IQuestions* questions = pair.services().questions) {
-            questions->MsgBox(InvalidDestinationMessage(), MsgButtons::Ok, MsgIcon::Exclamation,
-                              kPasteRefusedTitle);
-        }
+        pair.services().questions.MsgBox(InvalidDestinationMessage(), MsgButtons::Ok,
+                                         MsgIcon::Exclamation, kPasteRefusedTitle);
         return;
     }
     const QString result = transfers.Run(destination);

@@ -40,12 +40,12 @@ bool TransferRunner::Running() const {
 
 QString TransferRunner::Run(const QString& destination) {
     const Services& s = m_pair.services();
-    if (Running() || !s.questions || !s.myMsgBox || !s.yield) {
+    if (Running()) {
         return QString();
     }
     frmCopy& window = ProgressWindow();
-    const TransferContext context{m_list,      window.State, *this,   *s.questions,
-                                  *s.myMsgBox, s.clock,      *s.yield};
+    const TransferContext context{m_list,     window.State, *this,  s.questions,
+                                  s.myMsgBox, s.clock,      s.yield};
     m_pair.gTransferRunning = true;
     const QString result = CollerLesFichiers(destination, context);
     m_pair.gTransferRunning = false;
@@ -62,9 +62,7 @@ void TransferRunner::CancelForClose() {
     window.State.CopyCancel = 1;
     window.State.Paused = false;
     m_pair.RequestStop();  // a folder walk under way stops early too
-    if (IMyMsgBox* box = m_pair.services().myMsgBox) {
-        box->Abort();
-    }
+    m_pair.services().myMsgBox.Abort();
 }
 
 void TransferRunner::SetPasteEnabled(bool enabled) {

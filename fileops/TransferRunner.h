@@ -27,7 +27,7 @@ public:
     PasteList& List() const { return m_list; }
 
     // Carries out the paste list into `destination` and returns the result
-    // text; "" without running when a transfer already runs or a seam is missing.
+    // text; "" without running when a transfer already runs.
     QString Run(const QString& destination);
     bool Running() const;
 

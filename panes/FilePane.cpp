@@ -259,8 +259,7 @@ void FilePane::TimerResize_Timer() {
             if (pane)
                 pane->GridPictures()->PaintVisibleRowIcons(true);
         }
-        if (m_pair.services().yield)
-            m_pair.services().yield->Force();
+        m_pair.services().yield.Force();
     }
 }
 
@@ -322,8 +321,8 @@ void FilePane::Rechercher() {
 
     const Services& services = m_pair.services();
     ListingContext ctx(services.clock);
-    ctx.questions = services.questions;
-    ctx.yield = services.yield;
+    ctx.questions = &services.questions;
+    ctx.yield = &services.yield;
     ctx.stopRequested = &bottom->StopRequested;
     ctx.setStatus = [top](const QString& text) { top->FrameReplace->labMessage->setText(text); };
     ctx.hideStop = [bottom] { bottom->cmdStop->hide(); };

@@ -160,8 +160,8 @@ SortContext GridInput::MakeSortContext() {
     FilePane* bottom = pair.frmBottom2();
     const Services& services = pair.services();
     SortContext ctx;
-    ctx.questions = services.questions;
-    ctx.yield = services.yield;
+    ctx.questions = &services.questions;
+    ctx.yield = &services.yield;
     ctx.stopRequested = bottom ? &bottom->StopRequested : nullptr;
     PanePair* pairPtr = &pair;
     ctx.setPanesEnabled = [pairPtr](bool enable) { pairPtr->SetPanesEnabled(enable, 1); };
@@ -216,9 +216,7 @@ void GridInput::OpenCurrentRow() {
         m_pane.Rechercher();
         return;
     }
-    if (IShellOpener* opener = pair.services().opener) {
-        opener->Open(path);
-    }
+    pair.services().opener.Open(path);
 }
 
 // --- Keys ---

@@ -32,12 +32,10 @@ void SaveList::menuSaveList_Click() {
     if (!MayStart()) {
         return;
     }
-    IQuestions* questions = m_top.Pair().services().questions;
     if (GridListIsEmpty(m_top.Grid())) {
-        if (questions) {
-            questions->MsgBox(QStringLiteral("La liste est vide.\n\nIl n'y a rien à enregistrer"),
-                              MsgButtons::Ok, MsgIcon::None, kAppTitle);
-        }
+        m_top.Pair().services().questions.MsgBox(
+            QStringLiteral("La liste est vide.\n\nIl n'y a rien à enregistrer"), MsgButtons::Ok,
+            MsgIcon::None, kAppTitle);
         return;
     }
     const QString path = AskFile();
@@ -56,7 +54,7 @@ void SaveList::menuSaveList_Click() {
 }
 
 QString SaveList::AskFile() {
-    IQuestions* questions = m_top.Pair().services().questions;
+    IQuestions& questions = m_top.Pair().services().questions;
     for (;;) {
         const QString path = m_dialog.GetSaveFileName(
             &m_top, QStringLiteral("Enregistrer la liste de recherche sous..."),
@@ -68,13 +66,12 @@ QString SaveList::AskFile() {
         if (!EntryExists(path)) {
             return path;
         }
-        if (questions &&
-            questions->MsgBox(QStringLiteral("Le fichier ") + SplitPath(path).name +
-                                  QStringLiteral(" existe déjà !\n\nVoulez-vous remplacer le "
-                                                 "fichier existant ?"),
-                              MsgButtons::YesNo, MsgIcon::Exclamation,
-                              QStringLiteral("Confirmer l'écrasement d'un fichier")) ==
-                MsgAnswer::Yes) {
+        if (questions.MsgBox(QStringLiteral("Le fichier ") + SplitPath(path).name +
+                                 QStringLiteral(" existe déjà !\n\nVoulez-vous remplacer le "
+                                                "fichier existant ?"),
+                             MsgButtons::YesNo, MsgIcon::Exclamation,
+                             QStringLiteral("Confirmer l'écrasement d'un fichier")) ==
+            MsgAnswer::Yes) {
             return path;
         }
     }
@@ -104,7 +101,7 @@ void SaveList::EnregistrerListeFile() {
         connect(&grid, &QAbstractItemModel::rowsAboutToBeInserted, this, markChanged)};
 
     ListWriteContext ctx;
-    ctx.yield = services.yield;
+    ctx.yield = &services.yield;
     QProgressBar* bar = window->VokProgressBar1;
     ctx.setProgress = [bar](int value, int maximum) {
         bar->setRange(0, maximum);
@@ -121,19 +118,15 @@ void SaveList::EnregistrerListeFile() {
         disconnect(watch);
     }
 
-    if (services.questions) {
-        if (!result.ok()) {
-            services.questions->MsgBox(ListWriteFailureText(path, result), MsgButtons::Ok,
-                                       MsgIcon::Exclamation, kAppTitle);
-        } else if (services.questions->MsgBox(
-                       QStringLiteral("La liste a été enregistrée avec succès\n\nVoulez voir ce "
-                                      "fichier ?"),
-                       MsgButtons::YesNo, MsgIcon::Information,
-                       QStringLiteral("Enregistrement de la liste des fichiers")) ==
-                       MsgAnswer::Yes &&
-                   services.opener) {
-            services.opener->Open(path);
-        }
+    if (!result.ok()) {
+        services.questions.MsgBox(ListWriteFailureText(path, result), MsgButtons::Ok,
+                                  MsgIcon::Exclamation, kAppTitle);
+    } else if (services.questions.MsgBox(
+                   QStringLiteral("La liste a été enregistrée avec succès\n\nVoulez voir ce "
+                                  "fichier ?"),
+                   MsgButtons::YesNo, MsgIcon::Information,
+                   QStringLiteral("Enregistrement de la liste des fichiers")) == MsgAnswer::Yes) {
+        services.opener.Open(path);
     }
     window->Montrer(true);
     window->hide();

@@ -207,9 +207,8 @@ private Q_SLOTS:
     void closingDuringAQuestionAnswersAnnulerAndClosesAfterwards() {
         FakeServices fakes;
         myMsgBox box;
-        Services services = fakes.services();
-        services.myMsgBox = &box;
-        Window w(services);
+        Window w(
+            Services{fakes.questions, fakes.clock, fakes.yield, fakes.opener, fakes.launcher, box});
         MakeFile(w.src + "/a.txt", "new");
         MakeFile(w.src + "/b.txt", "bee");
         MakeFile(w.dst + "/a.txt", "old");

@@ -135,9 +135,7 @@ struct FakeServices {
     RecordingOpener opener;
     RecordingLauncher launcher;
     FakeMyMsgBox myMsgBox;
-    Services services() {
-        return Services{&questions, clock, &yield, &opener, &launcher, &myMsgBox};
-    }
+    Services services() { return Services{questions, clock, yield, opener, launcher, myMsgBox}; }
 };
 
 }  // namespace tandemo::test
