@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 
+#include "app/NoSettings.h"
 #include "app/UpdateCheck.h"
 #include "fileops/FileOperations.h"
 #include "fileops/ShellLinkOpener.h"
@@ -20,10 +21,12 @@ namespace tandemo {
 
 MDITandemo::MDITandemo(Services services, QString programDir, QWidget* parent)
     : QWidget(parent),
-      m_services(services),
-      m_programDir(std::move(programDir)),
-      m_linkOpener(std::make_unique<ShellLinkOpener>(services.opener, services.questions)) {
-    m_services.opener = m_linkOpener.get();
+      m_linkOpener(std::make_unique<ShellLinkOpener>(&services.opener, &services.questions)),
+      m_services{services.questions, services.clock,    services.yield,
+                 *m_linkOpener,      services.launcher, services.myMsgBox},
+      m_programDir(std::move(programDir)) {
+    // Nothing the user opens from here on keeps a settings file.
+    KeepNoSettings();
     setWindowTitle(Caption());
     resize(TwipsToPx(13344), TwipsToPx(7488));
     setMinimumSize(TwipsToPx(kMinWidthTwips), TwipsToPx(kMinHeightTwips));
@@ -71,10 +74,7 @@ void MDITandemo::Form_Load() {
 }
 
 void MDITandemo::CheckForUpdate() {
-    if (!m_services.launcher) {
-        return;
-    }
-    UpdateCheck(m_programDir, m_services.clock, *m_services.launcher).CheckForUpdate();
+    UpdateCheck(m_programDir, m_services.clock, m_services.launcher).CheckForUpdate();
 }
 
 void MDITandemo::resizeEvent(QResizeEvent* event) {

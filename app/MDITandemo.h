@@ -50,10 +50,10 @@ private:
     void CloseIfPending();
     void CheckForUpdate();
 
-    Services m_services;
-    QString m_programDir;
     // The desktop's opener, through which a shortcut opens its target.
     std::unique_ptr<ShellLinkOpener> m_linkOpener;
+    Services m_services;  // with the opener above
+    QString m_programDir;
     std::unique_ptr<PaneImages> m_images;
     std::unique_ptr<SaveFileDialog> m_saveDialog;  // the list saving's file dialog
     PanePair* m_pair = nullptr;

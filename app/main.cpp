@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
     // The five-button question box: modeless, without owner, never destroyed
     // while the program runs.
     tandemo::myMsgBox myMsgBox;
-    tandemo::Services services{&questions, clock, &yield, &opener, &launcher, &myMsgBox};
+    tandemo::Services services{questions, clock, yield, opener, launcher, myMsgBox};
 
     tandemo::MDITandemo window(services, QCoreApplication::applicationDirPath());
     questions.SetOwner(&window);

@@ -27,6 +27,7 @@ public:
         ++asked;
         return answerYes;
     }
+    void Abort() override {}
     int asked = 0;  // questions and messages shown: none in a run that goes well
 };
 

@@ -34,6 +34,15 @@ public:
     int asked = 0;
 };
 
+// Answers every five-button question at once, "Oui".
+class YesMyMsgBox final : public IMyMsgBox {
+public:
+    int ShowMyMsgBox(const QString&, const QString&, const std::array<QString, 5>&) override {
+        return answerYes;
+    }
+    void Abort() override {}
+};
+
 class NoOpener final : public IShellOpener {
 public:
     void Open(const QString&) override {}
@@ -59,13 +68,14 @@ struct BenchWindow {
     EventLoopYield yield;
     NoOpener opener;
     NoLauncher launcher;
+    YesMyMsgBox myMsgBox;
     QTemporaryDir programDir;  // the update check writes its date file here
     std::unique_ptr<MDITandemo> window;
 
     BenchWindow() {
         ApplyProgramLook(*qApp);  // the program's style and font
         window = std::make_unique<MDITandemo>(
-            Services{&questions, clock, &yield, &opener, &launcher}, programDir.path());
+            Services{questions, clock, yield, opener, launcher, myMsgBox}, programDir.path());
         window->show();
         window->Form_Load();
         QApplication::processEvents();

@@ -96,6 +96,7 @@ public:
     int ShowMyMsgBox(const QString&, const QString&, const std::array<QString, 5>&) override {
         return answerYes;
     }
+    void Abort() override {}
 };
 
 quint64 g_seed = 0x2545F4914F6CDD1Dull;

@@ -40,6 +40,9 @@ public:
     virtual ~IMyMsgBox() = default;
     virtual int ShowMyMsgBox(const QString& message, const QString& title,
                              const std::array<QString, 5>& captions = {}) = 0;
+    // Ends a waiting question as answerCancel (the main window closes);
+    // nothing when none waits.
+    virtual void Abort() = 0;
 };
 
 // The program's name, used as the title of its message boxes.

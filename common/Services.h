@@ -10,15 +10,15 @@ class IProcessLauncher;
 class IMyMsgBox;
 
 // The seams through which the program reaches the user and the desktop. The
-// program fills it with the real services, the tests with fakes. Every date
-// and duration is read from the clock, which is always there.
+// program fills it with the real services, the tests with fakes; every one is
+// always there. Every date and duration is read from the clock.
 struct Services {
-    IQuestions* questions = nullptr;
+    IQuestions& questions;
     IClock& clock;
-    IYield* yield = nullptr;
-    IShellOpener* opener = nullptr;
-    IProcessLauncher* launcher = nullptr;
-    IMyMsgBox* myMsgBox = nullptr;  // the five-button question
+    IYield& yield;
+    IShellOpener& opener;
+    IProcessLauncher& launcher;
+    IMyMsgBox& myMsgBox;  // the five-button question
 };
 
 }  // namespace tandemo

@@ -78,8 +78,7 @@ bool PaneDragDrop::CtrlHeld() {
 
 void PaneDragDrop::TimerDrag_Timer() {
     PanePair& pair = m_pane.Pair();
-    if (!pair.MayStart(PanePair::Command::JobOrRows) || m_pane.SavedRow == 0 ||
-        m_pane.SavedRowSel == 0) {
+    if (!pair.MayStart(PanePair::Command::Job) || m_pane.SavedRow == 0 || m_pane.SavedRowSel == 0) {
         m_pane.TimerDrag->stop();
         return;
     }
@@ -281,7 +280,7 @@ void PaneDragDrop::MshDrop() {
     const auto dropRow = FileOpsState::Instance().gDropRow;
     PanesState& state = PanesState::Instance();
     if ((dropRow[kTopPane] < 0 && dropRow[kBottomPane] < 0) ||
-        !pair.MayStart(PanePair::Command::JobOrRows)) {
+        !pair.MayStart(PanePair::Command::Job)) {
         return;
     }
     const int targetIndex = dropRow[kBottomPane] >= 0 ? kBottomPane : kTopPane;
@@ -289,12 +288,10 @@ void PaneDragDrop::MshDrop() {
     if (!target) {
         return;
     }
-    IQuestions* questions = pair.services().questions;
-    const auto refuse = [questions] {
-        if (questions) {
-            questions->MsgBox(InvalidDestinationMessage(), MsgButtons::Ok, MsgIcon::Exclamation,
-                              kDropTitle);
-        }
+    IQuestions& questions = pair.services().questions;
+    const auto refuse = [&questions] {
+        questions.MsgBox(InvalidDestinationMessage(), MsgButtons::Ok, MsgIcon::Exclamation,
+                         kDropTitle);
     };
     if (!state.gPaneListed[targetIndex]) {
         refuse();

@@ -19,14 +19,12 @@ PaneEdits::PaneEdits(FilePane& pane)
     : QObject(&pane), m_pane(pane), m_renameBox(new RenameBox(pane)) {}
 
 bool PaneEdits::CommandsRefused() const {
-    return PanesState::Instance().gTransferRunning || m_pane.Pair().Busy() ||
-           PanesState::Instance().gRenaming;
+    const PanePair& pair = m_pane.Pair();
+    return pair.gTransferRunning || pair.Busy() || pair.gRenaming;
 }
 
 void PaneEdits::ShowMessage(const QString& text) const {
-    if (IQuestions* questions = m_pane.Pair().services().questions) {
-        questions->MsgBox(text, MsgButtons::Ok, MsgIcon::None, kAppTitle);
-    }
+    m_pane.Pair().services().questions.MsgBox(text, MsgButtons::Ok, MsgIcon::None, kAppTitle);
 }
 
 // --- Rename ---
@@ -154,7 +152,7 @@ void PaneEdits::menuSupprAccentsFileName_Click() {
     PanePair& pair = m_pane.Pair();
     FilePane* pane = &m_pane;
     AccentRemovalContext ctx;
-    ctx.questions = pair.services().questions;
+    ctx.questions = &pair.services().questions;
     ctx.setPanesEnabled = [&pair](bool enable) { pair.SetPanesEnabled(enable, 0); };
     // The run does not yield: the grid shows the visible rows as the last
     // repaint leaves them, so each rename only asks for one, done once the

@@ -22,13 +22,13 @@ const QString PaneFileCommands::kPasteRefusedTitle = QStringLiteral("Tandemo : C
 PaneFileCommands::PaneFileCommands(FilePane& pane, TransferRunner& transfers)
     : QObject(&pane), m_pane(pane), m_transfers(transfers) {}
 
-bool PaneFileCommands::Blocked() const {
-    return !m_pane.Pair().MayStart(PanePair::Command::JobOrRows);
+bool PaneFileCommands::Blocked(bool startsJob) const {
+    return !m_pane.Pair().MayStart(startsJob ? PanePair::Command::Job : PanePair::Command::Rows);
 }
 
 void PaneFileCommands::FillPasteList(PasteAction action, int first, int last, bool onlyChecked,
                                      const QString& folder) {
-    if (Blocked()) {
+    if (Blocked(false)) {
         return;
     }
     TransferRunner& transfers = m_transfers;
@@ -39,7 +39,7 @@ void PaneFileCommands::FillPasteList(PasteAction action, int first, int last, bo
 }
 
 void PaneFileCommands::DeleteRows(int first, int last, bool onlyChecked, const QString& folder) {
-    if (Blocked() || first == 0 || last == 0) {
+    if (Blocked(true) || first == 0 || last == 0) {
         return;
     }
     FillPasteList(paDelete, first, last, onlyChecked, folder);
@@ -117,7 +117,7 @@ void PaneFileCommands::menuPaste_Click() {
     PanePair& pair = m_pane.Pair();
     TransferRunner& transfers = m_transfers;
     const PasteList& list = transfers.List();
-    if (Blocked() || !m_pane.Menu().menuPaste->isEnabled() || list.Count() < 1 ||
+    if (Blocked(true) || !m_pane.Menu().menuPaste->isEnabled() || list.Count() < 1 ||
         !PanesState::Instance().gPaneListed[m_pane.Index()]) {
         return;
     }
@@ -125,10 +125,8 @@ void PaneFileCommands::menuPaste_Click() {
     // A move never goes into its own source or below a listed folder, and no
     // transfer goes to an empty or relative destination.
     if (!MoveDestinationAllowed(list, destination)) {
-        if (IQuestions* questions = pair.services().questions) {
-            questions->MsgBox(InvalidDestinationMessage(), MsgButtons::Ok, MsgIcon::Exclamation,
-                              kPasteRefusedTitle);
-        }
+        pair.services().questions.MsgBox(InvalidDestinationMessage(), MsgButtons::Ok,
+                                         MsgIcon::Exclamation, kPasteRefusedTitle);
         return;
     }
     const QString result = transfers.Run(destination);

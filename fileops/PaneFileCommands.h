@@ -17,7 +17,8 @@ class TransferRunner;
 // copier". Each hangs on its entry of the grid menu, which the key table
 // triggers too. None acts
 // while the panes are busy; those that write the list or start a transfer do
-// nothing while a transfer runs.
+// nothing while a transfer runs, and those that start a transfer nothing
+// while the saved list is written.
 class PaneFileCommands : public QObject {
     Q_OBJECT
 public:
@@ -62,8 +63,10 @@ private:
     std::optional<RowRange> RangeOf(Rows rows) const;
     void ListRows(Rows rows, PasteAction action);
     void DeleteRowsOf(Rows rows);
-    // A job runs, or a transfer runs: nothing writes the list or starts one.
-    bool Blocked() const;
+    // A job runs, or a transfer runs: nothing writes the list or starts one;
+    // `startsJob` (a delete or a paste starts a transfer): nor while the
+    // saved list is written.
+    bool Blocked(bool startsJob) const;
 
     FilePane& m_pane;
     TransferRunner& m_transfers;

@@ -51,7 +51,7 @@ void RenameBox::BeginRename() {
     m_folder = grid.TextMatrix(row, colFolder);
     m_name = name;
     RefusedChar.clear();
-    PanesState::Instance().gRenaming = true;
+    m_pane.Pair().gRenaming = true;
     m_pane.Pair().SetPanesEnabled(false, 0);
     box->show();
     box->raise();
@@ -70,7 +70,7 @@ void RenameBox::EndRename(bool& commit) {
     }
     if (commit) {
         const RenameResult result =
-            CommitRename(m_folder, m_name, typed, m_pane.Pair().services().questions);
+            CommitRename(m_folder, m_name, typed, &m_pane.Pair().services().questions);
         GridModel& grid = m_pane.Grid();
         // The row still shows the item it was opened on (nothing can change
         // the rows while both panes are busy; checked all the same).
@@ -87,7 +87,7 @@ void RenameBox::EndRename(bool& commit) {
     RefusedChar.clear();
     box->hide();
     m_pane.Pair().SetPanesEnabled(true, 0);
-    PanesState::Instance().gRenaming = false;
+    m_pane.Pair().gRenaming = false;
     m_pane.MSHFlexGrid->setFocus(Qt::OtherFocusReason);
 }
 
@@ -102,9 +102,8 @@ void RenameBox::txtSaisie_KeyPress(int code) {
     }
     if (code > 0 && code <= 0xFFFF && IsRefusedChar(QChar(char16_t(code)))) {
         RefusedChar = QChar(char16_t(code));
-        if (IQuestions* questions = m_pane.Pair().services().questions) {
-            questions->MsgBox(RefusedCharsMessage(), MsgButtons::Ok, MsgIcon::None, kAppTitle);
-        }
+        m_pane.Pair().services().questions.MsgBox(RefusedCharsMessage(), MsgButtons::Ok,
+                                                  MsgIcon::None, kAppTitle);
     }
 }
 

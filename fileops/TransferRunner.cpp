@@ -2,16 +2,15 @@
 
 #include <QCheckBox>
 
+#include "common/Questions.h"
 #include "common/Services.h"
 #include "fileops/PasteList.h"
 #include "fileops/TransferEngine.h"
 #include "fileops/frmCopy.h"
 #include "fileops/frmViewPaste.h"
-#include "fileops/myMsgBox.h"
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
 #include "panes/PanePair.h"
-#include "panes/PanesState.h"
 #include "panes/ToolsFrame.h"
 
 namespace tandemo {
@@ -36,20 +35,20 @@ frmViewPaste& TransferRunner::PasteListWindow() {
 }
 
 bool TransferRunner::Running() const {
-    return PanesState::Instance().gTransferRunning;
+    return m_pair.gTransferRunning;
 }
 
 QString TransferRunner::Run(const QString& destination) {
     const Services& s = m_pair.services();
-    if (Running() || !s.questions || !s.myMsgBox || !s.yield) {
+    if (Running()) {
         return QString();
     }
     frmCopy& window = ProgressWindow();
-    const TransferContext context{m_list,      window.State, *this,   *s.questions,
-                                  *s.myMsgBox, s.clock,      *s.yield};
-    PanesState::Instance().gTransferRunning = true;
+    const TransferContext context{m_list,     window.State, *this,  s.questions,
+                                  s.myMsgBox, s.clock,      s.yield};
+    m_pair.gTransferRunning = true;
     const QString result = CollerLesFichiers(destination, context);
-    PanesState::Instance().gTransferRunning = false;
+    m_pair.gTransferRunning = false;
     Q_EMIT Ended();
     return result;
 }
@@ -63,9 +62,7 @@ void TransferRunner::CancelForClose() {
     window.State.CopyCancel = 1;
     window.State.Paused = false;
     m_pair.RequestStop();  // a folder walk under way stops early too
-    if (auto* box = dynamic_cast<myMsgBox*>(m_pair.services().myMsgBox)) {
-        box->Abort();
-    }
+    m_pair.services().myMsgBox.Abort();
 }
 
 void TransferRunner::SetPasteEnabled(bool enabled) {

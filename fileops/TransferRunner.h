@@ -15,7 +15,7 @@ class frmViewPaste;
 
 // Runs the transfer engine for both panes: the one progress window, the
 // paste-list window, and what the engine asks of the panes (the host). Every
-// transfer of the program goes through Run, which sets gTransferRunning
+// transfer of the program goes through Run, which sets the panes' gTransferRunning
 // around the engine, so that no command rewrites the paste list or starts a
 // second transfer while one runs.
 class TransferRunner : public QObject, public ITransferHost {
@@ -27,7 +27,7 @@ public:
     PasteList& List() const { return m_list; }
 
     // Carries out the paste list into `destination` and returns the result
-    // text; "" without running when a transfer already runs or a seam is missing.
+    // text; "" without running when a transfer already runs.
     QString Run(const QString& destination);
     bool Running() const;
 

@@ -32,7 +32,7 @@ public:
                      const std::array<QString, 5>& captions = {}) override;
 
     // Ends a waiting question as "Annuler" (the main window closes).
-    void Abort();
+    void Abort() override;
     bool Waiting() const { return gMsgBoxAnswer == answerPending; }
 
     // A button clicked: its index is the answer.

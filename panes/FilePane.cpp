@@ -259,8 +259,7 @@ void FilePane::TimerResize_Timer() {
             if (pane)
                 pane->GridPictures()->PaintVisibleRowIcons(true);
         }
-        if (m_pair.services().yield)
-            m_pair.services().yield->Force();
+        m_pair.services().yield.Force();
     }
 }
 
@@ -307,7 +306,7 @@ void FilePane::Rechercher() {
     FilePane* bottom = m_pair.frmBottom2();
     PanesState& state = PanesState::Instance();
     // One job at a time: a listing never starts inside another job.
-    if (m_pair.Busy()) {
+    if (m_pair.Busy() || m_pair.SideJobRunning()) {
         return;
     }
     m_pair.JobStarted();
@@ -322,8 +321,8 @@ void FilePane::Rechercher() {
 
     const Services& services = m_pair.services();
     ListingContext ctx(services.clock);
-    ctx.questions = services.questions;
-    ctx.yield = services.yield;
+    ctx.questions = &services.questions;
+    ctx.yield = &services.yield;
     ctx.stopRequested = &bottom->StopRequested;
     ctx.setStatus = [top](const QString& text) { top->FrameReplace->labMessage->setText(text); };
     ctx.hideStop = [bottom] { bottom->cmdStop->hide(); };

@@ -128,7 +128,7 @@ void GridInput::MSHFlexGrid_Click() {
 
 void GridInput::HeaderClick(int column) {
     PanePair& pair = m_pane.Pair();
-    if (!pair.MayStart(PanePair::Command::JobOrRows)) {
+    if (!pair.MayStart(PanePair::Command::Job)) {
         return;
     }
     FilePane* bottom = pair.frmBottom2();
@@ -160,8 +160,8 @@ SortContext GridInput::MakeSortContext() {
     FilePane* bottom = pair.frmBottom2();
     const Services& services = pair.services();
     SortContext ctx;
-    ctx.questions = services.questions;
-    ctx.yield = services.yield;
+    ctx.questions = &services.questions;
+    ctx.yield = &services.yield;
     ctx.stopRequested = bottom ? &bottom->StopRequested : nullptr;
     PanePair* pairPtr = &pair;
     ctx.setPanesEnabled = [pairPtr](bool enable) { pairPtr->SetPanesEnabled(enable, 1); };
@@ -208,7 +208,7 @@ void GridInput::OpenCurrentRow() {
     }
     const QString path = RowPath(grid, r);
     if (grid.TextMatrix(r, colAttr).startsWith(QLatin1Char('D'))) {
-        if (!pair.MayStart(PanePair::Command::JobOrRows)) {
+        if (!pair.MayStart(PanePair::Command::Job)) {
             return;
         }
         m_pane.TxtPath->setText(path);
@@ -216,9 +216,7 @@ void GridInput::OpenCurrentRow() {
         m_pane.Rechercher();
         return;
     }
-    if (IShellOpener* opener = pair.services().opener) {
-        opener->Open(path);
-    }
+    pair.services().opener.Open(path);
 }
 
 // --- Keys ---

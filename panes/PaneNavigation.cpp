@@ -30,7 +30,7 @@ PaneNavigation::PaneNavigation(FilePane& pane) : QObject(&pane), m_pane(pane) {
 }
 
 bool PaneNavigation::Refused() const {
-    return !m_pane.Pair().MayStart(PanePair::Command::JobOrRows);
+    return !m_pane.Pair().MayStart(PanePair::Command::Job);
 }
 
 bool PaneNavigation::FolderMode() const {

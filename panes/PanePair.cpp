@@ -5,7 +5,6 @@
 #include "panes/FilePane.h"
 #include "panes/GridView.h"
 #include "panes/PaneImages.h"
-#include "panes/PanesState.h"
 #include "panes/ToolsFrame.h"
 #include "shelltree/FolderTree.h"
 
@@ -26,7 +25,13 @@ void PanePair::ForgetPane(const FilePane* pane) {
 }
 
 void PanePair::JobEnded() {
-    if (m_jobsRunning > 0 && --m_jobsRunning == 0) {
+    if (m_jobsRunning > 0 && --m_jobsRunning == 0 && JobsRunning() == 0) {
+        Q_EMIT AllJobsEnded();
+    }
+}
+
+void PanePair::SideJobEnded() {
+    if (m_sideJobsRunning > 0 && --m_sideJobsRunning == 0 && JobsRunning() == 0) {
         Q_EMIT AllJobsEnded();
     }
 }
@@ -35,7 +40,16 @@ bool PanePair::MayStart(Command command) const {
     if (Busy()) {
         return false;
     }
-    return command == Command::Any || !PanesState::Instance().gTransferRunning;
+    const bool transfer = gTransferRunning;
+    switch (command) {
+        case Command::Any:
+            return true;
+        case Command::Rows:
+            return !transfer;
+        case Command::Job:
+            return !transfer && !SideJobRunning();
+    }
+    return false;
 }
 
 void PanePair::RequestStop() {
@@ -74,7 +88,7 @@ void PanePair::SetPanesEnabled(bool enable, int progressBar) {
         m_focusBeforeBusy = inPanes(focus) ? focus : nullptr;
     }
     m_panesBusy = !enable;
-    const bool renaming = PanesState::Instance().gRenaming;
+    const bool renaming = gRenaming;
     ToolsFrame* tools = m_top->FrameReplace;
     tools->PictureParcourir->setVisible(!enable);
     if (!enable && !renaming) {

@@ -43,28 +43,44 @@ public:
 
     // Jobs that run inside a handler: the main window waits for them before it
     // closes (it asks them to stop).
-    int JobsRunning() const { return m_jobsRunning; }
-    // A job runs (listing, sort, find, replace, compare, save): only Stop acts,
+    int JobsRunning() const { return m_jobsRunning + m_sideJobsRunning; }
+    // A job runs (listing, sort, find, replace, compare): only Stop acts,
     // and every command refuses to start.
     bool Busy() const { return m_jobsRunning > 0; }
     void JobStarted() { ++m_jobsRunning; }
     void JobEnded();
+    // A side job runs (the saved list is written): it leaves the panes as they
+    // are (the top pane is disabled while the list is saved, the bottom pane
+    // stays usable), and only the commands that would start a second job
+    // inside its yields refuse to start.
+    bool SideJobRunning() const { return m_sideJobsRunning > 0; }
+    void SideJobStarted() { ++m_sideJobsRunning; }
+    void SideJobEnded();
 
     // What a command is, for the guard below.
     enum class Command {
-        Any,        // refused only while a job runs (check marks, opening a file row)
-        JobOrRows,  // starts a job or changes rows: also refused while a transfer runs
+        Any,   // refused only while a job runs (check marks, opening a file row)
+        Rows,  // changes rows or rewrites the paste list: also refused while a
+               // transfer runs
+        Job,   // starts a job (a listing, a sort, a transfer, a tool): also
+               // refused while a transfer or a side job runs
     };
     // The one guard every command of the panes asks before it starts: while a
-    // job runs only Stop acts, and while a transfer runs nothing starts a job
-    // or changes rows.
+    // job runs only Stop acts, while a transfer runs nothing starts a job or
+    // changes rows, and while a side job runs nothing starts a job.
     bool MayStart(Command command) const;
     void RequestStop();
 
-    // Hidden work lists held by the top pane for both panes.
-    QStringList List2;           // folder queue of the listing
-    QStringList lstTemp;         // work list of the sort
-    QStringList lstDirToRemove;  // folders to remove after a move or delete
+    // Hidden work list held by the top pane for both panes: the folder queue
+    // of the listing, the error list of the find and the replace.
+    QStringList List2;
+
+    // Set by the file operations through the panes:
+    // A transfer runs: the commands that start a job or change rows do nothing.
+    bool gTransferRunning = false;
+    // A rename box is open: the busy switch then runs no busy animation and
+    // shows no Stop button, and no other edit starts.
+    bool gRenaming = false;
 
 Q_SIGNALS:
     void AllJobsEnded();
@@ -77,6 +93,7 @@ private:
     FilePane* m_bottom = nullptr;
     PaneImages* m_images = nullptr;
     int m_jobsRunning = 0;
+    int m_sideJobsRunning = 0;
     QPointer<QWidget> m_focusBeforeBusy;  // the focused control of a pane when it became busy
     bool m_panesBusy = false;
 };

@@ -11,10 +11,6 @@ struct PanesState {
     std::array<bool, 2> gPaneListed{};  // per pane index: the last listing succeeded
     int gSortColumn = 0;                // the last sorted column (0 at start)
     bool gSortAscending = false;        // the next sort direction (descending at start)
-    bool gTransferRunning = false;      // a transfer runs: job commands do nothing
-    // A rename box is open (the file operations set it): the busy switch then
-    // runs no busy animation and shows no Stop button.
-    bool gRenaming = false;
 
     static PanesState& Instance() {
         static PanesState state;

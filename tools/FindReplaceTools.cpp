@@ -24,34 +24,6 @@
 
 namespace tandemo {
 
-namespace {
-
-// The attribute question through the plain message boxes, for a program
-// that has no five-button box: Oui, Non and Annuler.
-class QuestionsAsMyMsgBox final : public IMyMsgBox {
-public:
-    explicit QuestionsAsMyMsgBox(IQuestions* questions) : m_questions(questions) {}
-    int ShowMyMsgBox(const QString& message, const QString& title,
-                     const std::array<QString, 5>&) override {
-        if (!m_questions) {
-            return answerCancel;
-        }
-        switch (m_questions->MsgBox(message, MsgButtons::YesNoCancel, MsgIcon::Question, title)) {
-            case MsgAnswer::Yes:
-                return answerYes;
-            case MsgAnswer::No:
-                return answerNo;
-            default:
-                return answerCancel;
-        }
-    }
-
-private:
-    IQuestions* m_questions;
-};
-
-}  // namespace
-
 FindReplaceTools::FindReplaceTools(PanePair& pair, QString programDir, ToolFiles* files)
     : QObject(&pair),
       m_pair(pair),
@@ -87,14 +59,10 @@ FindReplaceTools::~FindReplaceTools() {
 }
 
 void FindReplaceTools::cmdViewReplace_Click() {
-    if (!m_pair.MayStart(PanePair::Command::JobOrRows)) {
+    if (!m_pair.MayStart(PanePair::Command::Job)) {
         return;
     }
-    IQuestions* questions = m_pair.services().questions;
-    if (!questions) {
-        return;
-    }
-    const MsgAnswer answer = questions->MsgBox(
+    const MsgAnswer answer = m_pair.services().questions.MsgBox(
         QStringLiteral("Rechercher dans la liste les fichiers contenant le(s) texte(s) :\n\n\n"
                        "Voulez-vous cocher les fichiers trouvés en même temps ?\n\n"
                        "(les fichiers trouvés seront marqués en vert)"),
@@ -129,7 +97,7 @@ void FindReplaceTools::ViewFilesContaining(bool check) {
     GridModel& grid = m_top.Grid();
     StartJob(EntryRowCount(grid));
     ToolsRunHooks hooks(m_pair.services().clock);
-    hooks.yield = m_pair.services().yield;
+    hooks.yield = &m_pair.services().yield;
     hooks.stopRequested = &bottom->StopRequested;
     hooks.setProgress = [this](int row) { m_top.VokProgressBar1->setValue(row); };
     const TextSearchResult result =
@@ -146,7 +114,7 @@ void FindReplaceTools::ViewFilesContaining(bool check) {
 }
 
 void FindReplaceTools::cmdReplaceInFile_Click() {
-    if (m_pair.MayStart(PanePair::Command::JobOrRows)) {
+    if (m_pair.MayStart(PanePair::Command::Job)) {
         ReplaceInFiles();
     }
 }
@@ -157,15 +125,13 @@ void FindReplaceTools::ReplaceInFiles() {
     const Services& services = m_pair.services();
     StartJob(EntryRowCount(grid));
     ToolsRunHooks hooks(services.clock);
-    hooks.yield = services.yield;
+    hooks.yield = &services.yield;
     hooks.stopRequested = &bottom->StopRequested;
     hooks.setProgress = [this](int row) { m_top.VokProgressBar1->setValue(row); };
-    QuestionsAsMyMsgBox fallbackBox(services.questions);
-    IMyMsgBox& box = services.myMsgBox ? *services.myMsgBox : fallbackBox;
     const ToolsFramePairs* pairs = m_pairs;
     const ReplaceResult result = tandemo::ReplaceInFiles(
-        grid, pairs->SearchTexts(), pairs->ReplacementTexts(), m_top.TxtPath->text(), hooks, box,
-        services.questions, m_pair.List2, *m_files);
+        grid, pairs->SearchTexts(), pairs->ReplacementTexts(), m_top.TxtPath->text(), hooks,
+        services.myMsgBox, &services.questions, m_pair.List2, *m_files);
     m_top.VokProgressBar1->hide();
     if (result.backupFolder.isEmpty()) {
         bottom->StopRequested = false;
@@ -179,14 +145,12 @@ void FindReplaceTools::ReplaceInFiles() {
     m_pair.SetPanesEnabled(true, 1);
     m_pairs->SetReplaceEnabled(result.rewritten > 0);
     ShowErrorList(kReplaceErrorsHeading);
-    if (services.questions &&
-        services.questions->MsgBox(
-            QStringLiteral("Les fichiers originaux ont été copiés dans :\n") + result.backupFolder +
-                QStringLiteral("\n\nVoulez-vous voir ce dossier ?"),
-            MsgButtons::YesNo, MsgIcon::Information,
-            QStringLiteral("Remplacements effectués")) == MsgAnswer::Yes &&
-        services.opener) {
-        services.opener->Open(result.backupFolder);
+    if (services.questions.MsgBox(QStringLiteral("Les fichiers originaux ont été copiés dans :\n") +
+                                      result.backupFolder +
+                                      QStringLiteral("\n\nVoulez-vous voir ce dossier ?"),
+                                  MsgButtons::YesNo, MsgIcon::Information,
+                                  QStringLiteral("Remplacements effectués")) == MsgAnswer::Yes) {
+        services.opener.Open(result.backupFolder);
     }
     m_pair.JobEnded();
 }

@@ -33,7 +33,7 @@ PaneCompare::PaneCompare(FilePane& top) : QObject(&top), m_top(top) {
 
 bool PaneCompare::MayStart() const {
     const PanePair& pair = m_top.Pair();
-    return pair.MayStart(PanePair::Command::JobOrRows) && pair.frmBottom2();
+    return pair.MayStart(PanePair::Command::Job) && pair.frmBottom2();
 }
 
 void PaneCompare::cmdCmp_Click() {
@@ -43,10 +43,9 @@ void PaneCompare::cmdCmp_Click() {
     FilePane* bottom = m_top.Pair().frmBottom2();
     // The texts as typed, compared exactly: not the folders they name.
     if (m_top.TxtPath->text() == bottom->TxtPath->text()) {
-        IQuestions* questions = m_top.Pair().services().questions;
-        if (!questions ||
-            questions->MsgBox(kSameFolderText, MsgButtons::YesNo, MsgIcon::Exclamation,
-                              kSameFolderTitle) != MsgAnswer::Yes) {
+        if (m_top.Pair().services().questions.MsgBox(kSameFolderText, MsgButtons::YesNo,
+                                                     MsgIcon::Exclamation,
+                                                     kSameFolderTitle) != MsgAnswer::Yes) {
             return;
         }
     }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "tools/FileDialogIcons.h"
+
 class QWidget;
 
 namespace tandemo {
@@ -18,7 +20,8 @@ public:
                                     const QString& defaultSuffix) = 0;
 };
 
-// The program's save dialog, in French, opening where the previous choice was.
+// The program's save dialog, in French whatever the machine's locale, opening
+// where the previous choice was; it reads no file to show its list.
 class SaveFileDialog final : public ISaveFileDialog {
 public:
     QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter,
@@ -26,6 +29,7 @@ public:
 
 private:
     QString m_lastChoice;  // the path chosen last, empty before the first choice
+    FileDialogIcons m_icons;
 };
 
 }  // namespace tandemo

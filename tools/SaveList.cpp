@@ -25,19 +25,17 @@ SaveList::SaveList(FilePane& top, ISaveFileDialog& dialog)
 SaveList::~SaveList() = default;
 
 bool SaveList::MayStart() const {
-    return m_top.Pair().MayStart(PanePair::Command::JobOrRows);
+    return m_top.Pair().MayStart(PanePair::Command::Job);
 }
 
 void SaveList::menuSaveList_Click() {
     if (!MayStart()) {
         return;
     }
-    IQuestions* questions = m_top.Pair().services().questions;
     if (GridListIsEmpty(m_top.Grid())) {
-        if (questions) {
-            questions->MsgBox(QStringLiteral("La liste est vide.\n\nIl n'y a rien à enregistrer"),
-                              MsgButtons::Ok, MsgIcon::None, kAppTitle);
-        }
+        m_top.Pair().services().questions.MsgBox(
+            QStringLiteral("La liste est vide.\n\nIl n'y a rien à enregistrer"), MsgButtons::Ok,
+            MsgIcon::None, kAppTitle);
         return;
     }
     const QString path = AskFile();
@@ -56,7 +54,7 @@ void SaveList::menuSaveList_Click() {
 }
 
 QString SaveList::AskFile() {
-    IQuestions* questions = m_top.Pair().services().questions;
+    IQuestions& questions = m_top.Pair().services().questions;
     for (;;) {
         const QString path = m_dialog.GetSaveFileName(
             &m_top, QStringLiteral("Enregistrer la liste de recherche sous..."),
@@ -68,13 +66,12 @@ QString SaveList::AskFile() {
         if (!EntryExists(path)) {
             return path;
         }
-        if (questions &&
-            questions->MsgBox(QStringLiteral("Le fichier ") + SplitPath(path).name +
-                                  QStringLiteral(" existe déjà !\n\nVoulez-vous remplacer le "
-                                                 "fichier existant ?"),
-                              MsgButtons::YesNo, MsgIcon::Exclamation,
-                              QStringLiteral("Confirmer l'écrasement d'un fichier")) ==
-                MsgAnswer::Yes) {
+        if (questions.MsgBox(QStringLiteral("Le fichier ") + SplitPath(path).name +
+                                 QStringLiteral(" existe déjà !\n\nVoulez-vous remplacer le "
+                                                "fichier existant ?"),
+                             MsgButtons::YesNo, MsgIcon::Exclamation,
+                             QStringLiteral("Confirmer l'écrasement d'un fichier")) ==
+            MsgAnswer::Yes) {
             return path;
         }
     }
@@ -83,13 +80,15 @@ QString SaveList::AskFile() {
 void SaveList::EnregistrerListeFile() {
     GridModel& grid = m_top.Grid();
     frmSaveList* window = m_window.get();
-    if (!window || GridListIsEmpty(grid)) {
+    // Ok starts no writing inside another job or a transfer.
+    if (!window || !MayStart() || GridListIsEmpty(grid)) {
         return;
     }
     PanePair& pair = m_top.Pair();
     const Services& services = pair.services();
-    // The main window waits for the writing before it closes.
-    pair.JobStarted();
+    // The main window waits for the writing before it closes; the bottom pane
+    // stays usable meanwhile (the top pane is disabled while the window shows).
+    pair.SideJobStarted();
     window->Montrer(false);
 
     // A listing may replace the rows while events run (the top pane is given
@@ -102,7 +101,7 @@ void SaveList::EnregistrerListeFile() {
         connect(&grid, &QAbstractItemModel::rowsAboutToBeInserted, this, markChanged)};
 
     ListWriteContext ctx;
-    ctx.yield = services.yield;
+    ctx.yield = &services.yield;
     QProgressBar* bar = window->VokProgressBar1;
     ctx.setProgress = [bar](int value, int maximum) {
         bar->setRange(0, maximum);
@@ -119,25 +118,21 @@ void SaveList::EnregistrerListeFile() {
         disconnect(watch);
     }
 
-    if (services.questions) {
-        if (!result.ok()) {
-            services.questions->MsgBox(ListWriteFailureText(path, result), MsgButtons::Ok,
-                                       MsgIcon::Exclamation, kAppTitle);
-        } else if (services.questions->MsgBox(
-                       QStringLiteral("La liste a été enregistrée avec succès\n\nVoulez voir ce "
-                                      "fichier ?"),
-                       MsgButtons::YesNo, MsgIcon::Information,
-                       QStringLiteral("Enregistrement de la liste des fichiers")) ==
-                       MsgAnswer::Yes &&
-                   services.opener) {
-            services.opener->Open(path);
-        }
+    if (!result.ok()) {
+        services.questions.MsgBox(ListWriteFailureText(path, result), MsgButtons::Ok,
+                                  MsgIcon::Exclamation, kAppTitle);
+    } else if (services.questions.MsgBox(
+                   QStringLiteral("La liste a été enregistrée avec succès\n\nVoulez voir ce "
+                                  "fichier ?"),
+                   MsgButtons::YesNo, MsgIcon::Information,
+                   QStringLiteral("Enregistrement de la liste des fichiers")) == MsgAnswer::Yes) {
+        services.opener.Open(path);
     }
     window->Montrer(true);
     window->hide();
     m_top.setEnabled(true);
     m_top.show();
-    pair.JobEnded();
+    pair.SideJobEnded();
 }
 
 }  // namespace tandemo

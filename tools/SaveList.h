@@ -20,7 +20,8 @@ public:
     ~SaveList() override;
 
     void menuSaveList_Click();
-    // The options window's Ok: writes the file named in its label.
+    // The options window's Ok: writes the file named in its label (nothing
+    // while a job or a transfer runs).
     void EnregistrerListeFile();
 
     // The options window; nullptr until its first display.

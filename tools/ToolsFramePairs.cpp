@@ -61,10 +61,9 @@ void ToolsFramePairs::cmbReplace_Change(int index) {
     // The search list's last item is the sentinel, never a pair's text.
     const int pairs = m_top.FrameReplace->cmbReplace[0]->count() - 1;
     if (ReplacePairIndex < 0 || ReplacePairIndex >= pairs || ReplacePairIndex >= list->count()) {
-        if (IQuestions* questions = m_top.Pair().services().questions) {
-            questions->MsgBox(QStringLiteral("Erreur : veuillez resélectionner dans la liste"),
-                              MsgButtons::Ok, MsgIcon::None, kAppTitle);
-        }
+        m_top.Pair().services().questions.MsgBox(
+            QStringLiteral("Erreur : veuillez resélectionner dans la liste"), MsgButtons::Ok,
+            MsgIcon::None, kAppTitle);
         state.gEventsEnabled = true;
         return;
     }

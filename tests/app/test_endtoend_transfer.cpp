@@ -140,8 +140,7 @@ private Q_SLOTS:
         fakes.myMsgBox.script = {answerYes};  // replace the old one
         bool closeAsked = false;
         fakes.yield.onYield = [&] {
-            if (!closeAsked && PanesState::Instance().gTransferRunning &&
-                !fakes.myMsgBox.asked.empty()) {
+            if (!closeAsked && w.window->Pair().gTransferRunning && !fakes.myMsgBox.asked.empty()) {
                 closeAsked = true;
                 QVERIFY(!w.window->close());  // refused while the transfer runs
             }
@@ -154,7 +153,28 @@ private Q_SLOTS:
         QCOMPARE(Files(w.dst), QStringList{"big.bin"});
         QCOMPARE(Read(w.src + "/big.bin").size(), big.size());
         QTRY_VERIFY(!w.window->isVisible());
-        QVERIFY(!PanesState::Instance().gTransferRunning);
+        QVERIFY(!w.window->Pair().gTransferRunning);
+    }
+
+    // Closed while the overwrite question waits: the question ends as
+    // "Annuler" through its seam, the run ends cancelled, the window closes.
+    void closingWhileTheQuestionWaitsEndsIt() {
+        FakeServices fakes;
+        Window w(fakes.services());
+        MakeFile(w.src + "/a.txt", "new");
+        MakeFile(w.dst + "/a.txt", "old");
+        TypeFolder(w.top(), w.src);
+        TypeFolder(w.bottom(), w.dst);
+        GridView* view = w.top()->MSHFlexGrid;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellCenter(view, 1));
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        fakes.myMsgBox.script = {answerYes};  // what the user would have answered
+        fakes.myMsgBox.onAsk = [&] { QVERIFY(!w.window->close()); };
+        QTest::keyClick(w.bottom()->MSHFlexGrid, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(fakes.myMsgBox.aborted, 1);
+        QCOMPARE(w.bottom()->StatusBar1->Panel(4), QStringLiteral("Action Annulée"));
+        QCOMPARE(Read(w.dst + "/a.txt"), QByteArray("old"));
+        QTRY_VERIFY(!w.window->isVisible());
     }
 
     void closingDuringAFolderWalkStopsItAndClosesAfterwards() {
@@ -187,9 +207,8 @@ private Q_SLOTS:
     void closingDuringAQuestionAnswersAnnulerAndClosesAfterwards() {
         FakeServices fakes;
         myMsgBox box;
-        Services services = fakes.services();
-        services.myMsgBox = &box;
-        Window w(services);
+        Window w(
+            Services{fakes.questions, fakes.clock, fakes.yield, fakes.opener, fakes.launcher, box});
         MakeFile(w.src + "/a.txt", "new");
         MakeFile(w.src + "/b.txt", "bee");
         MakeFile(w.dst + "/a.txt", "old");

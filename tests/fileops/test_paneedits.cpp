@@ -171,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(f->fakes.questions.asked.size(), size_t(2));
         QCOMPARE(p.Grid().Rows(), rows);
         QVERIFY(!p.txtSaisie->isVisible());
-        QVERIFY(!PanesState::Instance().gRenaming);
+        QVERIFY(!p.Pair().gRenaming);
     }
 
     void nothingWithoutAListing() {
@@ -307,7 +307,7 @@ private Q_SLOTS:
         const QStringList before = Entries(m_dir);
         const int rows = p.Grid().Rows();
         f->fakes.questions.defaultAnswer = MsgAnswer::Yes;
-        PanesState::Instance().gTransferRunning = true;
+        p.Pair().gTransferRunning = true;
         QTest::keyClick(p.MSHFlexGrid, Qt::Key_F2);
         p.Menu().menuRename->setEnabled(true);
         p.Menu().menuRename->trigger();
@@ -321,7 +321,7 @@ private Q_SLOTS:
         QCOMPARE(p.Grid().Rows(), rows);
         QCOMPARE(int(Mode(m_dir + "a.txt")), 0644);
         QVERIFY(f->fakes.questions.asked.empty());
-        PanesState::Instance().gTransferRunning = false;
+        p.Pair().gTransferRunning = false;
         p.Menu().menuNewLink->trigger();
         QCOMPARE(Entries(m_dir).size(), before.size() + 1);
     }

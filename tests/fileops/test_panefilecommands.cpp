@@ -61,7 +61,7 @@ private Q_SLOTS:
         // A copy keeps its list for another paste.
         QCOMPARE(List().Item(plOperation), QStringLiteral("Copy"));
         QVERIFY(f.top->Menu().menuPaste->isEnabled());
-        QVERIFY(!PanesState::Instance().gTransferRunning);
+        QVERIFY(!f.pair.gTransferRunning);
     }
 
     // The commands that the file operations attach to the grid menu, chosen
@@ -132,7 +132,7 @@ private Q_SLOTS:
 
         QStringList captions;  // the pause button while the next run yields
         f.fakes.yield.onYield = [&] {
-            if (!PanesState::Instance().gTransferRunning)
+            if (!f.pair.gTransferRunning)
                 return;
             captions << window.cmdPause->text();
             if (window.State.Paused)  // held: let it go, so the test ends
@@ -182,7 +182,7 @@ private Q_SLOTS:
         frmCopy& window = f.ops.Transfers().ProgressWindow();
         bool seen = false;
         f.fakes.yield.onYield = [&] {
-            if (seen || !PanesState::Instance().gTransferRunning)
+            if (seen || !f.pair.gTransferRunning)
                 return;
             seen = true;
             QVERIFY(window.isVisible());
@@ -281,7 +281,7 @@ private Q_SLOTS:
         if (why == 0)
             f.top->Menu().SetContentMenusEnabled(false);
         if (why == 1)
-            PanesState::Instance().gTransferRunning = true;
+            f.pair.gTransferRunning = true;
         if (why == 2)
             f.pair.JobStarted();
         f.Key(*f.top, Qt::Key_X, Qt::ControlModifier);
@@ -295,7 +295,60 @@ private Q_SLOTS:
         QCOMPARE(f.Files(f.dst), QStringList{});
         if (why == 2)
             f.pair.JobEnded();
-        PanesState::Instance().gTransferRunning = false;
+        f.pair.gTransferRunning = false;
+    }
+
+    // "Tout > Supprimer" sends every listed file to the trash.
+    void deleteAllFromTheMenu() {
+        FileOpsFixture f;
+        MakeFile(f.src + "/a.txt", "a");
+        MakeFile(f.src + "/b.txt", "b");
+        f.ListBoth();
+        GridView* grid = f.top->MSHFlexGrid;
+        const QStringList all{"Tout", "Supprimer"};
+        QCOMPARE(ChooseInPopup(
+                     [&] {
+                         QTest::mouseClick(grid->viewport(), Qt::RightButton, {},
+                                           CellCenter(grid, 1));
+                     },
+                     all),
+                 all);
+        QCOMPARE(f.Files(f.src), QStringList{});
+        QCOMPARE(f.top->Grid().RowData(0), 0);  // listed again
+        const QString info = HomeTrashFolder() + "/info/";
+        for (const QString& name : {"a.txt", "b.txt"}) {
+            bool recorded = false;
+            for (const QString& entry :
+                 QDir(info).entryList({name.left(1) + "*.trashinfo"}, QDir::Files)) {
+                recorded = recorded || f.Read(info + entry)
+                                           .contains("\nPath=" + QUrl::toPercentEncoding(
+                                                                     f.src + "/" + name, "/"));
+            }
+            QVERIFY2(recorded, qPrintable(name));
+        }
+    }
+
+    // While the saved list is written (a side job), the bottom pane still
+    // copies and cuts into the paste list, but pastes and deletes nothing: a
+    // transfer would run inside the writing. Once written, it pastes again.
+    void whileTheListIsWritten() {
+        FileOpsFixture f;
+        MakeFile(f.dst + "/b.txt", "b");
+        f.ListBoth();
+        f.pair.SideJobStarted();
+        f.ClickRow(*f.bottom, 1);
+        f.Key(*f.bottom, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(List().Items(), (QStringList{"Copy", f.dst + "/", "False", "1", "b.txt"}));
+        FileOpsFixture::List(*f.top, f.src);  // the bottom pane's list, pasted above
+        f.bottom->TxtPath->setText(f.src);
+        f.Key(*f.bottom, Qt::Key_V, Qt::ControlModifier);
+        f.ClickRow(*f.bottom, 1);
+        f.Key(*f.bottom, Qt::Key_Delete);
+        QCOMPARE(f.Files(f.src), QStringList{});
+        QCOMPARE(f.Files(f.dst), QStringList{"b.txt"});
+        f.pair.SideJobEnded();
+        f.Key(*f.bottom, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.Files(f.src), QStringList{"b.txt"});
     }
 
     void noSavedSelectionDoesNothing() {
@@ -398,7 +451,7 @@ private Q_SLOTS:
         bool asked = false;
         f.fakes.myMsgBox.onAsk = [&] {
             asked = true;
-            QVERIFY(PanesState::Instance().gTransferRunning);
+            QVERIFY(f.pair.gTransferRunning);
             const int b = f.RowOf(f.top->Grid(), "b.txt");
             f.ClickRow(*f.top, b);
             f.Key(*f.top, Qt::Key_X, Qt::ControlModifier);

@@ -84,7 +84,7 @@ private Q_SLOTS:
         QVERIFY(cell.width() > 0 && cell.height() > 0);
         QVERIFY(v->geometry().contains(cell.center()));
         // Both panes busy, without the animation or Stop.
-        QVERIFY(PanesState::Instance().gRenaming);
+        QVERIFY(p.Pair().gRenaming);
         QVERIFY(!f->top->MSHFlexGrid->isEnabled());
         QVERIFY(!p.MSHFlexGrid->isEnabled());
         QVERIFY(!p.TxtPath->isEnabled());
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QVERIFY(!Exists(m_dir + "a.txt"));
         QCOMPARE(p.Grid().TextMatrix(r, colName), QStringLiteral("Été b.txt"));
         QVERIFY(!box->isVisible());
-        QVERIFY(!PanesState::Instance().gRenaming);
+        QVERIFY(!p.Pair().gRenaming);
         QVERIFY(p.MSHFlexGrid->isEnabled());
         QVERIFY(f->top->MSHFlexGrid->isEnabled());
         QVERIFY(f->fakes.questions.asked.empty());
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QVERIFY(!Exists(m_dir + "b.txt"));
         QCOMPARE(p.Grid().TextMatrix(r, colName), QStringLiteral("a.txt"));
         QVERIFY(!p.txtSaisie->isVisible());
-        QVERIFY(!PanesState::Instance().gRenaming);
+        QVERIFY(!p.Pair().gRenaming);
         QVERIFY(p.MSHFlexGrid->isEnabled());
         QVERIFY(f->fakes.questions.asked.empty());
     }
@@ -288,7 +288,7 @@ private Q_SLOTS:
         QVERIFY(Exists(m_dir + onDisk));
         QCOMPARE(p.Grid().TextMatrix(r, colName), onDisk);
         QVERIFY(!p.txtSaisie->isVisible());
-        QVERIFY(!PanesState::Instance().gRenaming);
+        QVERIFY(!p.Pair().gRenaming);
     }
 
     void caseChangeTakesTheNextFreeName() {
@@ -318,7 +318,7 @@ private Q_SLOTS:
         QCOMPARE(p.Grid().TextMatrix(r, colName), QStringLiteral("a.txt"));
         QVERIFY(!Exists(m_dir + "b.txt"));
         QVERIFY(p.MSHFlexGrid->isEnabled());
-        QVERIFY(!PanesState::Instance().gRenaming);
+        QVERIFY(!p.Pair().gRenaming);
     }
 
     // The box renames the item it was opened on, even if the path box or the
@@ -353,11 +353,11 @@ private Q_SLOTS:
         const int trailing = p.Grid().RowData(0) + 1;
         p.Grid().SetRow(row < 0 ? trailing : row);
         p.Grid().SetRowSel(rowSel < 0 ? trailing : rowSel);
-        PanesState::Instance().gTransferRunning = transfer;
+        p.Pair().gTransferRunning = transfer;
         F2(p);
         f->Edits(p).menuRename_Click();
         QVERIFY(!p.txtSaisie->isVisible());
-        QVERIFY(!PanesState::Instance().gRenaming);
+        QVERIFY(!p.Pair().gRenaming);
         QVERIFY(p.MSHFlexGrid->isEnabled());
     }
 

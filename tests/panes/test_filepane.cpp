@@ -281,7 +281,7 @@ private Q_SLOTS:
         QFETCH(int, progressBar);
         PaneFixture f;
         ToolsFrame* t = f.top->FrameReplace;
-        PanesState::Instance().gRenaming = renaming;
+        f.pair.gRenaming = renaming;
         f.pair.SetPanesEnabled(false, progressBar);
         QVERIFY(!t->PictureParcourir->isHidden());
         QCOMPARE(f.top->TimerParcourir->isActive(), !renaming);
@@ -303,7 +303,7 @@ private Q_SLOTS:
         }
 
         f.pair.SetPanesEnabled(true, progressBar);
-        PanesState::Instance().gRenaming = false;
+        f.pair.gRenaming = false;
         QVERIFY(t->PictureParcourir->isHidden());
         QVERIFY(!f.top->TimerParcourir->isActive());
         QVERIFY(t->labMessage->isHidden());

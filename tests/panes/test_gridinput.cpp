@@ -420,7 +420,7 @@ private Q_SLOTS:
         PaneFixture::List(p, m_mixed);
         const int odd = RowOf(p.Grid(), m_odd);
         QVERIFY(odd > 0);
-        PanesState::Instance().gTransferRunning = transfer;
+        f.pair.gTransferRunning = transfer;
         if (byEnter) {
             ClickCell(p, odd);
             QTest::keyClick(p.MSHFlexGrid, Qt::Key_Enter);
@@ -472,7 +472,7 @@ private Q_SLOTS:
         const QStringList names = Names(g);
         const qint32 arrow = g.CellPicture(0, colName);
         f.bottom->StopRequested = true;
-        PanesState::Instance().gTransferRunning = true;
+        f.pair.gTransferRunning = true;
         MakeFile(m_mixed + "/new.txt");
         if (action == "header") {
             ClickHeader(p, colName);

@@ -214,19 +214,28 @@ private Q_SLOTS:
     }
 
     // The guard that every command asks: nothing starts while a job runs;
-    // commands that start a job or change rows also wait for a transfer.
+    // commands that start a job or change rows also wait for a transfer, and
+    // those that start a job for a side job (the saved list being written).
     void commandsAskTheGuard() {
         PaneFixture f;
         using K = PanePair::Command;
         QVERIFY(f.pair.MayStart(K::Any));
-        QVERIFY(f.pair.MayStart(K::JobOrRows));
-        PanesState::Instance().gTransferRunning = true;
+        QVERIFY(f.pair.MayStart(K::Rows));
+        QVERIFY(f.pair.MayStart(K::Job));
+        f.pair.gTransferRunning = true;
         QVERIFY(f.pair.MayStart(K::Any));
-        QVERIFY(!f.pair.MayStart(K::JobOrRows));
-        PanesState::Instance().gTransferRunning = false;
+        QVERIFY(!f.pair.MayStart(K::Rows));
+        QVERIFY(!f.pair.MayStart(K::Job));
+        f.pair.gTransferRunning = false;
+        f.pair.SideJobStarted();
+        QVERIFY(f.pair.MayStart(K::Any));
+        QVERIFY(f.pair.MayStart(K::Rows));
+        QVERIFY(!f.pair.MayStart(K::Job));
+        f.pair.SideJobEnded();
         f.pair.JobStarted();
         QVERIFY(!f.pair.MayStart(K::Any));
-        QVERIFY(!f.pair.MayStart(K::JobOrRows));
+        QVERIFY(!f.pair.MayStart(K::Rows));
+        QVERIFY(!f.pair.MayStart(K::Job));
         // A listing asked for while a job runs does not start.
         int listings = 0;
         connect(f.top.get(), &FilePane::ListingEnded, this, [&listings] { ++listings; });

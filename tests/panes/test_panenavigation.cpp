@@ -269,7 +269,7 @@ private Q_SLOTS:
         QCOMPARE(ListedFolder(p), QStringLiteral("in_b"));
         p.StatusBar1->SetPanel(2, QStringLiteral("before"));
         if (transfer) {
-            PanesState::Instance().gTransferRunning = true;
+            f.pair.gTransferRunning = true;
         } else {
             PanesState::Instance().gEventsEnabled = false;
         }
@@ -310,7 +310,7 @@ private Q_SLOTS:
     void historyButtonAndTipStillWorkDuringATransfer() {
         PaneFixture f;
         FilePane& p = *f.top;
-        PanesState::Instance().gTransferRunning = true;
+        f.pair.gTransferRunning = true;
         p.cmdHisto->click();
         QVERIFY(!p.cmbHisto->isHidden());
         QCOMPARE(p.cmdHisto->toolTip(), QStringLiteral("Fermer l'historique"));

@@ -43,7 +43,8 @@ public:
 };
 
 // Records every five-button question and answers from a script (then
-// `defaultAnswer`).
+// `defaultAnswer`). The question "waits" while `onAsk` runs: an Abort then
+// makes it answer answerCancel, as the real box does.
 class FakeMyMsgBox final : public IMyMsgBox {
 public:
     struct Asked {
@@ -53,8 +54,13 @@ public:
     int ShowMyMsgBox(const QString& message, const QString& title,
                      const std::array<QString, 5>& captions) override {
         asked.push_back({message, title});
+        m_waiting = true;
+        m_abortedWhileWaiting = false;
         if (onAsk)
             onAsk();
+        m_waiting = false;
+        if (m_abortedWhileWaiting)
+            return answerCancel;
         if (!script.empty()) {
             const int a = script.front();
             script.pop_front();
@@ -62,10 +68,19 @@ public:
         }
         return defaultAnswer;
     }
+    void Abort() override {
+        ++aborted;
+        m_abortedWhileWaiting = m_waiting;
+    }
     std::vector<Asked> asked;
     std::deque<int> script;
     int defaultAnswer = answerYes;
     std::function<void()> onAsk;
+    int aborted = 0;
+
+private:
+    bool m_waiting = false;
+    bool m_abortedWhileWaiting = false;
 };
 
 // A clock that moves only when told to.
@@ -120,9 +135,7 @@ struct FakeServices {
     RecordingOpener opener;
     RecordingLauncher launcher;
     FakeMyMsgBox myMsgBox;
-    Services services() {
-        return Services{&questions, clock, &yield, &opener, &launcher, &myMsgBox};
-    }
+    Services services() { return Services{questions, clock, yield, opener, launcher, myMsgBox}; }
 };
 
 }  // namespace tandemo::test

@@ -39,11 +39,9 @@ struct PaneFixture {
     }
     ~PaneFixture() { pair.SetPanes(nullptr, nullptr); }
     static Services WithOpener(FakeServices& fakes, IShellOpener* opener) {
-        Services services = fakes.services();
-        if (opener) {
-            services.opener = opener;
-        }
-        return services;
+        return Services{fakes.questions, fakes.clock,
+                        fakes.yield,     opener ? *opener : fakes.opener,
+                        fakes.launcher,  fakes.myMsgBox};
     }
     // Lists `path` in `pane` the way Enter in its path box does.
     static void List(FilePane& pane, const QString& path) {

@@ -45,6 +45,21 @@ struct ToolsWindowFixture {
         return -1;
     }
     qint32 Flags(const QString& name) const { return Grid().RowData(RowOf(name)); }
+    // "Items Cochés" > "Chercher/ remplacer dans les fichiers" > `entry`.
+    static QStringList ToolEntry(const QString& entry) {
+        return {QStringLiteral("Items Cochés"),
+                QStringLiteral("Chercher/ remplacer dans les fichiers"), entry};
+    }
+    // Chooses `path` with the mouse in the menu of a right click on row 1 of
+    // the top grid; returns the captions clicked.
+    QStringList Choose(const QStringList& path) const {
+        GridView* grid = panes.top->MSHFlexGrid;
+        return ChooseInPopup(
+            [grid] {
+                QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, 1));
+            },
+            path);
+    }
 };
 
 }  // namespace
@@ -110,10 +125,10 @@ private Q_SLOTS:
         f.Make("a.txt", "x");
         f.List();
         f.Type(0, "x");
-        PanesState::Instance().gTransferRunning = true;
+        f.panes.pair.gTransferRunning = true;
         f.tools.cmdViewReplace_Click();
         f.tools.cmdReplaceInFile_Click();
-        PanesState::Instance().gTransferRunning = false;
+        f.panes.pair.gTransferRunning = false;
         QVERIFY(f.panes.fakes.questions.asked.empty());
         QVERIFY(!QFileInfo::exists(f.Path("Sauvegarde0")));
     }
@@ -249,6 +264,59 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(f.Path("a.txt")), QByteArray("Salut"));
         QCOMPARE(ReadBytes(f.Path("Sauvegarde0/a.txt")), QByteArray("Bonjour"));
         QCOMPARE(ReadBytes(f.Path("b.txt")), QByteArray("rien"));
+    }
+
+    // A find that finds nothing (the file changed on disk since the last
+    // find) greys "Remplacer !" and its menu entry again.
+    void findThatFindsNothingDisablesReplace() {
+        ToolsWindowFixture f;
+        f.Make("a.txt", "Bonjour");
+        f.List();
+        f.Type(0, "Bonjour");
+        f.Type(1, "Salut");
+        const QStringList find = f.ToolEntry(QStringLiteral("Voir Fichiers (recherche)"));
+        f.panes.fakes.questions.script = {MsgAnswer::Yes};
+        QCOMPARE(f.Choose(find), find);
+        QVERIFY(f.Frame()->cmdReplaceInFile->isEnabled());
+
+        f.Make("a.txt", "Au revoir");
+        f.panes.fakes.questions.script = {MsgAnswer::Yes};
+        QCOMPARE(f.Choose(find), find);
+        QCOMPARE(f.Panel(5), QStringLiteral("0 contenant la recherche "));
+        QVERIFY(!f.Frame()->cmdReplaceInFile->isEnabled());
+        QVERIFY(!f.panes.top->Menu().menuReplaceInFile->isEnabled());
+        const QStringList replace = f.ToolEntry(QStringLiteral("Remplacer dans les fichiers"));
+        QCOMPARE(f.Choose(replace), replace.mid(0, 2));  // the entry is grey
+        QCOMPARE(ReadBytes(f.Path("a.txt")), QByteArray("Au revoir"));
+        QVERIFY(!QFileInfo::exists(f.Path("Sauvegarde0")));
+    }
+
+    // The replace's failures are listed under its own heading, the date and
+    // time, then one entry per file; reached from the grid menu.
+    void replaceErrorListFromTheMenu() {
+        ToolsWindowFixture f;
+        f.Make("a.txt", "x");
+        f.List();
+        f.Type(0, "x");
+        f.Type(1, "y");
+        const QStringList find = f.ToolEntry(QStringLiteral("Voir Fichiers (recherche)"));
+        const QStringList replace = f.ToolEntry(QStringLiteral("Remplacer dans les fichiers"));
+        f.panes.fakes.questions.script = {MsgAnswer::Yes};
+        QCOMPARE(f.Choose(find), find);
+        QVERIFY(!f.tools.InfosWindow());
+        // The path box no longer names the folder of the listed file.
+        QTemporaryDir elsewhere;
+        f.panes.top->TxtPath->setText(elsewhere.path());
+        f.panes.fakes.questions.script = {MsgAnswer::No};
+        QCOMPARE(f.Choose(replace), replace);
+        QVERIFY(f.tools.InfosWindow());
+        QCOMPARE(f.tools.InfosWindow()->Text(),
+                 QStringLiteral("LISTE des ERREURS dans 'Remplacer les fichiers contenant le "
+                                "texte'\r\n12-17-2026 09:05:30\r\n\r\n") +
+                     f.Path("a.txt") +
+                     QStringLiteral("\r\n     -> erreur : Le fichier n'est pas dans le dossier de "
+                                    "base\r\n"));
+        QCOMPARE(ReadBytes(f.Path("a.txt")), QByteArray("x"));
     }
 
     // Before a find the replace entry is grey: choosing it does nothing.

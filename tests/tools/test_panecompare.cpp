@@ -211,10 +211,10 @@ private Q_SLOTS:
         PaneCompare compare(*f.top);
         FillGrid(f.top->Grid(), Names({"a"}));
         FillGrid(f.bottom->Grid(), Names({"a"}));
-        PanesState::Instance().gTransferRunning = true;
+        f.pair.gTransferRunning = true;
         compare.cmdCmp_Click();
         compare.cmdDouble_Click();
-        PanesState::Instance().gTransferRunning = false;
+        f.pair.gTransferRunning = false;
         QVERIFY(f.fakes.questions.asked.empty());
         QVERIFY(Marked(f.top->Grid()).isEmpty());
     }

@@ -3,8 +3,9 @@
 
 #include "CompareFixture.h"
 #include "panes/GridMenu.h"
-#include "support/PaneFixture.h"
 #include "support/FileChecks.h"
+#include "support/GridPoints.h"
+#include "support/PaneFixture.h"
 #include "tools/SaveFileDialog.h"
 #include "tools/SaveList.h"
 #include "tools/frmSaveList.h"
@@ -248,7 +249,7 @@ private Q_SLOTS:
             }
             sawWriting = !w->cmdOk->isEnabled() && !w->txtStart->isEnabled() &&
                          !w->LabRec->isHidden() && !w->VokProgressBar1->isHidden() &&
-                         w->VokProgressBar1->maximum() == 501 && rig.f.pair.Busy();
+                         w->VokProgressBar1->maximum() == 501 && rig.f.pair.JobsRunning() == 1;
             w->close();
             QVERIFY(!w->isVisible());
             QVERIFY(rig.f.top->isEnabled());
@@ -262,6 +263,77 @@ private Q_SLOTS:
         QVERIFY(!w->isVisible());
         QVERIFY(w->LabRec->isHidden());
         QVERIFY(rig.f.top->isEnabled());
+    }
+
+    // While the list is written the top pane and the window's inputs are
+    // disabled and the bottom pane takes its input (a check mark), but what
+    // would start a second job inside the writing does not start there: a
+    // listing, a sort. Once written, both start again.
+    void bottomPaneUsableWhileWriting() {
+        SaveRig rig;
+        FillGrid(rig.f.top->Grid(), std::vector<Listed>(500, Listed{"n.txt", "/d/"}));
+        QTemporaryDir two;
+        QTemporaryDir three;
+        for (const QString& name : {"a.txt", "b.txt"})
+            MakeFile(two.filePath(name), "x");
+        for (const QString& name : {"c.txt", "d.txt", "e.txt"})
+            MakeFile(three.filePath(name), "x");
+        FilePane& bottom = *rig.f.bottom;
+        PaneFixture::List(bottom, two.path());
+        const QString path = rig.Path("l.txt");
+        rig.dialog.answers = {path};
+        rig.Pick();
+        frmSaveList* w = rig.Window();
+        bool asSaving = false;
+        int checked = -1;
+        int listed = -1;
+        QString first;
+        int yields = 0;
+        rig.f.fakes.yield.onYield = [&] {
+            if (++yields != 1)
+                return;
+            asSaving = !rig.f.top->isEnabled() && !w->cmdOk->isEnabled() &&
+                       !w->optFich[0]->isEnabled() && !w->txtAdd->isEnabled() &&
+                       bottom.isEnabled() && bottom.MSHFlexGrid->isEnabled() &&
+                       bottom.TxtPath->isEnabled() && rig.f.pair.JobsRunning() == 1;
+            QTest::keyClick(bottom.MSHFlexGrid, Qt::Key_C);
+            checked = bottom.CheckedCount;
+            bottom.TxtPath->setText(three.path());
+            QTest::keyClick(bottom.TxtPath, Qt::Key_Return);
+            listed = bottom.Grid().RowData(0);
+            QTest::mouseClick(bottom.MSHFlexGrid->horizontalHeader()->viewport(), Qt::LeftButton,
+                              {}, HeaderCenter(bottom.MSHFlexGrid, colName));
+            first = bottom.Grid().TextMatrix(1, colName);
+        };
+        QTest::mouseClick(w->cmdOk, Qt::LeftButton);
+        rig.f.fakes.yield.onYield = nullptr;
+        QVERIFY(asSaving);
+        QCOMPARE(checked, 1);
+        QCOMPARE(listed, 2);
+        QCOMPARE(first, "a.txt");  // a sort would have put b.txt first
+        QCOMPARE(ReadAll(path).count("/d/n.txt\r\n"), 500);
+        QCOMPARE(rig.f.pair.JobsRunning(), 0);
+        QVERIFY(rig.f.top->isEnabled());
+        QTest::keyClick(bottom.TxtPath, Qt::Key_Return);
+        QCOMPARE(bottom.Grid().RowData(0), 3);
+    }
+
+    // Ok starts no writing while a job or a transfer runs.
+    void okWaitsForAJobOrATransfer() {
+        SaveRig rig;
+        const QString path = rig.Path("l.txt");
+        rig.dialog.answers = {path};
+        rig.Pick();
+        rig.f.pair.JobStarted();
+        QTest::mouseClick(rig.Window()->cmdOk, Qt::LeftButton);
+        rig.f.pair.JobEnded();
+        rig.f.pair.gTransferRunning = true;
+        QTest::mouseClick(rig.Window()->cmdOk, Qt::LeftButton);
+        rig.f.pair.gTransferRunning = false;
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(rig.Window()->isVisible());
+        QTest::mouseClick(rig.Window()->cmdOk, Qt::LeftButton);
+        QVERIFY(QFile::exists(path));
     }
 
     // The top list listed again while the file is written: a failure, the
@@ -288,9 +360,9 @@ private Q_SLOTS:
     void nothingDuringATransferOrAJob() {
         SaveRig rig;
         rig.dialog.answers = {rig.Path("l.txt"), rig.Path("l.txt")};
-        PanesState::Instance().gTransferRunning = true;
+        rig.f.pair.gTransferRunning = true;
         rig.Pick();
-        PanesState::Instance().gTransferRunning = false;
+        rig.f.pair.gTransferRunning = false;
         rig.f.pair.JobStarted();
         rig.Pick();
         rig.f.pair.JobEnded();

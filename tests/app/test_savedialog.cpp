@@ -1,0 +1,290 @@
+// The save dialog of "Enregistrer la liste (.txt)", reached from the top grid's
+// menu of the real main window as main() sets the program up: it leaves no
+// settings file behind, speaks French whatever the machine's locale (the
+// tests run under C.UTF-8), and never reads a file to tell its type, so a
+// folder of pseudo files such as /proc cannot hang it.
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+#include <functional>
+
+#include "WindowFixture.h"
+#include "app/ProgramLook.h"
+#include "panes/FilePane.h"
+#include "panes/GridView.h"
+#include "support/GridPoints.h"
+#include "support/MenuDriver.h"
+#include "tools/SaveList.h"
+#include "tools/frmSaveList.h"
+
+using namespace tandemo;
+using tandemo::test::CellCenter;
+using tandemo::test::ChooseInPopup;
+using tandemo::test::WindowFixture;
+
+namespace {
+
+const QStringList kSaveEntry{"Options", "Enregistrer la liste (.txt)"};
+
+bool WriteFile(const QString& path, qint64 size, const QDateTime& modified = {}) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || !f.resize(size))
+        return false;
+    return !modified.isValid() || f.setFileTime(modified, QFileDevice::FileModificationTime);
+}
+
+// Every file and folder under `root`, with the size and time of the files.
+QStringList Snapshot(const QString& root) {
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        entries << info.filePath() + QLatin1Char(' ') + QString::number(info.size()) +
+                       QLatin1Char(' ') + info.lastModified().toString(Qt::ISODateWithMs);
+    }
+    entries.sort();
+    return entries;
+}
+
+// Runs `step` on the save dialog once it shows (it waits modally inside the
+// menu command), within five seconds; false when it never showed.
+class DialogDriver {
+public:
+    explicit DialogDriver(std::function<void(QFileDialog&)> step) : m_step(std::move(step)) {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (m_done || !dialog || !dialog->isVisible())
+                return;
+            m_done = true;
+            m_timer.stop();
+            m_step(*dialog);
+        });
+        m_timer.start();
+    }
+    bool Ran() const { return m_done; }
+
+private:
+    std::function<void(QFileDialog&)> m_step;
+    QTimer m_timer;
+    bool m_done = false;
+};
+
+// Pastes `folder` into the dialog's name box and presses Enter, as a user
+// goes to a folder (pasted, so that no completion list takes the key), and
+// waits until the dialog has read it (at most five seconds); false when it
+// did not.
+bool GoTo(QFileDialog& dialog, const QString& folder) {
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!model || !name)
+        return false;
+    bool loaded = false;
+    const QString wanted = QDir::cleanPath(folder);
+    const QMetaObject::Connection c = QObject::connect(
+        model, &QFileSystemModel::directoryLoaded,
+        [&](const QString& path) { loaded = loaded || QDir::cleanPath(path) == wanted; });
+    name->setFocus();
+    name->setText(folder);
+    QTest::keyClick(name, Qt::Key_Return);
+    const bool ok = QTest::qWaitFor([&] { return loaded; }, 5000);
+    QObject::disconnect(c);
+    return ok && QDir::cleanPath(dialog.directory().absolutePath()) == wanted;
+}
+
+// The text a column of the dialog's detail view shows for the entry `name`.
+QString Shown(QFileDialog& dialog, const QString& name, int column) {
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view)
+        return QStringLiteral("<no view>");
+    const QAbstractItemModel* model = view->model();
+    const QModelIndex root = view->rootIndex();
+    for (int r = 0; r < model->rowCount(root); ++r) {
+        if (model->index(r, 0, root).data().toString() == name)
+            return model->index(r, column, root).data().toString();
+    }
+    return QStringLiteral("<no row>");
+}
+
+void Cancel(QFileDialog& dialog) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("Annuler")) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    dialog.reject();
+}
+
+}  // namespace
+
+class TestSaveDialog : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TestSaveDialog(QString home) : m_home(std::move(home)) {}
+
+private:
+    // The top pane of a started main window lists `folder`.
+    static void ListTop(WindowFixture& w, const QString& folder) {
+        FilePane& top = *w.window.frmTop();
+        top.TxtPath->setText(folder);
+        QTest::keyClick(top.TxtPath, Qt::Key_Return);
+    }
+    // Chooses "Options > Enregistrer la liste (.txt)" in the top grid's menu;
+    // `step` acts on the save dialog it opens.
+    static bool ChooseSave(WindowFixture& w, const std::function<void(QFileDialog&)>& step) {
+        GridView* grid = w.window.frmTop()->MSHFlexGrid;
+        DialogDriver driver(step);
+        const QStringList clicked = ChooseInPopup(
+            [grid] {
+                QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, 1));
+            },
+            kSaveEntry);
+        return clicked == kSaveEntry && driver.Ran();
+    }
+
+    QString m_home;
+
+private Q_SLOTS:
+    // Cancelled, then used to save: nothing appears under the home folder
+    // (the list goes to a folder of its own).
+    void leavesNoSettingsFile() {
+        QTemporaryDir data;
+        QVERIFY(WriteFile(data.filePath("a.txt"), 10));
+        WindowFixture w;
+        w.Start();
+        ListTop(w, data.path());
+        const QStringList before = Snapshot(m_home);
+
+        QVERIFY(ChooseSave(w, [](QFileDialog& d) { Cancel(d); }));
+        SaveList* save = w.window.frmTop()->findChild<SaveList*>();
+        QVERIFY(save && !save->Window());  // cancelled: no options window
+
+        const QString list = data.filePath("liste.txt");
+        bool went = false;
+        QVERIFY(ChooseSave(w, [&](QFileDialog& d) {
+            went = GoTo(d, data.path());
+            auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->clear();
+            QTest::keyClicks(name, QStringLiteral("liste"));
+            QTest::keyClick(name, Qt::Key_Return);
+        }));
+        QVERIFY(went);
+        QVERIFY(save->Window() && save->Window()->isVisible());
+        QCOMPARE(save->Window()->labFich->text(), list);
+        QTest::mouseClick(save->Window()->cmdOk, Qt::LeftButton);
+        QCOMPARE(QFileInfo(list).size(), qint64(data.filePath("a.txt").toUtf8().size() + 2));
+        QCOMPARE(Snapshot(m_home), before);
+    }
+
+    // Under C.UTF-8 the sizes, dates and types are French all the same.
+    void speaksFrench() {
+        QCOMPARE(QLocale::system().name(), QStringLiteral("C"));
+        QTemporaryDir data;
+        const QDateTime when(QDate(2026, 12, 17), QTime(22, 2, 9));
+        QVERIFY(WriteFile(data.filePath("petit.txt"), 916, when));
+        QVERIFY(WriteFile(data.filePath("gros.txt"), 3617587, when));
+        QVERIFY(QDir(data.path()).mkdir(QStringLiteral("sous")));
+        WindowFixture w;
+        w.Start();
+        ListTop(w, data.path());
+        QStringList shown;
+        QVERIFY(ChooseSave(w, [&](QFileDialog& d) {
+            if (GoTo(d, data.path())) {
+                shown << Shown(d, "petit.txt", 1) << Shown(d, "gros.txt", 1)
+                      << Shown(d, "petit.txt", 3) << Shown(d, "sous", 2) << Shown(d, "sous", 1);
+            }
+            Cancel(d);
+        }));
+        QCOMPARE(shown, (QStringList{QStringLiteral("916 octets"), QStringLiteral("3,45 Mio"),
+                                     QStringLiteral("17/12/2026 22:02"), QStringLiteral("Dossier"),
+                                     QString()}));
+    }
+
+    // The dialog tells a file's type from its name or its kind: it opens no
+    // file of the folder it shows, not even a fifo that would never answer
+    // (the kernel's notifications of the folder say so).
+    void readsNoFile() {
+        QTemporaryDir data;
+        QVERIFY(WriteFile(data.filePath("sans_extension"), 100));
+        QVERIFY(WriteFile(data.filePath("notes.inconnu"), 100));
+        QVERIFY(mkfifo(QFile::encodeName(data.filePath("tube")).constData(), 0600) == 0);
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(data.path()).constData(),
+                                  IN_OPEN | IN_ACCESS) >= 0);
+        WindowFixture w;
+        w.Start();
+        ListTop(w, data.path());
+        // The dialog has looked at every entry (those its "*.txt" filter
+        // hides too) once it has read the folder.
+        bool listed = false;
+        QVERIFY(ChooseSave(w, [&](QFileDialog& d) {
+            listed = GoTo(d, data.path());
+            Cancel(d);
+        }));
+        QVERIFY(listed);
+        QStringList opened;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n;
+        while ((n = read(watch, buffer, sizeof buffer)) > 0) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if (event->len > 0 && !(event->mask & IN_ISDIR))
+                    opened << QString::fromUtf8(event->name);
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        close(watch);
+        QCOMPARE(opened, QStringList());
+    }
+
+    // Opened in /proc and cancelled: the dialog lists it and goes away at once.
+    void procDoesNotHang() {
+        QTemporaryDir data;
+        QVERIFY(WriteFile(data.filePath("a.txt"), 10));
+        WindowFixture w;
+        w.Start();
+        ListTop(w, data.path());
+        bool listed = false;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QVERIFY(ChooseSave(w, [&](QFileDialog& d) {
+            listed = GoTo(d, QStringLiteral("/proc")) && Shown(d, "self", 0) == "self";
+            Cancel(d);
+        }));
+        QVERIFY(listed);
+        QVERIFY2(elapsed.elapsed() < 10000, qPrintable(QString::number(elapsed.elapsed())));
+    }
+};
+
+// The test's own home and configuration folders are set before the
+// application reads any path, as a user's session gives them to the program.
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    QApplication app(argc, argv);
+    ApplyProgramLook(app);
+    TestSaveDialog test(home.path());
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_savedialog.moc"
