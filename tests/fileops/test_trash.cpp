@@ -16,8 +16,8 @@
 #include "FileTree.h"
 #include "fileops/FaultHooks.h"
 #include "fileops/Trash.h"
-#include "support/Fakes.h"
 #include "support/DeepTree.h"
+#include "support/Fakes.h"
 
 using namespace tandemo;
 using namespace tandemo::test;
@@ -217,10 +217,11 @@ private Q_SLOTS:
     // renames; the trace, or empty when strace cannot run here.
     static QByteArray TracedProbe(const QString& path, const QString& trace) {
         QProcess process;
-        process.start(QStringLiteral("strace"),
-                      {QStringLiteral("-f"), QStringLiteral("-o"), trace, QStringLiteral("-e"),
-                       QStringLiteral("trace=fsync,fdatasync,syncfs,sync,rename,renameat,renameat2"),
-                       QStringLiteral(TRASH_PROBE), path});
+        process.start(
+            QStringLiteral("strace"),
+            {QStringLiteral("-f"), QStringLiteral("-o"), trace, QStringLiteral("-e"),
+             QStringLiteral("trace=fsync,fdatasync,syncfs,sync,rename,renameat,renameat2"),
+             QStringLiteral(TRASH_PROBE), path});
         if (!process.waitForFinished(30000) || process.exitCode() != 0 ||
             process.readAllStandardOutput().trimmed() != "0") {
             return {};
