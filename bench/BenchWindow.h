@@ -13,13 +13,13 @@
 #include "app/MDITandemo.h"
 #include "app/ProgramLook.h"
 #include "common/Clock.h"
+#include "common/GridModel.h"
 #include "common/Launcher.h"
 #include "common/MemoryTuning.h"
 #include "common/Questions.h"
 #include "common/Services.h"
 #include "common/Yield.h"
 #include "panes/FilePane.h"
-#include "common/GridModel.h"
 
 namespace tandemo::bench {
 

@@ -27,8 +27,8 @@
 #include "BenchChecks.h"
 #include "BenchProcess.h"
 #include "BenchWindow.h"
-#include "panes/GridMenu.h"
 #include "common/GridModel.h"
+#include "panes/GridMenu.h"
 
 using namespace tandemo;
 using namespace tandemo::bench;

@@ -23,9 +23,9 @@
 #include "BenchNames.h"
 #include "BenchProcess.h"
 #include "common/Clock.h"
+#include "common/GridModel.h"
 #include "common/Questions.h"
 #include "common/Yield.h"
-#include "common/GridModel.h"
 #include "panes/PanesState.h"
 #include "tools/CompareLists.h"
 

@@ -36,10 +36,10 @@
 #include "common/FileNames.h"
 
 #include "common/Clock.h"
+#include "common/GridModel.h"
 #include "common/Questions.h"
 #include "common/Yield.h"
 #include "panes/FolderListing.h"
-#include "common/GridModel.h"
 
 #include "BenchProcess.h"
 #include "BenchWindow.h"

@@ -9,9 +9,9 @@
 #include "common/FileHandles.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
+#include "common/GridModel.h"
 #include "common/Paths.h"
 #include "fileops/ShellLinkFile.h"
-#include "common/GridModel.h"
 
 namespace tandemo {
 

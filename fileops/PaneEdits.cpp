@@ -2,16 +2,16 @@
 
 #include <QLineEdit>
 
+#include "common/GridModel.h"
 #include "common/Questions.h"
 #include "fileops/CheckedItems.h"
 #include "fileops/FileOpsState.h"
 #include "fileops/NewItems.h"
+#include "fileops/RenameBox.h"
 #include "panes/FilePane.h"
-#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PanePair.h"
-#include "fileops/RenameBox.h"
 
 namespace tandemo {
 

@@ -3,17 +3,17 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "common/GridModel.h"
 #include "common/Questions.h"
 #include "common/Services.h"
+#include "fileops/PasteListWriter.h"
+#include "fileops/TransferRunner.h"
 #include "fileops/frmViewPaste.h"
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
-#include "common/GridModel.h"
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/PanesState.h"
-#include "fileops/PasteListWriter.h"
-#include "fileops/TransferRunner.h"
 
 namespace tandemo {
 

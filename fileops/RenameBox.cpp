@@ -3,15 +3,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "common/GridModel.h"
 #include "common/Questions.h"
+#include "common/Twips.h"
 #include "fileops/FileOpsState.h"
 #include "fileops/ItemRename.h"
 #include "panes/FilePane.h"
-#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PanePair.h"
-#include "common/Twips.h"
 
 namespace tandemo {
 

@@ -10,10 +10,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/GridModel.h"
 #include "common/Questions.h"
 #include "common/Yield.h"
 #include "panes/DateKeys.h"
-#include "common/GridModel.h"
 #include "panes/PanesState.h"
 #include "panes/SortCollation.h"
 

@@ -4,13 +4,14 @@
 #include <QLocale>
 #include <QResizeEvent>
 
+#include "common/GridModel.h"
 #include "common/Services.h"
+#include "common/Twips.h"
 #include "common/Yield.h"
 #include "panes/FolderListing.h"
 #include "panes/GridColumns.h"
 #include "panes/GridInput.h"
 #include "panes/GridMenu.h"
-#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/HistoryComboBox.h"
 #include "panes/PaneGridPictures.h"
@@ -21,7 +22,6 @@
 #include "panes/StatePicture.h"
 #include "panes/StatusIndicator.h"
 #include "panes/ToolsFrame.h"
-#include "common/Twips.h"
 #include "shelltree/FolderTree.h"
 #include "shelltree/SmallIconList.h"
 

@@ -11,12 +11,12 @@
 #include "common/DirReader.h"
 #include "common/FileAttributes.h"
 #include "common/FileSystem.h"
+#include "common/GridModel.h"
 #include "common/Paths.h"
 #include "common/Questions.h"
 #include "common/TextFormat.h"
 #include "common/Wildcard.h"
 #include "common/Yield.h"
-#include "common/GridModel.h"
 
 namespace tandemo {
 

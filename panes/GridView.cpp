@@ -7,9 +7,9 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "panes/GridHeaderView.h"
 #include "common/GridModel.h"
 #include "common/Twips.h"
+#include "panes/GridHeaderView.h"
 #include "panes/UserInput.h"
 
 namespace tandemo {

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "common/GridModel.h"
 #include "panes/FilePane.h"
 #include "panes/GridColumns.h"
-#include "common/GridModel.h"
 #include "panes/GridPictures.h"
 #include "panes/GridView.h"
 #include "panes/PanePair.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/TextFormat.h"
 #include "common/GridModel.h"
+#include "common/TextFormat.h"
 
 namespace tandemo {
 

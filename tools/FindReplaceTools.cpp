@@ -13,11 +13,11 @@
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/ToolsFrame.h"
-#include "tools/ToolsFramePairs.h"
 #include "tools/ErrorList.h"
 #include "tools/ReplaceInFiles.h"
 #include "tools/TextSearch.h"
 #include "tools/ToolFiles.h"
+#include "tools/ToolsFramePairs.h"
 #include "tools/ToolsRun.h"
 #include "tools/frmAideSearch.h"
 #include "tools/frmInfos.h"
@@ -46,8 +46,7 @@ FindReplaceTools::FindReplaceTools(PanePair& pair, QString programDir, ToolFiles
     // The grid menu's entries press the buttons: a disabled button (the panes
     // busy, or the command not ready) does nothing.
     const GridMenu& menu = m_top.Menu();
-    connect(menu.menuViewReplace, &QAction::triggered, tools->cmdViewReplace,
-            &QPushButton::click);
+    connect(menu.menuViewReplace, &QAction::triggered, tools->cmdViewReplace, &QPushButton::click);
     connect(menu.menuReplaceInFile, &QAction::triggered, tools->cmdReplaceInFile,
             &QPushButton::click);
     connect(&m_top, &FilePane::ListingEnded, m_pairs, &ToolsFramePairs::UpdateReplaceButtons);
@@ -100,9 +99,8 @@ void FindReplaceTools::ViewFilesContaining(bool check) {
     hooks.yield = &m_pair.services().yield;
     hooks.stopRequested = &bottom->StopRequested;
     hooks.setProgress = [this](int row) { m_top.VokProgressBar1->setValue(row); };
-    const TextSearchResult result =
-        tandemo::ViewFilesContaining(grid, m_pairs->SearchTexts(), check, m_top.CheckedCount,
-                                     hooks, m_pair.List2, *m_files);
+    const TextSearchResult result = tandemo::ViewFilesContaining(
+        grid, m_pairs->SearchTexts(), check, m_top.CheckedCount, hooks, m_pair.List2, *m_files);
     m_top.VokProgressBar1->hide();
     m_top.GridPictures()->PaintVisibleRowIcons(true);
     WriteEndPanels(result.found, result.seconds);

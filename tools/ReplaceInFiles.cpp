@@ -5,8 +5,8 @@
 #include <new>
 
 #include "common/Clock.h"
-#include "fileops/AttributeQuestion.h"
 #include "common/GridModel.h"
+#include "fileops/AttributeQuestion.h"
 #include "tools/Backups.h"
 #include "tools/ErrorList.h"
 #include "tools/ReplaceForms.h"

@@ -1,12 +1,12 @@
 #include "tools/SaveList.h"
 
+#include "common/GridModel.h"
 #include "common/Launcher.h"
 #include "common/Paths.h"
 #include "common/Questions.h"
 #include "common/Services.h"
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
-#include "common/GridModel.h"
 #include "panes/PanePair.h"
 #include "panes/RowChecks.h"
 #include "tools/ListFileWriter.h"

@@ -2,10 +2,10 @@
 
 #include <QLineEdit>
 
+#include "common/GridModel.h"
 #include "common/Questions.h"
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
-#include "common/GridModel.h"
 #include "panes/PanePair.h"
 #include "panes/PanesState.h"
 #include "panes/RowChecks.h"

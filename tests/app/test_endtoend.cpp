@@ -5,9 +5,9 @@
 #include <QtTest>
 
 #include "app/MDITandemo.h"
+#include "common/GridModel.h"
 #include "fileops/FileOpsState.h"
 #include "panes/FilePane.h"
-#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/PanesState.h"

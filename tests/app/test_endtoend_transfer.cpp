@@ -4,20 +4,19 @@
 #include <QtTest>
 
 #include "app/MDITandemo.h"
+#include "common/GridModel.h"
+#include "fileops/FileOperations.h"
 #include "fileops/FileOpsState.h"
 #include "fileops/PasteList.h"
-#include "fileops/FileOperations.h"
 #include "fileops/TransferRunner.h"
 #include "fileops/frmCopy.h"
 #include "fileops/myMsgBox.h"
 #include "panes/FilePane.h"
 #include "panes/GridMenu.h"
-#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/PanesState.h"
-#include "fileops/TransferRunner.h"
 #include "support/Fakes.h"
 
 using namespace tandemo;

@@ -6,18 +6,18 @@
 #include "WindowFixture.h"
 #include "app/MDITandemo.h"
 #include "app/UpdateCheck.h"
+#include "common/GridModel.h"
+#include "common/Twips.h"
 #include "fileops/FileOpsState.h"
 #include "panes/FilePane.h"
-#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PanePair.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/PanesState.h"
 #include "panes/ToolsFrame.h"
+#include "support/Fakes.h"
 #include "tools/FindReplaceTools.h"
 #include "tools/ToolsFramePairs.h"
-#include "common/Twips.h"
-#include "support/Fakes.h"
 
 using namespace tandemo;
 using tandemo::test::WindowFixture;

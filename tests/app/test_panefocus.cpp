@@ -10,9 +10,9 @@
 
 #include "WindowFixture.h"
 #include "app/MDITandemo.h"
+#include "common/GridModel.h"
 #include "fileops/FileOpsState.h"
 #include "panes/FilePane.h"
-#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PanePair.h"
 #include "panes/PanesState.h"

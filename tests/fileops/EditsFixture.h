@@ -12,8 +12,8 @@
 #include <QTest>
 
 #include "common/FileNames.h"
-#include "panes/FolderListing.h"
 #include "common/GridModel.h"
+#include "panes/FolderListing.h"
 #include "support/Fakes.h"
 
 namespace tandemo::test {

@@ -6,14 +6,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "common/GridModel.h"
 #include "fileops/FileOperations.h"
 #include "fileops/FileOpsState.h"
 #include "fileops/PaneDragDrop.h"
 #include "fileops/PaneEdits.h"
-#include "fileops/ShellLinkOpener.h"
 #include "fileops/PasteList.h"
+#include "fileops/ShellLinkOpener.h"
 #include "panes/FilePane.h"
-#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "support/GridPoints.h"
 #include "support/PaneFixture.h"

@@ -3,9 +3,9 @@
 
 #include "FileOpsFixture.h"
 #include "fileops/FileOpsState.h"
+#include "fileops/PaneDragDrop.h"
 #include "panes/GridInput.h"
 #include "panes/GridMenu.h"
-#include "fileops/PaneDragDrop.h"
 #include "panes/PaneStatusBar.h"
 
 using namespace tandemo;

@@ -7,15 +7,15 @@
 
 #include "FileOpsFixture.h"
 #include "common/FileNames.h"
+#include "common/GridModel.h"
 #include "fileops/NewItems.h"
+#include "fileops/PaneEdits.h"
+#include "fileops/RenameBox.h"
 #include "fileops/ShellLinkFile.h"
 #include "fileops/ShellLinkOpener.h"
 #include "panes/GridInput.h"
 #include "panes/GridMenu.h"
-#include "common/GridModel.h"
 #include "panes/GridView.h"
-#include "fileops/PaneEdits.h"
-#include "fileops/RenameBox.h"
 
 using namespace tandemo;
 using namespace tandemo::test;

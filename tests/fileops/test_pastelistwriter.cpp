@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "fileops/PasteList.h"
 #include "common/GridModel.h"
+#include "fileops/PasteList.h"
 #include "fileops/PasteListWriter.h"
 
 using namespace tandemo;

@@ -10,13 +10,13 @@
 
 #include "FileOpsFixture.h"
 #include "common/FileNames.h"
-#include "fileops/ItemRename.h"
 #include "common/GridModel.h"
-#include "panes/GridView.h"
+#include "common/Twips.h"
+#include "fileops/ItemRename.h"
 #include "fileops/PaneEdits.h"
 #include "fileops/RenameBox.h"
+#include "panes/GridView.h"
 #include "panes/ToolsFrame.h"
-#include "common/Twips.h"
 
 using namespace tandemo;
 using namespace tandemo::test;

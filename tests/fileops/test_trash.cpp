@@ -16,8 +16,8 @@
 #include "FileTree.h"
 #include "fileops/FaultHooks.h"
 #include "fileops/Trash.h"
-#include "support/Fakes.h"
 #include "support/DeepTree.h"
+#include "support/Fakes.h"
 
 using namespace tandemo;
 using namespace tandemo::test;

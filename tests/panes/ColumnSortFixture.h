@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "panes/ColumnSort.h"
 #include "common/GridModel.h"
+#include "panes/ColumnSort.h"
 #include "support/Fakes.h"
 
 namespace tandemo::test {

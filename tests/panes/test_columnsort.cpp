@@ -9,9 +9,9 @@
 
 #include "ColumnSortFixture.h"
 #include "common/Collation.h"
+#include "common/GridModel.h"
 #include "panes/ColumnSort.h"
 #include "panes/DateKeys.h"
-#include "common/GridModel.h"
 #include "panes/PanesState.h"
 
 using namespace tandemo;

@@ -9,12 +9,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "support/PaneFixture.h"
 #include "common/FileNames.h"
-#include "panes/GridInput.h"
 #include "common/GridModel.h"
+#include "panes/GridInput.h"
 #include "panes/GridView.h"
 #include "panes/PaneNavigation.h"
+#include "support/PaneFixture.h"
 
 using namespace tandemo;
 using namespace tandemo::test;

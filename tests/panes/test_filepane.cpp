@@ -2,15 +2,15 @@
 #include <QtTest>
 #include <optional>
 
-#include "support/PaneFixture.h"
 #include "common/GridModel.h"
+#include "common/Twips.h"
 #include "panes/GridView.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/StatePicture.h"
 #include "panes/StatusIndicator.h"
 #include "panes/ToolsFrame.h"
-#include "common/Twips.h"
 #include "shelltree/FolderTree.h"
+#include "support/PaneFixture.h"
 
 using namespace tandemo;
 using namespace tandemo::test;

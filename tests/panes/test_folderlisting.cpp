@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "common/FileSystem.h"
-#include "panes/FolderListing.h"
 #include "common/GridModel.h"
+#include "panes/FolderListing.h"
 
 #include "FolderListingFixture.h"
 

@@ -10,8 +10,8 @@
 #include "common/FileNames.h"
 
 #include "common/FileSystem.h"
-#include "panes/FolderListing.h"
 #include "common/GridModel.h"
+#include "panes/FolderListing.h"
 
 #include "FolderListingFixture.h"
 

@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "panes/GridColumns.h"
 #include "common/GridModel.h"
+#include "panes/GridColumns.h"
 
 using namespace tandemo;
 

@@ -6,14 +6,14 @@
 #include <QKeyEvent>
 #include <QtTest>
 
-#include "support/PaneFixture.h"
+#include "common/GridModel.h"
 #include "panes/ColumnSort.h"
 #include "panes/GridInput.h"
 #include "panes/GridMenu.h"
-#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneStatusBar.h"
 #include "support/GridPoints.h"
+#include "support/PaneFixture.h"
 
 using namespace tandemo;
 using namespace tandemo::test;

@@ -8,14 +8,14 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "support/PaneFixture.h"
+#include "common/GridModel.h"
 #include "panes/GridColumns.h"
 #include "panes/GridMenu.h"
-#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneStatusBar.h"
 #include "support/GridPoints.h"
 #include "support/MenuDriver.h"
+#include "support/PaneFixture.h"
 
 using namespace tandemo;
 using namespace tandemo::test;

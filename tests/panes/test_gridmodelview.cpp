@@ -5,8 +5,8 @@
 #include <QtTest>
 #include <climits>
 
-#include "support/GridModelFixture.h"
 #include "common/GridModel.h"
+#include "support/GridModelFixture.h"
 
 using namespace tandemo;
 using namespace tandemo::test;

@@ -3,7 +3,6 @@
 
 #include <QtTest>
 
-#include "support/PaneFixture.h"
 #include "common/GridModel.h"
 #include "panes/GridPictures.h"
 #include "panes/GridView.h"
@@ -11,6 +10,7 @@
 #include "panes/StatePicture.h"
 #include "shelltree/ShellConstants.h"
 #include "shelltree/SmallIconList.h"
+#include "support/PaneFixture.h"
 
 using namespace tandemo;
 using namespace tandemo::test;

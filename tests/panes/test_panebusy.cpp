@@ -10,12 +10,12 @@
 #include <QWheelEvent>
 #include <QtTest>
 
-#include "support/PaneFixture.h"
+#include "common/GridModel.h"
 #include "panes/ColumnSort.h"
 #include "panes/GridMenu.h"
-#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "support/GridPoints.h"
+#include "support/PaneFixture.h"
 
 using namespace tandemo;
 using namespace tandemo::test;

@@ -1,12 +1,12 @@
 #include <QHeaderView>
 #include <QtTest>
 
-#include "support/PaneFixture.h"
 #include "common/GridModel.h"
 #include "panes/GridPictures.h"
 #include "panes/GridView.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PaneStatusBar.h"
+#include "support/PaneFixture.h"
 
 using namespace tandemo;
 using namespace tandemo::test;

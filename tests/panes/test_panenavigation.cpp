@@ -1,15 +1,15 @@
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 
-#include "support/PaneFixture.h"
+#include "common/GridModel.h"
 #include "common/TextFormat.h"
 #include "panes/GridMenu.h"
-#include "common/GridModel.h"
 #include "panes/GridView.h"
 #include "panes/PaneNavigation.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/ToolsFrame.h"
 #include "shelltree/FolderTree.h"
+#include "support/PaneFixture.h"
 
 using namespace tandemo;
 using namespace tandemo::test;

@@ -9,8 +9,8 @@
 
 #include "ColumnSortFixture.h"
 #include "common/Collation.h"
-#include "panes/ColumnSort.h"
 #include "common/GridModel.h"
+#include "panes/ColumnSort.h"
 #include "panes/PanesState.h"
 
 using namespace tandemo;

@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "common/GridModel.h"
 #include "common/Paths.h"
 #include "panes/FilePane.h"
-#include "common/GridModel.h"
 #include "panes/PaneImages.h"
 #include "panes/PanePair.h"
 #include "panes/PanesState.h"

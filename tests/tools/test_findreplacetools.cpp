@@ -1,16 +1,16 @@
 #include <QtTest>
 
 #include "ToolsFixture.h"
-#include "panes/GridMenu.h"
 #include "common/GridModel.h"
+#include "panes/GridMenu.h"
 #include "panes/GridView.h"
-#include "support/PaneFixture.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/ToolsFrame.h"
-#include "tools/ToolsFramePairs.h"
 #include "support/GridPoints.h"
 #include "support/MenuDriver.h"
+#include "support/PaneFixture.h"
 #include "tools/FindReplaceTools.h"
+#include "tools/ToolsFramePairs.h"
 #include "tools/frmAideSearch.h"
 
 using namespace tandemo;

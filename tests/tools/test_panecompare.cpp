@@ -5,11 +5,11 @@
 #include "CompareFixture.h"
 #include "common/FileNames.h"
 #include "panes/GridView.h"
-#include "support/PaneFixture.h"
 #include "panes/PaneGridPictures.h"
 #include "panes/PaneStatusBar.h"
 #include "panes/StatePicture.h"
 #include "panes/ToolsFrame.h"
+#include "support/PaneFixture.h"
 #include "tools/PaneCompare.h"
 
 using namespace tandemo;

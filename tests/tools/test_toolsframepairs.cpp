@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "support/PaneFixture.h"
 #include "panes/GridMenu.h"
 #include "panes/ToolsFrame.h"
+#include "support/PaneFixture.h"
 #include "tools/FindReplaceTools.h"
 #include "tools/ToolsFramePairs.h"
 
