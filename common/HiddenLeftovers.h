@@ -19,11 +19,14 @@ public:
     // An item younger than this is another run's, in progress.
     static constexpr int kMinimumAgeSeconds = 60;
 
-    // Sweeps `folder` unless it was swept less than a minute ago: a folder
-    // written into again and again costs one look-up after the first.
+    // Sweeps `folder` unless it was swept less than a minute ago, and no
+    // leftover it left there for being too young has come of age since: a
+    // folder written into again and again costs one look-up after the first.
     static void SweepOnce(const QByteArray& folder);
-    // Sweeps `folder` now; the number of items removed.
-    static int Sweep(const QByteArray& folder);
+    // Sweeps `folder` now; the number of items removed. `comesOfAgeIn`, when
+    // given, receives the seconds until the youngest leftover left there
+    // (too young) comes of age, or -1 when none was left.
+    static int Sweep(const QByteArray& folder, qint64* comesOfAgeIn = nullptr);
     // Whether `name` has the form of this program's hidden temporary names.
     static bool IsHiddenTemporaryName(const char* name, size_t length);
 
