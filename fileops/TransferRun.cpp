@@ -11,8 +11,10 @@
 #include "common/Clock.h"
 #include "common/DeepPath.h"
 #include "common/FileAttributes.h"
+#include "common/FileHandles.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
+#include "common/HiddenLeftovers.h"
 #include "common/Paths.h"
 #include "common/Questions.h"
 #include "common/SystemErrors.h"
@@ -181,6 +183,12 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
             case attrProceed:
                 break;
         }
+    }
+    if (m_operation != Operation::Delete) {
+        // A write into the destination's folder, whether it makes a folder,
+        // renames a file or copies one: what a killed run left hidden there
+        // goes first, once of age.
+        HiddenLeftovers::SweepOnce(FolderOf(EncodeFileName(destinationPath)));
     }
     if (folder) {
         HandleFolder(entry, sourcePath, destinationPath);
