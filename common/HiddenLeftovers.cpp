@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <QHash>
+#include <QPair>
+#include <QSet>
 #include <cstring>
 #include <mutex>
 
@@ -25,7 +27,13 @@ struct SweepMemory {
     // Folder to the monotonic second from which it is swept again.
     QHash<QByteArray, qint64> dueAt;
     int minimumAge = HiddenLeftovers::kMinimumAgeSeconds;
+    // The hidden files this process still uses (device, inode).
+    QSet<QPair<quint64, quint64>> claimed;
 };
+
+QPair<quint64, quint64> FileKey(dev_t device, ino_t inode) {
+    return {quint64(device), quint64(inode)};
+}
 
 SweepMemory& Memory() {
     static SweepMemory memory;
@@ -92,9 +100,11 @@ int HiddenLeftovers::Sweep(const QByteArray& folder, qint64* comesOfAgeIn) {
         return 0;
     }
     int minimumAge;
+    QSet<QPair<quint64, quint64>> claimed;
     {
         std::lock_guard<std::mutex> guard(Memory().lock);
         minimumAge = Memory().minimumAge;
+        claimed = Memory().claimed;
     }
     const qint64 oldest = ClockSeconds(CLOCK_REALTIME) - minimumAge;
     int removed = 0;
@@ -103,7 +113,8 @@ int HiddenLeftovers::Sweep(const QByteArray& folder, qint64* comesOfAgeIn) {
             continue;
         }
         struct stat st;
-        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) {
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode) ||
+            claimed.contains(FileKey(st.st_dev, st.st_ino))) {
             continue;
         }
         if (st.st_ctim.tv_sec > oldest || (minimumAge > 0 && st.st_ctim.tv_sec == oldest)) {
@@ -118,6 +129,16 @@ int HiddenLeftovers::Sweep(const QByteArray& folder, qint64* comesOfAgeIn) {
     }
     ::closedir(dir);
     return removed;
+}
+
+void HiddenLeftovers::Claim(dev_t device, ino_t inode) {
+    std::lock_guard<std::mutex> guard(Memory().lock);
+    Memory().claimed.insert(FileKey(device, inode));
+}
+
+void HiddenLeftovers::Release(dev_t device, ino_t inode) {
+    std::lock_guard<std::mutex> guard(Memory().lock);
+    Memory().claimed.remove(FileKey(device, inode));
 }
 
 void HiddenLeftovers::ResetForTests(int minimumAgeSeconds) {

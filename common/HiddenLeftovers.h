@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/types.h>
 #include <QByteArray>
 #include <cstddef>
 
@@ -29,6 +30,12 @@ public:
     static int Sweep(const QByteArray& folder, qint64* comesOfAgeIn = nullptr);
     // Whether `name` has the form of this program's hidden temporary names.
     static bool IsHiddenTemporaryName(const char* name, size_t length);
+
+    // The hidden file `device`/`inode` is in use by this process (a new
+    // content waiting for its place, which may wait longer than a minute):
+    // no sweep of this process removes it until it is released.
+    static void Claim(dev_t device, ino_t inode);
+    static void Release(dev_t device, ino_t inode);
 
     // Forgets which folders were swept, and sets the age below which an item
     // is left alone: tests make leftovers of their own and cannot age them.
