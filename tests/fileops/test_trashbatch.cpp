@@ -4,6 +4,7 @@
 
 #include "TransferFixture.h"
 #include "common/FileHandles.h"
+#include "common/HiddenLeftovers.h"
 #include "common/SystemErrors.h"
 #include "fileops/TrashBatch.h"
 #include "support/DeepTree.h"
@@ -104,6 +105,31 @@ private Q_SLOTS:
         QCOMPARE(Infos().size(), count);
         QCOMPARE(ReadDeepFile(deep, "f0"), QByteArray("<unreadable>"));
         QVERIFY(RemoveTree(f.temp->path()));
+    }
+
+    // A batch whose info files take more than a minute to write (a slow or
+    // distant disk): the info files already written are the run's own, not
+    // a killed run's leftovers, so the next ones never sweep them away and
+    // every file goes to the trash with its info file.
+    void aBatchSlowerThanAMinuteKeepsItsInfoFiles() {
+        const QStringList names = MakeFiles(50);
+        bool aged = false;
+        f.fakes.yield.onYield = [&] {
+            const QString info = Trash() + QStringLiteral("/info");
+            if (!aged && QDir(info).exists() &&
+                !QDir(info).entryList({".tandemo-tmp-*"}, QDir::Hidden | QDir::Files).isEmpty()) {
+                HiddenLeftovers::ResetForTests(0);  // a minute later: the test cannot wait
+                aged = true;
+            }
+        };
+        f.Fill(paDelete, names);
+        const QString result = f.Run(f.src);
+        HiddenLeftovers::ResetForTests();
+        QVERIFY(aged);
+        QVERIFY2(result.startsWith(QStringLiteral("Fichiers Supprimés en ")), qPrintable(result));
+        QCOMPARE(Trashed().size(), 50);
+        QCOMPARE(ListNames(f.src), QStringList());
+        CheckPairs();
     }
 
     // "Annuler" while the batch is gathered, or while its items move: what
