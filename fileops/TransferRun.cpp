@@ -426,8 +426,10 @@ TransferRun::Outcome TransferRun::FlushTrash() {
     }
     bool stopped = false;
     m_trash.Flush(
-        [this, &stopped](const QString&, int error) {
-            if (error == 0 || error == ENOENT) {
+        [this, &stopped](const QString& path, int error) {
+            // ENOENT of an item still in its place is the trash's, not the
+            // item's: that item was not deleted, and the user is told.
+            if (error == 0 || (error == ENOENT && !ExistsAt(path))) {
                 m_itemTime = c.clock.Seconds();
                 return true;  // trashed, or gone since it was listed
             }

@@ -196,6 +196,27 @@ private Q_SLOTS:
         CheckPairs();
     }
 
+    // Another program removes the trash's folders while the items move: the
+    // item that cannot move stays in its place and the run says why and
+    // ends there, never counting it among the files deleted.
+    void trashGoneWhileItemsMoveIsTold() {
+        const QStringList names = MakeFiles(10);
+        int renames = 0;
+        SetFaultHook([&](FaultPoint point, const QString&) {
+            if (point == FaultPoint::TrashRename && ++renames == 5) {
+                QDir(Trash() + QStringLiteral("/files")).removeRecursively();
+            }
+            return 0;
+        });
+        f.Fill(paDelete, names);
+        f.Run(f.src);
+        QCOMPARE(ListNames(f.src), (QStringList{"f4", "f5", "f6", "f7", "f8", "f9"}));
+        QCOMPARE(Infos().size(), 4);  // those of the items the other program removed
+        QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
+        QVERIFY(f.fakes.questions.asked[0].text.endsWith(
+            SystemErrorText(ENOENT) + QStringLiteral(" ") + QString::number(ENOENT)));
+    }
+
     // The flush of the info files fails: no item moves, no info file stays,
     // and the run says why.
     void failedFlushMovesNothing() {
