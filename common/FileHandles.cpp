@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -89,6 +90,17 @@ int NewFile::CreateHidden(const QByteArray& folder, mode_t mode) {
     HiddenLeftovers::SweepOnce(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const int err = Create(HiddenTemporaryName(folder), mode);
+        if (err == 0) {
+            // It may wait longer than a minute for its place (a batch of the
+            // replace): the next sweep of the folder must leave it alone.
+            struct stat st;
+            if (::fstat(m_fd, &st) == 0) {
+                m_device = st.st_dev;
+                m_inode = st.st_ino;
+                m_claimed = true;
+                HiddenLeftovers::Claim(m_device, m_inode);
+            }
+        }
         if (err != EEXIST) {
             return err;
         }
@@ -151,11 +163,24 @@ int NewFile::Publish(const QByteArray& target, bool replace) {
     return Publish(target, true);
 }
 
+void NewFile::Keep() {
+    Unclaim();
+    m_path.clear();
+}
+
 void NewFile::Discard() {
     Close();
     if (!m_path.isEmpty()) {
         UnlinkDeep(m_path);
         m_path.clear();
+    }
+    Unclaim();
+}
+
+void NewFile::Unclaim() {
+    if (m_claimed) {
+        HiddenLeftovers::Release(m_device, m_inode);
+        m_claimed = false;
     }
 }
 

@@ -62,7 +62,9 @@ public:
     // file at a new name (CreateHidden) where the file system has no unnamed
     // files. Both first sweep the folder's leftovers (HiddenLeftovers).
     int CreateTemporary(const QByteArray& folder, mode_t mode);
-    // Creates a hidden file at a new name in `folder`.
+    // Creates a hidden file at a new name in `folder`, which the sweeps of
+    // this process leave alone, however old, until it is kept, published or
+    // discarded.
     int CreateHidden(const QByteArray& folder, mode_t mode);
 
     bool IsOpen() const { return m_fd >= 0; }
@@ -79,13 +81,20 @@ public:
     // there. On failure nothing of the file is left and `target` is as it was.
     int Publish(const QByteArray& target, bool replace);
     // The file stays where it is (it is still closed when this goes).
-    void Keep() { m_path.clear(); }
+    void Keep();
     // Closes the file and removes it.
     void Discard();
 
 private:
+    // A hidden file made here is this process's own while it is named here:
+    // no sweep of this process takes it for a leftover (HiddenLeftovers).
+    void Unclaim();
+
     int m_fd = -1;
     QByteArray m_path;  // empty once kept or removed, and for an unnamed file
+    bool m_claimed = false;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
 };
 
 }  // namespace tandemo

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <QHash>
+#include <QPair>
+#include <QSet>
 #include <cstring>
 #include <mutex>
 
@@ -22,9 +24,16 @@ constexpr qsizetype kRememberedFolders = 4096;
 
 struct SweepMemory {
     std::mutex lock;
-    QHash<QByteArray, qint64> sweptAt;  // folder to the monotonic second of its sweep
+    // Folder to the monotonic second from which it is swept again.
+    QHash<QByteArray, qint64> dueAt;
     int minimumAge = HiddenLeftovers::kMinimumAgeSeconds;
+    // The hidden files this process still uses (device, inode).
+    QSet<QPair<quint64, quint64>> claimed;
 };
+
+QPair<quint64, quint64> FileKey(dev_t device, ino_t inode) {
+    return {quint64(device), quint64(inode)};
+}
 
 SweepMemory& Memory() {
     static SweepMemory memory;
@@ -58,19 +67,29 @@ void HiddenLeftovers::SweepOnce(const QByteArray& folder) {
     const qint64 now = ClockSeconds(CLOCK_MONOTONIC);
     {
         std::lock_guard<std::mutex> guard(memory.lock);
-        const auto swept = memory.sweptAt.constFind(folder);
-        if (swept != memory.sweptAt.cend() && now - *swept < kMinimumAgeSeconds) {
+        const auto due = memory.dueAt.constFind(folder);
+        if (due != memory.dueAt.cend() && now < *due) {
             return;
         }
-        if (memory.sweptAt.size() >= kRememberedFolders) {
-            memory.sweptAt.clear();
+        if (memory.dueAt.size() >= kRememberedFolders) {
+            memory.dueAt.clear();
         }
-        memory.sweptAt.insert(folder, now);
+        memory.dueAt.insert(folder, now + kMinimumAgeSeconds);
     }
-    Sweep(folder);
+    qint64 comesOfAgeIn = -1;
+    Sweep(folder, &comesOfAgeIn);
+    if (comesOfAgeIn >= 0 && comesOfAgeIn < kMinimumAgeSeconds) {
+        // A leftover too young to go now goes with the first write once it
+        // is of age, not a minute after this sweep.
+        std::lock_guard<std::mutex> guard(memory.lock);
+        memory.dueAt.insert(folder, now + comesOfAgeIn);
+    }
 }
 
-int HiddenLeftovers::Sweep(const QByteArray& folder) {
+int HiddenLeftovers::Sweep(const QByteArray& folder, qint64* comesOfAgeIn) {
+    if (comesOfAgeIn != nullptr) {
+        *comesOfAgeIn = -1;
+    }
     const int fd = OpenDeep(folder, O_RDONLY | O_DIRECTORY);
     if (fd < 0) {
         return 0;
@@ -81,9 +100,11 @@ int HiddenLeftovers::Sweep(const QByteArray& folder) {
         return 0;
     }
     int minimumAge;
+    QSet<QPair<quint64, quint64>> claimed;
     {
         std::lock_guard<std::mutex> guard(Memory().lock);
         minimumAge = Memory().minimumAge;
+        claimed = Memory().claimed;
     }
     const qint64 oldest = ClockSeconds(CLOCK_REALTIME) - minimumAge;
     int removed = 0;
@@ -93,7 +114,15 @@ int HiddenLeftovers::Sweep(const QByteArray& folder) {
         }
         struct stat st;
         if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode) ||
-            st.st_ctim.tv_sec > oldest || (minimumAge > 0 && st.st_ctim.tv_sec == oldest)) {
+            claimed.contains(FileKey(st.st_dev, st.st_ino))) {
+            continue;
+        }
+        if (st.st_ctim.tv_sec > oldest || (minimumAge > 0 && st.st_ctim.tv_sec == oldest)) {
+            // Too young: of age once its change time is past `oldest`.
+            const qint64 wait = st.st_ctim.tv_sec - oldest + 1;
+            if (comesOfAgeIn != nullptr && (*comesOfAgeIn < 0 || wait < *comesOfAgeIn)) {
+                *comesOfAgeIn = wait;
+            }
             continue;
         }
         removed += ::unlinkat(fd, entry->d_name, 0) == 0 ? 1 : 0;
@@ -102,9 +131,19 @@ int HiddenLeftovers::Sweep(const QByteArray& folder) {
     return removed;
 }
 
+void HiddenLeftovers::Claim(dev_t device, ino_t inode) {
+    std::lock_guard<std::mutex> guard(Memory().lock);
+    Memory().claimed.insert(FileKey(device, inode));
+}
+
+void HiddenLeftovers::Release(dev_t device, ino_t inode) {
+    std::lock_guard<std::mutex> guard(Memory().lock);
+    Memory().claimed.remove(FileKey(device, inode));
+}
+
 void HiddenLeftovers::ResetForTests(int minimumAgeSeconds) {
     std::lock_guard<std::mutex> guard(Memory().lock);
-    Memory().sweptAt.clear();
+    Memory().dueAt.clear();
     Memory().minimumAge = minimumAgeSeconds;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/types.h>
 #include <QByteArray>
 #include <cstddef>
 
@@ -19,13 +20,22 @@ public:
     // An item younger than this is another run's, in progress.
     static constexpr int kMinimumAgeSeconds = 60;
 
-    // Sweeps `folder` unless it was swept less than a minute ago: a folder
-    // written into again and again costs one look-up after the first.
+    // Sweeps `folder` unless it was swept less than a minute ago, and no
+    // leftover it left there for being too young has come of age since: a
+    // folder written into again and again costs one look-up after the first.
     static void SweepOnce(const QByteArray& folder);
-    // Sweeps `folder` now; the number of items removed.
-    static int Sweep(const QByteArray& folder);
+    // Sweeps `folder` now; the number of items removed. `comesOfAgeIn`, when
+    // given, receives the seconds until the youngest leftover left there
+    // (too young) comes of age, or -1 when none was left.
+    static int Sweep(const QByteArray& folder, qint64* comesOfAgeIn = nullptr);
     // Whether `name` has the form of this program's hidden temporary names.
     static bool IsHiddenTemporaryName(const char* name, size_t length);
+
+    // The hidden file `device`/`inode` is in use by this process (a new
+    // content waiting for its place, which may wait longer than a minute):
+    // no sweep of this process removes it until it is released.
+    static void Claim(dev_t device, ino_t inode);
+    static void Release(dev_t device, ino_t inode);
 
     // Forgets which folders were swept, and sets the age below which an item
     // is left alone: tests make leftovers of their own and cannot age them.

@@ -208,7 +208,9 @@ int TextFileWriter::Commit() {
         error = errno;
     }
     if (error == 0) {
-        error = m_temp.Publish(m_target, true);
+        // Where nothing stood, the file takes its name at once (a kill leaves
+        // nothing hidden), and never the place of a file that came meanwhile.
+        error = m_temp.Publish(m_target, m_exists);
     }
     if (error != 0) {
         m_temp.Discard();

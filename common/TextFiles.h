@@ -35,9 +35,11 @@ bool WriteTextFile(const QString& path, const QStringList& lines);
 // goes out piece by piece into the temporary file, and only Commit puts it in
 // place of the file at `path`. Until then, and whenever a step fails, the old
 // file stays as it was; a writer destroyed before its Commit removes its
-// temporary file. The same targets are refused as by WriteTextFile. Each step
-// returns 0 or the errno of its failure (EISDIR for a folder, EINVAL for
-// another kind of item that is not a file, ENOENT for a dangling link).
+// temporary file. The same targets are refused as by WriteTextFile. Where
+// nothing stood at `path` when it was opened, Commit never replaces what came
+// there since (EEXIST). Each step returns 0 or the errno of its failure
+// (EISDIR for a folder, EINVAL for another kind of item that is not a file,
+// ENOENT for a dangling link).
 class TextFileWriter {
 public:
     explicit TextFileWriter(const QString& path);

@@ -11,8 +11,10 @@
 #include "common/Clock.h"
 #include "common/DeepPath.h"
 #include "common/FileAttributes.h"
+#include "common/FileHandles.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
+#include "common/HiddenLeftovers.h"
 #include "common/Paths.h"
 #include "common/Questions.h"
 #include "common/SystemErrors.h"
@@ -181,6 +183,12 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
             case attrProceed:
                 break;
         }
+    }
+    if (m_operation != Operation::Delete) {
+        // A write into the destination's folder, whether it makes a folder,
+        // renames a file or copies one: what a killed run left hidden there
+        // goes first, once of age.
+        HiddenLeftovers::SweepOnce(FolderOf(EncodeFileName(destinationPath)));
     }
     if (folder) {
         HandleFolder(entry, sourcePath, destinationPath);
@@ -418,8 +426,10 @@ TransferRun::Outcome TransferRun::FlushTrash() {
     }
     bool stopped = false;
     m_trash.Flush(
-        [this, &stopped](const QString&, int error) {
-            if (error == 0 || error == ENOENT) {
+        [this, &stopped](const QString& path, int error) {
+            // ENOENT of an item still in its place is the trash's, not the
+            // item's: that item was not deleted, and the user is told.
+            if (error == 0 || (error == ENOENT && !ExistsAt(path))) {
                 m_itemTime = c.clock.Seconds();
                 return true;  // trashed, or gone since it was listed
             }

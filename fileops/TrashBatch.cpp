@@ -45,20 +45,18 @@ int TrashBatch::Prepare(Item& item) {
     if (const int err = m_places.Locate(item.encoded, m_clock, item.target); err != 0) {
         return err;
     }
-    NewFile info;
-    if (const int err = info.CreateHidden(item.target.info, 0600); err != 0) {
+    auto info = std::make_unique<NewFile>();
+    if (const int err = info->CreateHidden(item.target.info, 0600); err != 0) {
         return err;
     }
-    const QByteArray name = info.Path();
-    int err = info.Write(item.target.text);
+    int err = info->Write(item.target.text);
     if (err == 0) {
-        err = info.Close();
+        err = info->Close();
     }
     if (err != 0) {
         return err;  // the file goes with `info`
     }
-    info.Keep();
-    item.infoFile = name;
+    item.info = std::move(info);
     return 0;
 }
 
@@ -94,7 +92,7 @@ void TrashBatch::FlushInfoFiles() {
     std::vector<quint64> deviceOf(m_items.size(), 0);
     for (size_t i = 0; i < m_items.size(); ++i) {
         const Item& item = m_items[i];
-        if (item.infoFile.isEmpty()) {
+        if (!item.info) {
             continue;
         }
         auto device = devices.constFind(item.target.info);
@@ -109,7 +107,7 @@ void TrashBatch::FlushInfoFiles() {
     QHash<quint64, int> flushed;  // the errno of each file system's syncfs
     for (size_t i = 0; i < m_items.size(); ++i) {
         Item& item = m_items[i];
-        if (item.infoFile.isEmpty()) {
+        if (!item.info) {
             continue;
         }
         const bool alone = counts.value(deviceOf[i]) < kFlushedAlone;
@@ -117,7 +115,7 @@ void TrashBatch::FlushInfoFiles() {
         if (alone || !flushed.contains(deviceOf[i])) {
             err = InjectedFault(FaultPoint::TrashFlush, DecodeFileName(item.target.info));
             if (err == 0) {
-                err = alone ? FlushFile(item.infoFile) : FlushFileSystem(item.target.info);
+                err = alone ? FlushFile(item.info->Path()) : FlushFileSystem(item.target.info);
             }
             if (!alone) {
                 flushed.insert(deviceOf[i], err);
@@ -126,8 +124,7 @@ void TrashBatch::FlushInfoFiles() {
             err = flushed.value(deviceOf[i]);
         }
         if (err != 0) {
-            UnlinkDeep(item.infoFile);
-            item.infoFile.clear();
+            item.info.reset();  // removed
             item.error = err;
         }
     }
@@ -135,10 +132,7 @@ void TrashBatch::FlushInfoFiles() {
 
 void TrashBatch::Discard(size_t first) {
     for (size_t i = first; i < m_items.size(); ++i) {
-        if (!m_items[i].infoFile.isEmpty()) {
-            UnlinkDeep(m_items[i].infoFile);
-            m_items[i].infoFile.clear();
-        }
+        m_items[i].info.reset();  // removed, when it was written
     }
 }
 
@@ -160,8 +154,9 @@ void TrashBatch::Flush(const ItemDone& done, const KeepGoing& keepGoing) {
             break;
         }
         if (item.error == 0) {
-            item.error = MoveIntoTrash(item.encoded, item.target, item.infoFile, item.path);
-            item.infoFile.clear();  // in the trash, or removed
+            item.error = MoveIntoTrash(item.encoded, item.target, item.info->Path(), item.path);
+            item.info->Keep();  // in the trash, or removed by MoveIntoTrash
+            item.info.reset();
         }
         going = done(item.path, item.error);
     }

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "common/FileHandles.h"
 #include "fileops/TrashPlaces.h"
 
 namespace tandemo {
@@ -59,7 +61,10 @@ private:
         QString path;
         QByteArray encoded;
         TrashTarget target;
-        QByteArray infoFile;  // the hidden info file, written, once prepared
+        // The hidden info file, written and closed, once prepared: this
+        // run's own until it moves (no sweep takes it for a leftover,
+        // however long the batch takes), removed when it goes unmoved.
+        std::unique_ptr<NewFile> info;
         int error = 0;
     };
     // Writes the item's info file under a hidden name; 0 or an errno.

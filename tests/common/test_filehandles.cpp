@@ -28,6 +28,7 @@ private Q_SLOTS:
     void killedBeforePublishLeavesNothing();
     void deepFolder();
     void leftoversSweptOncePerFolder();
+    void leftoverTooYoungGoesOnceOfAge();
     void cleanup() { HiddenLeftovers::ResetForTests(); }
 };
 
@@ -227,6 +228,28 @@ void TestFileHandles::leftoversSweptOncePerFolder() {
     HiddenLeftovers::ResetForTests(0);
     newFile();
     QCOMPARE(Entries(dir.path()), QStringList{});
+}
+
+// A leftover too young to go at a sweep (another run may be about to rename
+// it) goes with the first new file of the folder once it is of age, even
+// when the folder was swept less than a minute before: the next sweep comes
+// when the youngest leftover left there comes of age.
+void TestFileHandles::leftoverTooYoungGoesOnceOfAge() {
+    QTemporaryDir dir;
+    const QByteArray folder = dir.path().toUtf8();
+    HiddenLeftovers::ResetForTests(1);  // of age past one second, not a minute
+    {
+        // Left by another run, killed: this process has not swept here yet.
+        QFile file(dir.filePath(QStringLiteral(".tandemo-tmp-4f0x2k9q")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    auto newFile = [&] {
+        NewFile file;
+        QCOMPARE(file.CreateTemporary(folder, 0600), 0);
+    };
+    newFile();
+    QCOMPARE(Entries(dir.path()).size(), 1);  // young: left alone
+    QTRY_COMPARE_WITH_TIMEOUT((newFile(), Entries(dir.path())), QStringList{}, 4000);
 }
 
 QTEST_GUILESS_MAIN(TestFileHandles)

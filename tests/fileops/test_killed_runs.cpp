@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "FileTree.h"
+#include "TransferFixture.h"
 #include "common/FileHandles.h"
 #include "common/HiddenLeftovers.h"
 #include "fileops/FileCopy.h"
@@ -132,6 +133,38 @@ private Q_SLOTS:
         QCOMPARE(Hidden(m_dst),
                  (QStringList{".tandemo-tmp-", ".tandemo-tmp-ABC", ".tandemo-tmp-folder"}));
         QCOMPARE(ListNames(m_dst).size(), 5);
+    }
+
+    // A paste into a folder is a write there, whatever it puts there: a file
+    // moved by a rename, a folder, a file copied. The leftovers of a killed
+    // run in that folder go with it once of age (never a folder of that
+    // form, nor a name of another form).
+    void pasteIntoAFolderSweepsIt_data() {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("file moved by a rename") << int(paCut) << "file";
+        QTest::newRow("folder moved by renames") << int(paCut) << "folder";
+        QTest::newRow("folder copied") << int(paCopy) << "folder";
+        QTest::newRow("file copied") << int(paCopy) << "file";
+    }
+    void pasteIntoAFolderSweepsIt() {
+        QFETCH(int, action);
+        QFETCH(QString, entry);
+        TransferFixture t;
+        t.Reset();
+        QVERIFY(WriteBytes(t.Src("file"), "file"));
+        QVERIFY(MakeDir(t.Src("folder")));
+        QVERIFY(WriteBytes(t.Src("folder/inner"), "inner"));
+        QVERIFY(WriteBytes(t.Dst(".tandemo-tmp-4f0x2k9q"), "left by a killed run"));
+        QVERIFY(WriteBytes(t.Dst(".tandemo-tmp-ABC"), "theirs"));
+        QVERIFY(MakeDir(t.Dst(".tandemo-tmp-folder")));
+        HiddenLeftovers::ResetForTests(0);  // of age at once: the test cannot wait a minute
+        t.Fill(PasteAction(action), {entry});
+        const QString result = t.Run();
+        QVERIFY2(result.startsWith(QStringLiteral("Fichiers ")), qPrintable(result));
+        QVERIFY(entry == QLatin1String("file") ? ReadBytes(t.Dst("file")) == "file"
+                                               : ReadBytes(t.Dst("folder/inner")) == "inner");
+        QCOMPARE(Hidden(t.dst), (QStringList{".tandemo-tmp-ABC", ".tandemo-tmp-folder"}));
     }
 
     // A paste of links killed at random moments: each link is made under its

@@ -4,6 +4,7 @@
 
 #include "TransferFixture.h"
 #include "common/FileHandles.h"
+#include "common/HiddenLeftovers.h"
 #include "common/SystemErrors.h"
 #include "fileops/TrashBatch.h"
 #include "support/DeepTree.h"
@@ -106,6 +107,31 @@ private Q_SLOTS:
         QVERIFY(RemoveTree(f.temp->path()));
     }
 
+    // A batch whose info files take more than a minute to write (a slow or
+    // distant disk): the info files already written are the run's own, not
+    // a killed run's leftovers, so the next ones never sweep them away and
+    // every file goes to the trash with its info file.
+    void aBatchSlowerThanAMinuteKeepsItsInfoFiles() {
+        const QStringList names = MakeFiles(50);
+        bool aged = false;
+        f.fakes.yield.onYield = [&] {
+            const QString info = Trash() + QStringLiteral("/info");
+            if (!aged && QDir(info).exists() &&
+                !QDir(info).entryList({".tandemo-tmp-*"}, QDir::Hidden | QDir::Files).isEmpty()) {
+                HiddenLeftovers::ResetForTests(0);  // a minute later: the test cannot wait
+                aged = true;
+            }
+        };
+        f.Fill(paDelete, names);
+        const QString result = f.Run(f.src);
+        HiddenLeftovers::ResetForTests();
+        QVERIFY(aged);
+        QVERIFY2(result.startsWith(QStringLiteral("Fichiers Supprimés en ")), qPrintable(result));
+        QCOMPARE(Trashed().size(), 50);
+        QCOMPARE(ListNames(f.src), QStringList());
+        CheckPairs();
+    }
+
     // "Annuler" while the batch is gathered, or while its items move: what
     // moved is in the trash with its info file, the rest is in its place,
     // and no info file is left without its item.
@@ -168,6 +194,27 @@ private Q_SLOTS:
         QCOMPARE(trashedAtQuestion, 20);
         QCOMPARE(Trashed().size(), 20);
         CheckPairs();
+    }
+
+    // Another program removes the trash's folders while the items move: the
+    // item that cannot move stays in its place and the run says why and
+    // ends there, never counting it among the files deleted.
+    void trashGoneWhileItemsMoveIsTold() {
+        const QStringList names = MakeFiles(10);
+        int renames = 0;
+        SetFaultHook([&](FaultPoint point, const QString&) {
+            if (point == FaultPoint::TrashRename && ++renames == 5) {
+                QDir(Trash() + QStringLiteral("/files")).removeRecursively();
+            }
+            return 0;
+        });
+        f.Fill(paDelete, names);
+        f.Run(f.src);
+        QCOMPARE(ListNames(f.src), (QStringList{"f4", "f5", "f6", "f7", "f8", "f9"}));
+        QCOMPARE(Infos().size(), 4);  // those of the items the other program removed
+        QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
+        QVERIFY(f.fakes.questions.asked[0].text.endsWith(
+            SystemErrorText(ENOENT) + QStringLiteral(" ") + QString::number(ENOENT)));
     }
 
     // The flush of the info files fails: no item moves, no info file stays,

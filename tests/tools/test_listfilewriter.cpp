@@ -130,6 +130,31 @@ private Q_SLOTS:
                     .endsWith(QStringLiteral("\n\nFichier ou dossier introuvable")));
     }
 
+    // Nothing stood at the path when the writing began (so nothing was asked
+    // about): a file that another program puts there meanwhile is never
+    // replaced. The writing fails and that file stays as it is, with nothing
+    // hidden beside it.
+    void fileMadeMeanwhileByAnotherProgramStays() {
+        QTemporaryDir dir;
+        GridModel grid;
+        std::vector<Listed> rows(200, Listed{"n"});
+        FillGrid(grid, rows);
+        const QString path = dir.filePath("l.txt");
+        FakeYield yield;
+        yield.onYield = [&path] {
+            QFile other(path);
+            if (!other.exists() && other.open(QIODevice::WriteOnly)) {
+                other.write("theirs");
+            }
+        };
+        ListWriteContext ctx;
+        ctx.yield = &yield;
+        const ListWriteResult result = EnregistrerListe(grid, path, false, {}, ctx);
+        QCOMPARE(result.error, EEXIST);
+        QCOMPARE(ReadAll(path), QByteArray("theirs"));
+        QCOMPARE(Entries(dir.path()), QStringList{"l.txt"});
+    }
+
     // Rows replaced while events ran: the writing fails, the old file stays.
     void gridChangedMeanwhile() {
         QTemporaryDir dir;

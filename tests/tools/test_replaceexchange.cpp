@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "ToolsFixture.h"
+#include "common/HiddenLeftovers.h"
 #include "tools/ReplaceBatch.h"
 #include "tools/ReplaceInFiles.h"
 
@@ -74,6 +75,28 @@ public:
             onFlush();
         }
         return ToolFiles::Flush(fd);
+    }
+};
+
+// A file system without unnamed files (some FUSE file systems): each new
+// content waits in a hidden file of its folder until it takes its place.
+class NoUnnamedFiles final : public ToolFiles {
+public:
+    int WriteUnnamed(const QByteArray& folder, const QByteArray& content, const FileStamp& stamp,
+                     NewContent kind, NewFile& file) override {
+        int err = file.CreateHidden(folder, 0600);
+        if (err == 0) {
+            err = file.Write(content);
+        }
+        const struct timespec times[2] = {stamp.atime, stamp.mtime};
+        if (err == 0 && (::fchmod(file.Fd(), stamp.mode) != 0 ||
+                         (kind == NewContent::BackupCopy && ::futimens(file.Fd(), times) != 0))) {
+            err = errno;
+        }
+        if (err != 0) {
+            file.Discard();
+        }
+        return err;
     }
 };
 
@@ -224,6 +247,41 @@ private Q_SLOTS:
         QCOMPARE(flushes, 2);
         QCOMPARE(Hidden(other.path()), QStringList());
         QCOMPARE(Hidden(f.dir.path()), QStringList());
+    }
+
+    // On a file system without unnamed files the new contents of a batch
+    // wait in hidden files, which may grow older than a minute before the
+    // batch goes into place (a question left open, a slow disk): the run's
+    // own later writes into the folder never take them for a killed run's
+    // leftovers. Every file is replaced, its backup made, nothing is left.
+    void aBatchWaitingAMinuteKeepsItsHiddenFiles() {
+        ToolsFixture f;
+        const QString a = f.Make("a.txt", "abc");
+        const QString twice = f.Make("twice.txt", "abc");  // two names: its backup is a copy
+        QCOMPARE(::link(EncodeFileName(twice).constData(),
+                        EncodeFileName(f.Path("other name.txt")).constData()),
+                 0);
+        const QString readOnly = f.Make("b.txt", "abc");
+        const QString c = f.Make("c.txt", "abc");
+        FillGrid(f.grid, {{a, kCheckedFound},
+                          {twice, kCheckedFound},
+                          {readOnly, kCheckedFound | rdReadOnly},
+                          {c, kCheckedFound}});
+        // The read-only file's question stays open for more than a minute
+        // (the age is lowered, since the test cannot wait).
+        f.fakes.myMsgBox.onAsk = [] { HiddenLeftovers::ResetForTests(0); };
+        NoUnnamedFiles files;
+        const ReplaceResult r = Run(f, files);
+        HiddenLeftovers::ResetForTests();
+        QCOMPARE(f.fakes.myMsgBox.asked.size(), size_t(1));
+        QCOMPARE(f.errors, QStringList());
+        QCOMPARE(r.rewritten, 4);
+        for (const QString& name : QStringList{"a.txt", "twice.txt", "b.txt", "c.txt"}) {
+            QCOMPARE(ReadBytes(f.Path(name)), QByteArray("aBc"));
+            QCOMPARE(ReadBytes(f.Path("Sauvegarde0/") + name), QByteArray("abc"));
+        }
+        QCOMPARE(Hidden(f.dir.path()), QStringList());
+        QCOMPARE(Hidden(f.Path("Sauvegarde0")), QStringList());
     }
 
     // Stop in the middle of a batch: the rows before it are done whole (new
