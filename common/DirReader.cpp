@@ -1,6 +1,7 @@
 #include "common/DirReader.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "common/DeepPath.h"
@@ -54,6 +55,20 @@ bool IsAscii(const char* name, size_t length) {
     return (high & 0x80) == 0;
 }
 
+// The simple upper case of every UTF-16 unit (QChar::toUpper of the unit), in
+// a table made once: the keys of a folder of a million names look it up a few
+// million times.
+const char16_t* UpperUnits() {
+    static const std::unique_ptr<char16_t[]> table = [] {
+        auto units = std::make_unique<char16_t[]>(0x10000);
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            units[c] = static_cast<char16_t>(QChar::toUpper(c));
+        }
+        return units;
+    }();
+    return table.get();
+}
+
 }  // namespace
 
 DirReader::DirReader() = default;
@@ -72,12 +87,14 @@ void DirReader::Close() {
         m_fd = -1;
     }
     m_names.clear();
+    m_texts.clear();
     m_keys.clear();
     m_wideKeys = false;
     m_entries.clear();
     m_next = 0;
     m_name = nullptr;
     m_nameLength = 0;
+    m_text = {};
     m_kind = Kind::Unknown;
 }
 
@@ -130,38 +147,58 @@ void DirReader::ReadAll() {
             e.nameLength = static_cast<quint32>(length);
             e.kind = KindOf(entry->d_type);
             m_names.insert(m_names.end(), name, name + length + 1);
-            AddKey(e, name, length);
+            AddText(e, name, length);
             m_entries.push_back(e);
         }
     }
 }
 
-void DirReader::AddKey(Entry& e, const char* name, size_t length) {
+void DirReader::AddText(Entry& e, const char* name, size_t length) {
     const bool ascii = IsAscii(name, length);
+    const size_t at = m_texts.size();
+    m_texts.resize(at + length);  // a byte never gives more than one unit
+    size_t units = length;
+    if (ascii) {
+        for (size_t i = 0; i < length; ++i) {
+            m_texts[at + i] = static_cast<unsigned char>(name[i]);
+        }
+    } else {
+        units = DecodeFileNameTo(name, length, m_texts.data() + at);
+        m_texts.resize(at + units);
+    }
+    e.textOffset = static_cast<quint32>(at);
+    e.textLength = static_cast<quint32>(units);
+    AddKey(e, ascii);
+}
+
+// The key of a name: the simple upper case of each of its UTF-16 units; an
+// escaped byte (U+DC80..U+DCFF) stays as it is.
+void DirReader::AddKey(Entry& e, bool ascii) {
     if (!ascii && !m_wideKeys) {
         WidenKeys();
     }
-    e.keyOffset = static_cast<quint32>(m_keys.size());
-    if (ascii) {
-        for (size_t i = 0; i < length; ++i) {
-            const unsigned char c = static_cast<unsigned char>(name[i]);
-            const unsigned char upper = (c >= 'a' && c <= 'z') ? c - 32 : c;
-            if (m_wideKeys) {
-                m_keys.push_back(0);
-            }
-            m_keys.push_back(upper);
+    const char16_t* text = m_texts.data() + e.textOffset;
+    const size_t units = e.textLength;
+    const size_t at = m_keys.size();
+    e.keyOffset = static_cast<quint32>(at);
+    if (!m_wideKeys) {
+        m_keys.resize(at + units);
+        unsigned char* key = m_keys.data() + at;
+        for (size_t i = 0; i < units; ++i) {
+            const char16_t c = text[i];
+            key[i] = static_cast<unsigned char>((c >= 'a' && c <= 'z') ? c - 32 : c);
         }
     } else {
-        // The simple upper case of each UTF-16 unit; an escaped byte stays as
-        // it is (U+DC80..U+DCFF).
-        const QString text = DecodeFileName(name, length);
-        for (const QChar c : text) {
-            const char16_t unit = QChar::toUpper(c.unicode());
-            m_keys.push_back(static_cast<unsigned char>(unit >> 8));
-            m_keys.push_back(static_cast<unsigned char>(unit & 0xFF));
+        const char16_t* upper = UpperUnits();
+        m_keys.resize(at + 2 * units);
+        unsigned char* key = m_keys.data() + at;
+        for (size_t i = 0; i < units; ++i) {
+            const char16_t unit = upper[text[i]];
+            key[2 * i] = static_cast<unsigned char>(unit >> 8);
+            key[2 * i + 1] = static_cast<unsigned char>(unit & 0xFF);
         }
     }
-    e.keyLength = static_cast<quint32>(m_keys.size() - e.keyOffset);
+    e.keyLength = static_cast<quint32>(m_keys.size() - at);
 }
 
 // The first name that is not ASCII turns every key read so far into units
@@ -246,11 +283,13 @@ bool DirReader::Next() {
     if (m_next >= m_entries.size()) {
         m_name = nullptr;
         m_nameLength = 0;
+        m_text = {};
         return false;
     }
     const Entry& e = m_entries[m_next++];
     m_name = m_names.data() + e.nameOffset;
     m_nameLength = e.nameLength;
+    m_text = QStringView(m_texts.data() + e.textOffset, qsizetype(e.textLength));
     m_kind = e.kind;
     return true;
 }

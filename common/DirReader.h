@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 #include <cstddef>
 #include <functional>
@@ -81,6 +82,9 @@ public:
     // is opened again.
     const char* Name() const { return m_name; }
     size_t NameLength() const { return m_nameLength; }
+    // The current name as text (DecodeFileName of its bytes), decoded once
+    // when the folder was read; valid until the reader is opened again.
+    QStringView NameText() const { return m_text; }
     Kind CurrentKind() const { return m_kind; }
 
     // Stats the current entry without following a link. A link to a folder
@@ -102,18 +106,22 @@ private:
         quint64 prefix2;
         quint32 nameOffset;  // in m_names
         quint32 nameLength;
+        quint32 textOffset;  // in m_texts
+        quint32 textLength;
         quint32 keyOffset;  // in m_keys
         quint32 keyLength;
         Kind kind;
     };
 
     void ReadAll();
-    void AddKey(Entry& e, const char* name, size_t length);
+    void AddText(Entry& e, const char* name, size_t length);
+    void AddKey(Entry& e, bool ascii);
     void WidenKeys();
     void SortByName();
 
     int m_fd = -1;
-    std::vector<char> m_names;  // every name of the folder, each ending with NUL
+    std::vector<char> m_names;      // every name of the folder, each ending with NUL
+    std::vector<char16_t> m_texts;  // every name decoded, one after the other
     // The upper-cased names, one after the other, as bytes that compare as
     // the keys do: one byte a unit while every name is ASCII, else each UTF-16
     // unit as two bytes, high byte first.
@@ -123,6 +131,7 @@ private:
     size_t m_next = 0;
     const char* m_name = nullptr;
     size_t m_nameLength = 0;
+    QStringView m_text;
     Kind m_kind = Kind::Unknown;
 };
 

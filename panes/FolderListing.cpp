@@ -11,12 +11,12 @@
 #include "common/DirReader.h"
 #include "common/FileAttributes.h"
 #include "common/FileSystem.h"
+#include "common/GridModel.h"
 #include "common/Paths.h"
 #include "common/Questions.h"
 #include "common/TextFormat.h"
 #include "common/Wildcard.h"
 #include "common/Yield.h"
-#include "common/GridModel.h"
 
 namespace tandemo {
 
@@ -24,17 +24,6 @@ namespace {
 
 // Progress texts and yields come every this many entries or rows.
 constexpr int kProgressStep = 50;
-
-QString SizeDigits(qint64 size) {
-    char16_t digits[20];
-    int at = 20;
-    quint64 value = size < 0 ? 0 : static_cast<quint64>(size);
-    do {
-        digits[--at] = static_cast<char16_t>(u'0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    return QString(reinterpret_cast<const QChar*>(digits + at), 20 - at);
-}
 
 // One listing: the walk over the folder queue, then the rows into the grid.
 class FolderWalk {
@@ -73,7 +62,6 @@ private:
             m_ctx.setStatus(text);
         }
     }
-    const QString& SizeText(qint64 size);
 
     const WildcardPattern m_pattern;
     const bool m_withSubFolders;
@@ -89,18 +77,7 @@ private:
     std::vector<GridRow> m_folderRows;
     std::vector<GridRow> m_fileRows;
     DateTextCache m_dates;
-    // Neighbouring entries often share a size: the text is then shared too.
-    qint64 m_lastSize = -1;
-    QString m_lastSizeText;
 };
-
-const QString& FolderWalk::SizeText(qint64 size) {
-    if (size != m_lastSize) {
-        m_lastSize = size;
-        m_lastSizeText = SizeDigits(size);
-    }
-    return m_lastSizeText;
-}
 
 bool FolderWalk::Walk() {
     bool first = true;
@@ -148,7 +125,12 @@ void FolderWalk::ListFolder(const QString& folder, bool start) {
         // Every real sub-folder is queued, hidden ones included and whatever
         // the filter; a link is never followed.
         if (m_withSubFolders && reader.IsRealFolder()) {
-            m_queue.append(folder + DecodeFileName(name, length) + QLatin1Char('/'));
+            QString path;
+            path.reserve(folder.size() + reader.NameText().size() + 1);
+            path += folder;
+            path += reader.NameText();
+            path += QLatin1Char('/');
+            m_queue.append(path);
         }
 
         // At every name, matching or not, so that a large folder with few
@@ -183,10 +165,10 @@ void FolderWalk::ListFolder(const QString& folder, bool start) {
         const quint32 attributes = info.attributes & kAttributeMask;
         GridRow& row = (isFolder ? m_folderRows : m_fileRows).emplace_back();
         row.text[colAttr] = AttributeText(attributes);
-        row.text[colName] = DecodeFileName(name, length);
+        row.text[colName] = reader.NameText().toString();
         row.text[colFolder] = folder;
-        row.text[colSize] = SizeText(info.size);
-        row.text[colDate] = m_dates.Text(info.mtime);
+        row.text.SetSize(info.size);
+        row.text.SetDate(m_dates.Number(info.mtime));
         row.rowData = static_cast<qint32>(attributes);
     }
 }

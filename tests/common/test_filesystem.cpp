@@ -419,6 +419,8 @@ void TestFileSystem::readerNameOrder() {
     DirReader reader(root);
     while (reader.Next()) {
         names << QByteArray(reader.Name(), qsizetype(reader.NameLength()));
+        // The text read with the folder is the name's own decoding.
+        QCOMPARE(reader.NameText().toString(), DecodeFileName(names.last()));
     }
     QCOMPARE(names, expected);
     // QTemporaryDir removes through QDir, which cannot name every byte.
