@@ -148,12 +148,28 @@ quint64 DateTextCache::Number(qint64 mtime) {
     const qint64 local = mtime + day.offset;
     const qint64 days = FloorDiv(local, kSecondsPerDay);
     const qint64 seconds = local - days * kSecondsPerDay;
-    int year = 0;
-    int month = 0;
-    int dayOfMonth = 0;
-    CivilFromDays(days, year, month, dayOfMonth);
-    return DateCellNumber(year, month, dayOfMonth, static_cast<int>(seconds / 3600),
-                          static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    const quint64 date = DateOfDay(days);
+    if (date == 0 || seconds == 0) {
+        return date;
+    }
+    const quint64 hms = quint64(seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60);
+    return date + hms + 1;
+}
+
+quint64 DateTextCache::DateOfDay(qint64 localDay) {
+    if (!m_dates) {
+        m_dates = std::make_unique<Date[]>(kDays);
+    }
+    Date& slot = m_dates[static_cast<size_t>(localDay & (kDays - 1))];
+    if (slot.day != localDay) {
+        int year = 0;
+        int month = 0;
+        int dayOfMonth = 0;
+        CivilFromDays(localDay, year, month, dayOfMonth);
+        slot.day = localDay;
+        slot.number = DateCellNumber(year, month, dayOfMonth, 0, 0, 0);
+    }
+    return slot.number;
 }
 
 }  // namespace tandemo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <limits>
 #include <memory>
 
 namespace tandemo {
@@ -36,9 +37,17 @@ private:
     // Consecutive days fall into distinct slots: 11 years without a collision.
     static constexpr int kDays = 4096;
 
+    // The date part of a DateCellNumber for a local day (days since
+    // 1970-01-01), remembered in a slot of its own.
+    quint64 DateOfDay(qint64 localDay);
     const Day& DayOf(qint64 mtime);
 
-    std::unique_ptr<Day[]> m_days;  // kDays slots, made on first use
+    struct Date {
+        qint64 day = std::numeric_limits<qint64>::min();  // local day; min: empty slot
+        quint64 number = 0;                               // yyyyMMdd × 10^7
+    };
+    std::unique_ptr<Day[]> m_days;    // kDays slots, made on first use
+    std::unique_ptr<Date[]> m_dates;  // kDays slots, made on first use
 };
 
 }  // namespace tandemo

@@ -118,6 +118,7 @@ bool DirReader::Open(const QByteArray& folderPath, LastLink lastLink) {
         return false;
     }
     ReadAll();
+    MakeKeys();
     SortByName();
     return true;
 }
@@ -154,69 +155,49 @@ void DirReader::ReadAll() {
 }
 
 void DirReader::AddText(Entry& e, const char* name, size_t length) {
-    const bool ascii = IsAscii(name, length);
     const size_t at = m_texts.size();
     m_texts.resize(at + length);  // a byte never gives more than one unit
     size_t units = length;
-    if (ascii) {
+    if (IsAscii(name, length)) {
         for (size_t i = 0; i < length; ++i) {
             m_texts[at + i] = static_cast<unsigned char>(name[i]);
         }
     } else {
         units = DecodeFileNameTo(name, length, m_texts.data() + at);
         m_texts.resize(at + units);
+        m_wideKeys = true;
     }
     e.textOffset = static_cast<quint32>(at);
     e.textLength = static_cast<quint32>(units);
-    AddKey(e, ascii);
 }
 
-// The key of a name: the simple upper case of each of its UTF-16 units; an
-// escaped byte (U+DC80..U+DCFF) stays as it is.
-void DirReader::AddKey(Entry& e, bool ascii) {
-    if (!ascii && !m_wideKeys) {
-        WidenKeys();
-    }
-    const char16_t* text = m_texts.data() + e.textOffset;
-    const size_t units = e.textLength;
-    const size_t at = m_keys.size();
-    e.keyOffset = static_cast<quint32>(at);
-    if (!m_wideKeys) {
-        m_keys.resize(at + units);
-        unsigned char* key = m_keys.data() + at;
-        for (size_t i = 0; i < units; ++i) {
-            const char16_t c = text[i];
-            key[i] = static_cast<unsigned char>((c >= 'a' && c <= 'z') ? c - 32 : c);
-        }
-    } else {
-        const char16_t* upper = UpperUnits();
-        m_keys.resize(at + 2 * units);
-        unsigned char* key = m_keys.data() + at;
-        for (size_t i = 0; i < units; ++i) {
-            const char16_t unit = upper[text[i]];
-            key[2 * i] = static_cast<unsigned char>(unit >> 8);
-            key[2 * i + 1] = static_cast<unsigned char>(unit & 0xFF);
-        }
-    }
-    e.keyLength = static_cast<quint32>(m_keys.size() - at);
-}
-
-// The first name that is not ASCII turns every key read so far into units
-// of two bytes.
-void DirReader::WidenKeys() {
-    std::vector<unsigned char> wide;
-    wide.reserve(m_keys.size() * 2 + 64);
+// The keys of every name, once the folder is read: the simple upper case of
+// each UTF-16 unit (an escaped byte, U+DC80..U+DCFF, stays as it is); one byte
+// a unit while every name is ASCII, else each unit as two bytes, high byte
+// first.
+void DirReader::MakeKeys() {
+    const size_t width = m_wideKeys ? 2 : 1;
+    m_keys.resize(m_texts.size() * width);
+    unsigned char* key = m_keys.data();
+    const char16_t* upper = m_wideKeys ? UpperUnits() : nullptr;
     for (Entry& e : m_entries) {
-        const quint32 offset = static_cast<quint32>(wide.size());
-        for (quint32 i = 0; i < e.keyLength; ++i) {
-            wide.push_back(0);
-            wide.push_back(m_keys[e.keyOffset + i]);
+        const char16_t* text = m_texts.data() + e.textOffset;
+        e.keyOffset = e.textOffset * width;
+        e.keyLength = e.textLength * width;
+        unsigned char* out = key + e.keyOffset;
+        if (!m_wideKeys) {
+            for (quint32 i = 0; i < e.textLength; ++i) {
+                const char16_t c = text[i];
+                out[i] = static_cast<unsigned char>((c >= 'a' && c <= 'z') ? c - 32 : c);
+            }
+        } else {
+            for (quint32 i = 0; i < e.textLength; ++i) {
+                const char16_t unit = upper[text[i]];
+                out[2 * i] = static_cast<unsigned char>(unit >> 8);
+                out[2 * i + 1] = static_cast<unsigned char>(unit & 0xFF);
+            }
         }
-        e.keyOffset = offset;
-        e.keyLength *= 2;
     }
-    m_keys.swap(wide);
-    m_wideKeys = true;
 }
 
 void DirReader::SortByName() {

@@ -115,18 +115,17 @@ private:
 
     void ReadAll();
     void AddText(Entry& e, const char* name, size_t length);
-    void AddKey(Entry& e, bool ascii);
-    void WidenKeys();
+    void MakeKeys();
     void SortByName();
 
     int m_fd = -1;
     std::vector<char> m_names;      // every name of the folder, each ending with NUL
     std::vector<char16_t> m_texts;  // every name decoded, one after the other
     // The upper-cased names, one after the other, as bytes that compare as
-    // the keys do: one byte a unit while every name is ASCII, else each UTF-16
-    // unit as two bytes, high byte first.
+    // the keys do (MakeKeys): a key lies where its name's text lies, at one
+    // or two bytes a unit.
     std::vector<unsigned char> m_keys;
-    bool m_wideKeys = false;
+    bool m_wideKeys = false;       // a name is not ASCII: two bytes a unit
     std::vector<Entry> m_entries;  // in name order once read
     size_t m_next = 0;
     const char* m_name = nullptr;

@@ -63,6 +63,12 @@ size_t DecodeFileNameTo(const char* name, size_t length, char16_t* out) {
             ++i;
             continue;
         }
+        // Two-byte sequences (accented Latin, Greek, Cyrillic), checked here.
+        if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < length && (bytes[i + 1] & 0xC0) == 0x80) {
+            *to++ = static_cast<char16_t>(((b0 & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
+            i += 2;
+            continue;
+        }
         const size_t n = ValidSequenceLength(bytes + i, length - i);
         char32_t code = 0;
         switch (n) {

@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 #include "common/Clock.h"
@@ -24,6 +23,48 @@ namespace {
 
 // Progress texts and yields come every this many entries or rows.
 constexpr int kProgressStep = 50;
+
+// The folders a walk has listed, by identity: an open-addressing table (a
+// walk over a tree of many small folders asks it once a folder).
+class VisitedFolders {
+public:
+    // False when `id` was there already.
+    bool Insert(const FolderId& id) {
+        if (2 * (m_count + 1) > m_slots.size()) {
+            Grow();
+        }
+        for (size_t at = Slot(id);; at = (at + 1) & (m_slots.size() - 1)) {
+            if (m_slots[at] == kFree) {
+                m_slots[at] = id;
+                ++m_count;
+                return true;
+            }
+            if (m_slots[at] == id) {
+                return false;
+            }
+        }
+    }
+
+private:
+    static constexpr FolderId kFree{~quint64(0), ~quint64(0)};  // no folder's identity
+
+    size_t Slot(const FolderId& id) const {
+        return FolderIdHash()(id) * 0x9E3779B97F4A7C15ull >> 20 & (m_slots.size() - 1);
+    }
+    void Grow() {
+        std::vector<FolderId> old(std::max<size_t>(64, 2 * m_slots.size()), kFree);
+        old.swap(m_slots);
+        m_count = 0;
+        for (const FolderId& id : old) {
+            if (id != kFree) {
+                Insert(id);
+            }
+        }
+    }
+
+    std::vector<FolderId> m_slots;
+    size_t m_count = 0;
+};
 
 // One listing: the walk over the folder queue, then the rows into the grid.
 class FolderWalk {
@@ -71,7 +112,7 @@ private:
     ListingContext& m_ctx;
     int m_progress = 0;
     bool m_stopped = false;
-    std::unordered_set<FolderId, FolderIdHash> m_visited;
+    VisitedFolders m_visited;
     // One reader for every folder: its storage is kept from folder to folder.
     DirReader m_reader;
     std::vector<GridRow> m_folderRows;
@@ -109,7 +150,7 @@ void FolderWalk::ListFolder(const QString& folder, bool start) {
     if (!reader.IsOpen() || !reader.Identity(id)) {
         return;  // unreadable or gone: skipped
     }
-    if (!m_visited.insert(id).second) {
+    if (!m_visited.Insert(id)) {
         return;  // reached again (a bind mount of one of its parents): listed once
     }
     // Room for every name of this folder at once (growing by doubling at
