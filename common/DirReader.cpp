@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/DeepPath.h"
+#include "common/DirReaderAhead.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -82,6 +83,7 @@ DirReader::~DirReader() {
 }
 
 void DirReader::Close() {
+    m_ahead.reset();  // its helpers stat names of the open folder
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -279,14 +281,43 @@ bool DirReader::Stat(EntryInfo& out) const {
     if (m_fd < 0 || m_name == nullptr) {
         return false;
     }
+    const size_t index = m_next - 1;
+    if (m_ahead && m_ahead->Wanted(index)) {
+        return m_ahead->Take(index, out);
+    }
+    return StatAt(index, out);
+}
+
+bool DirReader::StatAt(size_t index, EntryInfo& out) const {
+    const char* name = m_names.data() + m_entries[index].nameOffset;
     struct stat st;
-    if (::fstatat(m_fd, m_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(m_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
     struct stat target;
-    const bool resolved = S_ISLNK(st.st_mode) && ::fstatat(m_fd, m_name, &target, 0) == 0;
-    FillEntryInfo(out, st, m_name[0] == '.', resolved ? &target : nullptr);
+    const bool resolved = S_ISLNK(st.st_mode) && ::fstatat(m_fd, name, &target, 0) == 0;
+    FillEntryInfo(out, st, name[0] == '.', resolved ? &target : nullptr);
     return true;
+}
+
+void DirReader::StatAhead(const Wanted& wanted) {
+    m_ahead.reset();
+    const unsigned helpers = DirReaderAhead::Helpers();
+    if (m_fd < 0 || helpers == 0 || m_entries.size() < DirReaderAhead::kMinimum) {
+        return;
+    }
+    std::vector<char> flags(m_entries.size());
+    size_t count = 0;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const Entry& e = m_entries[i];
+        flags[i] = wanted(m_names.data() + e.nameOffset, e.nameLength, e.kind);
+        count += flags[i] ? 1 : 0;
+    }
+    if (count >= DirReaderAhead::kMinimum) {
+        m_ahead = std::make_unique<DirReaderAhead>(
+            std::move(flags), [this](size_t index, EntryInfo& out) { return StatAt(index, out); },
+            helpers);
+    }
 }
 
 bool DirReader::IsRealFolder(FolderId& id) const {

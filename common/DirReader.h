@@ -6,12 +6,15 @@
 #include <QtGlobal>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "common/FileAttributes.h"
 #include "common/FileNames.h"
 
 namespace tandemo {
+
+class DirReaderAhead;
 
 // Identity of a folder on disk, to notice a folder reached twice (a bind mount
 // of one of its parents, say).
@@ -91,6 +94,11 @@ public:
     // reports faDirectory and size 0; a link to a file its target's size and
     // date. False when the entry vanished meanwhile.
     bool Stat(EntryInfo& out) const;
+    // Stats ahead, on a few helper threads, every name of the open folder for
+    // which `wanted` holds, when there are many (DirReaderAhead); Stat then
+    // gives those results, in any order. Stopped by the next Open or Close.
+    using Wanted = std::function<bool(const char* name, size_t length, Kind kind)>;
+    void StatAhead(const Wanted& wanted);
     // Whether the current entry is a real folder (never a link), and its identity.
     bool IsRealFolder(FolderId& id) const;
     // Whether the current entry is a real folder, from the directory's own
@@ -113,6 +121,7 @@ private:
         Kind kind;
     };
 
+    bool StatAt(size_t index, EntryInfo& out) const;
     void ReadAll();
     void AddText(Entry& e, const char* name, size_t length);
     void MakeKeys();
@@ -132,6 +141,7 @@ private:
     size_t m_nameLength = 0;
     QStringView m_text;
     Kind m_kind = Kind::Unknown;
+    std::unique_ptr<DirReaderAhead> m_ahead;
 };
 
 }  // namespace tandemo

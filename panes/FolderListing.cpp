@@ -92,6 +92,13 @@ public:
 
 private:
     void ListFolder(const QString& folder, bool start);
+    // Whether a name may make a row, so that it is stat'ed: it matches the
+    // filter, does not begin with "." and is no folder when folder rows are
+    // not wanted.
+    bool StatWanted(const char* name, size_t length, DirReader::Kind kind) const {
+        return name[0] != '.' && m_pattern.MatchesBytes(name, length) &&
+               (m_withFolders || kind != DirReader::Kind::Folder);
+    }
     bool StopRequested() const { return m_ctx.stopRequested && *m_ctx.stopRequested; }
     void Yield() const {
         if (m_ctx.yield) {
@@ -137,6 +144,7 @@ bool FolderWalk::Walk() {
         }
         m_queue.removeFirst();
     }
+    m_reader.Close();  // and its helpers, at once after a stop
     return !m_stopped;
 }
 
@@ -159,6 +167,12 @@ void FolderWalk::ListFolder(const QString& folder, bool start) {
     if (m_fileRows.capacity() < wanted) {
         m_fileRows.reserve(std::max(wanted, m_fileRows.capacity() * 2));
     }
+    // A large folder's names are stat'ed ahead on helper threads, as the loop
+    // below takes them: the loop still yields and looks at the Stop button at
+    // each name.
+    reader.StatAhead([this](const char* name, size_t length, DirReader::Kind kind) {
+        return StatWanted(name, length, kind);
+    });
     while (reader.Next()) {
         const char* name = reader.Name();
         const size_t length = reader.NameLength();
@@ -181,11 +195,8 @@ void FolderWalk::ListFolder(const QString& folder, bool start) {
             m_stopped = true;
             return;
         }
-        if (!m_pattern.MatchesBytes(name, length) || name[0] == '.') {
+        if (!StatWanted(name, length, reader.CurrentKind())) {
             continue;
-        }
-        if (!m_withFolders && reader.CurrentKind() == DirReader::Kind::Folder) {
-            continue;  // a folder row is not wanted: no need to stat it
         }
         EntryInfo info;
         if (!reader.Stat(info)) {
