@@ -83,7 +83,9 @@ DirReader::~DirReader() {
 }
 
 void DirReader::Close() {
-    m_ahead.reset();  // its helpers stat names of the open folder
+    if (m_ahead) {
+        m_ahead->Finish();
+    }
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -277,47 +279,55 @@ bool DirReader::Next() {
     return true;
 }
 
-bool DirReader::Stat(EntryInfo& out) const {
-    if (m_fd < 0 || m_name == nullptr) {
-        return false;
-    }
-    const size_t index = m_next - 1;
-    if (m_ahead && m_ahead->Wanted(index)) {
-        return m_ahead->Take(index, out);
-    }
-    return StatAt(index, out);
-}
-
-bool DirReader::StatAt(size_t index, EntryInfo& out) const {
-    const char* name = m_names.data() + m_entries[index].nameOffset;
+bool StatEntryAt(int folderFd, const char* name, EntryInfo& out) {
     struct stat st;
-    if (::fstatat(m_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
     struct stat target;
-    const bool resolved = S_ISLNK(st.st_mode) && ::fstatat(m_fd, name, &target, 0) == 0;
+    const bool resolved = S_ISLNK(st.st_mode) && ::fstatat(folderFd, name, &target, 0) == 0;
     FillEntryInfo(out, st, name[0] == '.', resolved ? &target : nullptr);
     return true;
 }
 
+bool DirReader::Stat(EntryInfo& out) const {
+    if (m_fd < 0 || m_name == nullptr) {
+        return false;
+    }
+    bool found = false;
+    if (m_ahead && m_ahead->Wanted(m_next - 1) && m_ahead->Made(m_next - 1, found, out)) {
+        return found;
+    }
+    return StatEntryAt(m_fd, m_name, out);
+}
+
 void DirReader::StatAhead(const Wanted& wanted) {
-    m_ahead.reset();
-    const unsigned helpers = DirReaderAhead::Helpers();
-    if (m_fd < 0 || helpers == 0 || m_entries.size() < DirReaderAhead::kMinimum) {
+    if (m_ahead) {
+        m_ahead->Finish();
+    }
+    if (m_fd < 0 || m_entries.size() < DirReaderAhead::kMinimum) {
         return;
     }
     std::vector<char> flags(m_entries.size());
+    std::vector<quint32> offsets(m_entries.size());
     size_t count = 0;
     for (size_t i = 0; i < m_entries.size(); ++i) {
         const Entry& e = m_entries[i];
+        offsets[i] = e.nameOffset;
         flags[i] = wanted(m_names.data() + e.nameOffset, e.nameLength, e.kind);
         count += flags[i] ? 1 : 0;
     }
-    if (count >= DirReaderAhead::kMinimum) {
-        m_ahead = std::make_unique<DirReaderAhead>(
-            std::move(flags), [this](size_t index, EntryInfo& out) { return StatAt(index, out); },
-            helpers);
+    if (count < DirReaderAhead::kMinimum) {
+        return;
     }
+    if (!m_ahead) {
+        const unsigned helpers = DirReaderAhead::Helpers();
+        if (helpers == 0) {
+            return;
+        }
+        m_ahead = std::make_unique<DirReaderAhead>(helpers);  // kept for the next folders
+    }
+    m_ahead->Start(m_fd, m_names, std::move(offsets), std::move(flags));
 }
 
 bool DirReader::IsRealFolder(FolderId& id) const {

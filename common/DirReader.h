@@ -45,6 +45,10 @@ struct EntryInfo {
 void FillEntryInfo(EntryInfo& out, const struct stat& st, bool hiddenName,
                    const struct stat* target);
 
+// The lstat of the entry `name` of the open folder `folderFd` into `out`, as
+// DirReader::Stat gives it; false when it vanished. Safe on any thread.
+bool StatEntryAt(int folderFd, const char* name, EntryInfo& out);
+
 // Reads the names of one folder, "." and ".." skipped, in name order: the
 // names upper-cased (one UTF-16 code unit at a time, as the simple upper case
 // of that unit) and compared code unit by code unit, equal keys by their
@@ -94,9 +98,9 @@ public:
     // reports faDirectory and size 0; a link to a file its target's size and
     // date. False when the entry vanished meanwhile.
     bool Stat(EntryInfo& out) const;
-    // Stats ahead, on a few helper threads, every name of the open folder for
+    // Stats ahead, on a few helper threads, the names of the open folder for
     // which `wanted` holds, when there are many (DirReaderAhead); Stat then
-    // gives those results, in any order. Stopped by the next Open or Close.
+    // gives their results. The next Open or Close ends that work.
     using Wanted = std::function<bool(const char* name, size_t length, Kind kind)>;
     void StatAhead(const Wanted& wanted);
     // Whether the current entry is a real folder (never a link), and its identity.
@@ -121,7 +125,6 @@ private:
         Kind kind;
     };
 
-    bool StatAt(size_t index, EntryInfo& out) const;
     void ReadAll();
     void AddText(Entry& e, const char* name, size_t length);
     void MakeKeys();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QtGlobal>
 #include <atomic>
-#include <functional>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -10,50 +12,50 @@
 
 namespace tandemo {
 
-// The lstat of the names of one large folder, made ahead of the walk on a few
-// helper threads while the walk takes them in order (DirReader::StatAhead).
-// The entries are shared out in chunks; the walk makes a chunk itself when no
-// helper has begun it yet, so it never waits on a helper that is behind.
-// Destroying it stops the helpers and waits for them.
+// A few helper threads that make, ahead of the walk, the lstat of the names
+// of the folders a DirReader reads (DirReader::StatAhead). For each folder
+// they share its names out in chunks, in the order the walk takes them; the
+// walk takes a result when it is made and makes the stat itself when it is
+// not (it never waits on a helper), and helpers skip what the walk has passed.
+// A folder's work owns a duplicate of its descriptor and a copy of its names,
+// so the reader moves on to the next folder without waiting for a helper.
+// The helpers live as long as this object.
 class DirReaderAhead {
 public:
-    // Stats entry `index` into `out`; false when it vanished. Called on the
-    // helpers: it may only read what stays fixed while the folder is open.
-    using StatEntry = std::function<bool(size_t index, EntryInfo& out)>;
-
-    DirReaderAhead(std::vector<char> wanted, StatEntry stat, unsigned helpers);
+    explicit DirReaderAhead(unsigned helpers);
     ~DirReaderAhead();
     DirReaderAhead(const DirReaderAhead&) = delete;
     DirReaderAhead& operator=(const DirReaderAhead&) = delete;
 
-    // Whether entry `index` is stat'ed here.
-    bool Wanted(size_t index) const { return index < m_wanted.size() && m_wanted[index]; }
-    // The stat of a wanted entry, as StatEntry gave it.
-    bool Take(size_t index, EntryInfo& out);
-
-    // Fewer wanted names than this: not worth a helper.
-    static constexpr size_t kMinimum = 256;
-    // Helpers for a folder on this machine.
+    // Helpers worth having on this machine (0 on one core).
     static unsigned Helpers();
+    // Fewer wanted names than this in a folder: not worth waking the helpers.
+    static constexpr size_t kMinimum = 256;
+
+    // Starts on the names of a folder: `names` holds them, NUL-terminated, at
+    // `offsets` (one per entry), relative to `folderFd`; `wanted` tells which
+    // entries to stat. Ends the previous folder's work.
+    void Start(int folderFd, const std::vector<char>& names, std::vector<quint32> offsets,
+               std::vector<char> wanted);
+    // Ends the current folder's work; helpers still in it leave it alone.
+    void Finish();
+
+    // Whether entry `index` of the current folder is stat'ed here.
+    bool Wanted(size_t index) const;
+    // True, with the entry's result (`found` false when it vanished), when a
+    // helper has made it; false when not, the caller then stats it itself.
+    bool Made(size_t index, bool& found, EntryInfo& out);
 
 private:
-    enum : unsigned char { kFree, kClaimed, kDone };
-    struct Result {
-        EntryInfo info;
-        bool found = false;
-    };
-
+    struct Job;
     void Help();
-    void Make(size_t chunk);
 
-    static constexpr size_t kChunk = 64;
-    const std::vector<char> m_wanted;
-    const StatEntry m_stat;
-    std::vector<Result> m_results;
-    std::unique_ptr<std::atomic<unsigned char>[]> m_chunks;
-    size_t m_chunkCount = 0;
-    std::atomic<size_t> m_next{0};
-    std::atomic<bool> m_stop{false};
+    std::shared_ptr<Job> m_job;  // the current folder's work, on this thread
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::shared_ptr<Job> m_posted;  // the work the helpers take, under m_mutex
+    quint64 m_generation = 0;       // counts the works posted, under m_mutex
+    bool m_quit = false;
     std::vector<std::thread> m_helpers;
 };
 

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <climits>
 #include <cstdlib>
@@ -329,6 +330,9 @@ void TestFileSystem::statsMadeAheadAgreeWithOneByOne() {
     reader.StatAhead([](const char* name, size_t length, DirReader::Kind) {
         return QByteArrayView(name, qsizetype(length)).endsWith(".txt");
     });
+    // The helpers' work takes a few milliseconds: then every result below is
+    // theirs (the reader would otherwise make some itself).
+    QThread::msleep(100);
     int seen = 0;
     while (reader.Next()) {
         const QString name = DecodeFileName(reader.Name());
