@@ -11,9 +11,9 @@
 // folded, bytes compared, equal folds by their bytes); the grid holds the same
 // names, in the program's order (CompareFrench), rows with equal keys in the
 // order they had (each row's size cell holds its first position).
-// Prints "ratio sort-name-<size> <project/reference>" and "ratio
-// sort-date-<size> ...", the median of the pairs' ratios, for the number of
-// rows given as the first argument (at least 1000).
+// Prints "ratio sort-name-mixed-<size> <project/reference>" and "ratio
+// sort-date-mixed-<size> ...", the median of the pairs' ratios, for the number
+// of rows given as the first argument (at least 1000).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -256,8 +256,8 @@ int main(int argc, char** argv) {
 
     const std::string size = rows % 1'000'000 == 0 ? std::to_string(rows / 1'000'000) + "m"
                                                    : std::to_string(rows / 1000) + "k";
-    const std::string nameLabel = "sort-name-" + size;
-    const std::string dateLabel = "sort-date-" + size;
+    const std::string nameLabel = "sort-name-mixed-" + size;
+    const std::string dateLabel = "sort-date-mixed-" + size;
     BenchWindow window;
     std::vector<double> reference, byName, byDate, nameRatios, dateRatios;
     for (int pair = 0; pair < kPairs; ++pair) {
