@@ -156,6 +156,9 @@ ColumnSortKeys::Outcome ColumnSortKeys::Sort(const std::vector<QString>& texts, 
     std::vector<std::unique_ptr<FrenchKeyMaker>> makers(helpers);
     std::atomic<bool> noKeys{false};
     const bool keyed = team.Run(chunks, helpers, [&](size_t chunk, unsigned helper) {
+        if (noKeys) {
+            return;  // the texts will be ordered another way
+        }
         if (!makers[helper]) {
             makers[helper] = std::make_unique<FrenchKeyMaker>();
         }
