@@ -1,50 +1,56 @@
 // Benchmark of the listing against `find` on the same generated trees, warm
-// cache, best of a few runs on each side. The listing is timed as the user
-// waits for it: in the main window's top pane, shown (offscreen), with the
-// grid view attached and repainting and every status text written; the
-// engine alone is timed too, for comparison. The references: `find DIR
-// -printf '%p %s %T@\n'`, and `find DIR -iname '*.txt' -printf ...` for the
-// "*.txt" filter (the filter ignores case). Before a ratio is printed, the
-// rows are checked against the paths `find` prints (the same files; `find`
-// also prints the folders walked through).
-//   bench_listing generate ROOT   makes the trees under ROOT (deterministic)
-//   bench_listing time ROOT       prints "ratio listing-<case> <window/find>"
-//                                 and "ratio listing-engine-<case> <engine/find>"
-//   bench_listing peak FOLDER     lists FOLDER with sub-folders twice in the
-//                                 window and prints "peak_mib listing-1m-twice
-//                                 <ru_maxrss in MiB>"
+// cache. The listing is timed as the user waits for it: in the main window's
+// top pane, shown (offscreen), with the grid view attached and repainting and
+// every status text written; the engine alone is timed too on some cases, for
+// comparison. The references: `find DIR -printf '%p\t%s\t%T@\n'` (with
+// `-maxdepth 1` for a folder without its sub-folders, `-iname '*.txt'` for the
+// "*.txt" filter, which ignores case). Two trees of each kind: names
+// `fichier_00000042.txt` (ASCII), and names as users have them (MixedNames:
+// accents, Greek, Cyrillic, Chinese, mixed case, spaces, short and long).
+// Every timed `find` writes what it prints into a file, and the grid's rows
+// are checked against that output before a ratio is printed: the same paths,
+// sizes and dates (a walked folder that shows no row aside).
+//   bench_listing generate ROOT      makes the trees under ROOT (deterministic;
+//                                    nothing to do when they are there)
+//   bench_listing time ROOT          prints "ratio listing-<case> <window/find>"
+//                                    (median of the pairs) and, for some cases,
+//                                    "ratio listing-engine-<case> <engine/find>"
+//   bench_listing peak FOLDER NAME   lists FOLDER with sub-folders twice in the
+//                                    window and prints "peak_mib NAME <MiB>"
+//   bench_listing repeat ROOT CASE N lists one case N times in the window and
+//                                    nothing else (to profile it)
+// TANDEMO_BENCH_CASE=<case>[,<case>...] times those cases alone.
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <QApplication>
-#include <QFile>
 #include <QLocale>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
-#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
-#include "common/FileNames.h"
 
 #include "common/Clock.h"
+#include "common/FileNames.h"
 #include "common/GridModel.h"
 #include "common/Questions.h"
 #include "common/Yield.h"
 #include "panes/FolderListing.h"
 
 #include "BenchProcess.h"
+#include "BenchTrees.h"
 #include "BenchWindow.h"
-
-extern char** environ;
 
 using namespace tandemo;
 using tandemo::bench::BenchWindow;
@@ -52,134 +58,123 @@ using tandemo::bench::SilentQuestions;
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int kPairs = 7;
 
-// --- Generation ---
+// --- The reference and the check of its output ---
 
-quint64 g_seed = 0x9E3779B97F4A7C15ull;
-quint64 NextRandom() {
-    g_seed ^= g_seed << 13;
-    g_seed ^= g_seed >> 7;
-    g_seed ^= g_seed << 17;
-    return g_seed;
+// Where the timed `find` writes: a file in memory when the system has one.
+std::string FindOutputPath() {
+    struct stat st;
+    const std::string folder = ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)
+                                   ? "/dev/shm"
+                                   : (qEnvironmentVariableIsEmpty("TMPDIR")
+                                          ? std::string("/tmp")
+                                          : qEnvironmentVariable("TMPDIR").toStdString());
+    return folder + "/tandemo-bench-find-" + std::to_string(::getpid()) + ".txt";
 }
 
-bool MakeFolder(const std::string& path) {
-    return ::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+struct Case {
+    std::string name;    // "mixed-folder-100k"
+    std::string folder;  // below the root
+    const char* filter;
+    bool withSubFolders;
+    int expected;  // rows
+    bool engine;   // also timed through the engine alone
+};
+
+// The command line of the reference for `c` on `folder`.
+std::vector<std::string> FindCommand(const Case& c, const std::string& folder) {
+    std::vector<std::string> argv = {"find", folder};
+    if (!c.withSubFolders) {
+        argv.insert(argv.end(), {"-maxdepth", "1"});
+    }
+    if (std::strcmp(c.filter, "*.*") != 0) {
+        argv.insert(argv.end(), {"-iname", c.filter});
+    }
+    argv.insert(argv.end(), {"-printf", "%p\t%s\t%T@\n"});
+    return argv;
 }
 
-// `count` files with mixed extensions (half of them .txt, one in ten without
-// a dot), sparse sizes and spread modification times, so that no two rows
-// share their texts by chance.
-bool MakeFiles(const std::string& folder, int count, int& serial) {
-    static const char* const kExtensions[] = {".txt", ".jpg", ".txt",    ".pdf", ".TXT",
-                                              ".odt", ".txt", ".tar.gz", ".txt", ""};
-    char name[64];
-    for (int i = 0; i < count; ++i, ++serial) {
-        const char* extension = kExtensions[serial % 10];
-        std::snprintf(name, sizeof name, "%s%08d%s", serial % 10 == 9 ? "README_" : "fichier_",
-                      serial, extension);
-        const std::string path = folder + "/" + name;
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            std::perror(path.c_str());
-            return false;
-        }
-        const quint64 r = NextRandom();
-        struct timespec times[2];
-        times[0].tv_sec = times[1].tv_sec = 1'500'000'000 + static_cast<time_t>(r % 200'000'000);
-        times[0].tv_nsec = times[1].tv_nsec = 0;
-        const bool ok = ::ftruncate(fd, static_cast<off_t>((r >> 32) % 50'000'000)) == 0 &&
-                        ::futimens(fd, times) == 0;
-        ::close(fd);
-        if (!ok) {
-            return false;
-        }
+// The date cell of a modification time, written here independently of the
+// program: "dd/MM/yyyy HH:mm:ss" in local time, the date alone at midnight.
+std::string DateCell(time_t seconds) {
+    struct tm local;
+    if (::localtime_r(&seconds, &local) == nullptr) {
+        return {};
     }
-    return true;
+    char text[64];
+    if (local.tm_hour == 0 && local.tm_min == 0 && local.tm_sec == 0) {
+        std::snprintf(text, sizeof text, "%02d/%02d/%04d", local.tm_mday, local.tm_mon + 1,
+                      local.tm_year + 1900);
+    } else {
+        std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", local.tm_mday,
+                      local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min,
+                      local.tm_sec);
+    }
+    return text;
 }
 
-bool Generate(const std::string& root) {
-    int serial = 0;
-    if (!MakeFolder(root)) {
-        return false;
-    }
-    // One folder of 100,000 files.
-    const std::string flat = root + "/flat100k";
-    if (!MakeFolder(flat) || !MakeFiles(flat, 100'000, serial)) {
-        return false;
-    }
-    // 200,000 files in 10,000 folders: 100 folders of 99 sub-folders each,
-    // 20 files in every folder.
-    const std::string tree = root + "/tree200k";
-    if (!MakeFolder(tree)) {
-        return false;
-    }
-    char name[32];
-    for (int a = 0; a < 100; ++a) {
-        std::snprintf(name, sizeof name, "/dossier_%03d", a);
-        const std::string top = tree + name;
-        if (!MakeFolder(top) || !MakeFiles(top, 20, serial)) {
-            return false;
-        }
-        for (int b = 0; b < 99; ++b) {
-            std::snprintf(name, sizeof name, "/sous_%03d", b);
-            const std::string sub = top + name;
-            if (!MakeFolder(sub) || !MakeFiles(sub, 20, serial)) {
-                return false;
+// The check that the listing and the timed `find` did the same work: every
+// row of `grid` is a path that `find` printed (in `output`), with its size (a
+// file's) and its date; no path shows twice; every path `find` printed that
+// is no row is a folder walked through (in folder mode, the folder itself).
+std::string SameAsFind(const std::string& output, const Case& c, const std::string& folder,
+                       const GridModel& grid) {
+    struct Printed {
+        std::string size;
+        time_t mtime = 0;
+    };
+    std::unordered_map<std::string, Printed> printed;
+    {
+        std::ifstream in(output);
+        for (std::string line; std::getline(in, line);) {
+            const size_t date = line.rfind('\t');
+            const size_t size = date == std::string::npos ? date : line.rfind('\t', date - 1);
+            if (size == std::string::npos) {
+                return "find printed a line without a size and a date: " + line;
             }
+            Printed& p = printed[line.substr(0, size)];
+            p.size = line.substr(size + 1, date - size - 1);
+            p.mtime = static_cast<time_t>(std::strtoll(line.c_str() + date + 1, nullptr, 10));
         }
     }
-    // 1,000,000 files in 1,000 folders, for the memory figure.
-    const std::string million = root + "/million";
-    if (!MakeFolder(million)) {
-        return false;
+    const int rows = grid.RowData(0);
+    for (int r = 1; r <= rows; ++r) {
+        const GridRow* row = grid.RowAt(r);
+        const std::string path = EncodeFileName(RowPath(*row)).toStdString();
+        const auto found = printed.find(path);
+        if (found == printed.end()) {
+            return "the row " + path + " is not in find's output";
+        }
+        const bool isFolder = row->text[colAttr].startsWith(QLatin1Char('D'));
+        if (!isFolder && row->text[colSize].toStdString() != found->second.size) {
+            return "the row " + path + " shows the size " + row->text[colSize].toStdString() +
+                   ", find " + found->second.size;
+        }
+        if (row->text[colDate].toStdString() != DateCell(found->second.mtime)) {
+            return "the row " + path + " shows the date " + row->text[colDate].toStdString() +
+                   ", find " + DateCell(found->second.mtime);
+        }
+        printed.erase(found);
     }
-    for (int a = 0; a < 1000; ++a) {
-        std::snprintf(name, sizeof name, "/d%04d", a);
-        const std::string sub = million + name;
-        if (!MakeFolder(sub) || !MakeFiles(sub, 1000, serial)) {
-            return false;
+    for (const auto& [path, unused] : printed) {
+        struct stat st;
+        const bool walked = c.withSubFolders
+                                ? ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)
+                                : path == folder;
+        if (!walked) {
+            return "find lists " + path + ", which no row shows";
         }
     }
-    return true;
+    return {};
 }
 
 // --- Timing ---
-
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 long MinorFaults() {
     struct rusage usage;
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
-}
-
-// Seconds taken by `find folder [-iname pattern] -printf ... > /dev/null`,
-// process start included; every match printed with its size and date.
-double TimeFind(const std::string& folder, const char* pattern) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const char* all[] = {"find", folder.c_str(), "-printf", "%p %s %T@\n", nullptr};
-    const char* some[] = {"find",    folder.c_str(), "-iname", pattern,
-                          "-printf", "%p %s %T@\n",  nullptr};
-    const char** argv = pattern != nullptr ? some : all;
-    const double start = Now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "find", &actions, nullptr, const_cast<char* const*>(argv), environ) !=
-        0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return -1;
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    const double elapsed = Now() - start;
-    posix_spawn_file_actions_destroy(&actions);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
 }
 
 struct Lister {
@@ -210,131 +205,135 @@ struct Lister {
 using ListFunction =
     std::function<int(const std::string& folder, const QString& filter, bool withSubFolders)>;
 
-// The check that a listing and `find` did the same work: `find` run once more
-// (untimed) with its output kept; every row of `grid` is a path that `find`
-// printed, and every path it printed that is not a row is a folder (a
-// listing shows no row for the folders it walks through).
-std::string SameAsFind(const std::string& folder, const char* pattern, const GridModel& grid) {
-    const std::string output = folder + ".find";
-    std::vector<std::string> argv = {"find", folder};
-    if (pattern != nullptr) {
-        argv.insert(argv.end(), {"-iname", pattern});
-    }
-    argv.insert(argv.end(), {"-printf", "%p %s %T@\n"});
-    if (bench::RunCommand(argv, output) != 0) {
-        return "find failed";
-    }
-    std::set<std::string> found;
-    {
-        std::ifstream in(output);
-        for (std::string line; std::getline(in, line);) {
-            const size_t date = line.rfind(' ');
-            const size_t size = date == std::string::npos ? date : line.rfind(' ', date - 1);
-            found.insert(line.substr(0, size));
-        }
-    }
-    ::unlink(output.c_str());
-    const int rows = grid.RowData(0);
-    for (int r = 1; r <= rows; ++r) {
-        const std::string path =
-            EncodeFileName(grid.TextMatrix(r, colFolder) + grid.TextMatrix(r, colName))
-                .toStdString();
-        if (found.erase(path) == 0) {
-            return "the row " + path + " is not in find's output";
-        }
-    }
-    for (const std::string& path : found) {
-        struct stat st;
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            return "find lists " + path + ", which no row shows";
-        }
-    }
-    return {};
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
-int TimeCases(const std::string& root, const char* prefix, const ListFunction& list,
+// Times `c` in pairs, the listing and the reference taking turns going
+// first; checks every run; prints the median of the pairs' ratios.
+void TimeCase(const std::string& root, const Case& c, const char* prefix, const ListFunction& list,
               const GridModel& grid) {
-    struct Case {
-        const char* name;
-        const char* folder;
-        const char* filter;
-        const char* findPattern;  // nullptr: every entry
-        bool withSubFolders;
-        int expected;
-    };
-    const Case cases[] = {
-        {"folder-100k", "/flat100k", "*.*", nullptr, false, 100'000},
-        {"subfolders-200k-txt", "/tree200k", "*.txt", "*.txt", true, 100'000},
-        {"subfolders-200k-all", "/tree200k", "*.*", nullptr, true, 200'000},
-    };
-    // TANDEMO_BENCH_CASE=<case> times that case alone (to profile it).
-    const QByteArray only = qgetenv("TANDEMO_BENCH_CASE");
-    int status = 0;
-    for (const Case& c : cases) {
-        if (!only.isEmpty() && only != c.name) {
-            continue;
-        }
-        const std::string folder = root + c.folder;
-        const QString filter = QString::fromLatin1(c.filter);
-        // Warm the cache on both sides once.
-        TimeFind(folder, c.findPattern);
-        list(folder, filter, c.withSubFolders);
-        double bestProject = 1e9;
-        double bestFind = 1e9;
-        int count = 0;
-        long faults = 0;
-        // The two sides take turns going first, so that neither always runs
-        // right after the other.
-        for (int run = 0; run < 2 * kRuns; ++run) {
-            if ((run + run / 2) % 2 == 0) {
+    const std::string folder = root + "/" + c.folder;
+    const std::string label = std::string("listing-") + prefix + c.name;
+    const QString filter = QString::fromLatin1(c.filter);
+    const std::string output = FindOutputPath();
+    const std::vector<std::string> find = FindCommand(c, folder);
+    // Warm the cache on both sides once.
+    bench::RunCommand(find, output);
+    list(folder, filter, c.withSubFolders);
+    std::vector<double> ours, theirs, ratios;
+    long faults = 0;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        double project = 0;
+        double reference = 0;
+        for (int side = 0; side < 2; ++side) {
+            if ((side + pair) % 2 == 0) {
                 const long faultsBefore = MinorFaults();
-                const double start = Now();
-                count = list(folder, filter, c.withSubFolders);
-                bestProject = std::min(bestProject, Now() - start);
+                const double start = bench::Now();
+                const int count = list(folder, filter, c.withSubFolders);
+                project = bench::Now() - start;
                 faults = MinorFaults() - faultsBefore;
-            } else {
-                const double find = TimeFind(folder, c.findPattern);
-                if (find < 0) {
-                    std::fprintf(stderr, "find failed on %s\n", folder.c_str());
-                    return 1;
+                if (count != c.expected) {
+                    bench::Fail("%s: %d rows, expected %d", label.c_str(), count, c.expected);
                 }
-                bestFind = std::min(bestFind, find);
+            } else {
+                const double start = bench::Now();
+                const int status = bench::RunCommand(find, output);
+                reference = bench::Now() - start;
+                if (status != 0) {
+                    bench::Fail("%s: find failed on %s", label.c_str(), folder.c_str());
+                }
             }
         }
-        if (count != c.expected) {
-            bench::Fail("listing-%s%s: %d rows, expected %d", prefix, c.name, count, c.expected);
+        // The rows against the output of the find just timed.
+        if (const std::string wrong = SameAsFind(output, c, folder, grid); !wrong.empty()) {
+            ::unlink(output.c_str());
+            bench::Fail("%s: %s", label.c_str(), wrong.c_str());
         }
-        if (const std::string wrong = SameAsFind(folder, c.findPattern, grid); !wrong.empty()) {
-            bench::Fail("listing-%s%s: %s", prefix, c.name, wrong.c_str());
-        }
-        std::printf("ratio listing-%s%s %.3f\n", prefix, c.name, bestProject / bestFind);
-        std::fprintf(stderr,
-                     "  listing-%s%s: project %.3f s, find %.3f s, %d rows, %ld page faults\n",
-                     prefix, c.name, bestProject, bestFind, count, faults);
-        std::fflush(stdout);
+        ours.push_back(project);
+        theirs.push_back(reference);
+        ratios.push_back(project / reference);
     }
-    return status;
+    ::unlink(output.c_str());
+    std::printf("ratio %s %.3f\n", label.c_str(), Median(ratios));
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "  %s: project %.3f s (%.2f us a row), find %.3f s, ratios %.3f to %.3f, %d rows, "
+                 "%ld page faults\n",
+                 label.c_str(), Median(ours), Median(ours) * 1e6 / c.expected, Median(theirs),
+                 *std::min_element(ratios.begin(), ratios.end()),
+                 *std::max_element(ratios.begin(), ratios.end()), c.expected, faults);
+}
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        {"folder-20k", "ascii/flat20k", "*.*", false, 20'000, false},
+        {"folder-100k", "ascii/flat100k", "*.*", false, 100'000, true},
+        {"subfolders-200k-txt", "ascii/tree200k", "*.txt", true, 100'000, true},
+        {"subfolders-200k-all", "ascii/tree200k", "*.*", true, 200'000, true},
+        {"subfolders-1m-txt", "ascii/million", "*.txt", true, 500'000, false},
+        {"subfolders-1m-all", "ascii/million", "*.*", true, 1'000'000, false},
+        {"mixed-folder-20k", "mixed/flat20k", "*.*", false, 20'040, false},
+        {"mixed-folder-100k", "mixed/flat100k", "*.*", false, 100'200, true},
+        {"mixed-subfolders-200k", "mixed/tree200k", "*.*", true, 200'000, true},
+        {"mixed-subfolders-1m", "mixed/million", "*.*", true, 1'000'000, false},
+    };
+    return cases;
 }
 
 int Time(const std::string& root) {
-    int status = 0;
+    const std::vector<Case>& cases = Cases();
+    // TANDEMO_BENCH_CASE=<case>[,<case>...] times those cases alone (to profile them).
+    const QStringList only =
+        qEnvironmentVariable("TANDEMO_BENCH_CASE").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const auto wanted = [&only](const Case& c) {
+        return only.isEmpty() || only.contains(QString::fromStdString(c.name));
+    };
     {
         BenchWindow window;
-        status |= TimeCases(
-            root, "",
-            [&window](const std::string& folder, const QString& filter, bool withSubFolders) {
-                return window.List(DecodeFileName(folder.c_str()), filter, withSubFolders);
-            },
-            window.Top().Grid());
+        for (const Case& c : cases) {
+            if (wanted(c)) {
+                TimeCase(
+                    root, c, "",
+                    [&window](const std::string& folder, const QString& filter, bool sub) {
+                        return window.List(DecodeFileName(folder.c_str()), filter, sub);
+                    },
+                    window.Top().Grid());
+            }
+        }
     }
     Lister lister;
-    status |= TimeCases(
-        root, "engine-",
-        [&lister](const std::string& folder, const QString& filter, bool withSubFolders) {
-            return lister.List(folder, filter, withSubFolders);
-        },
-        lister.grid);
-    return status;
+    for (const Case& c : cases) {
+        if (c.engine && wanted(c)) {
+            TimeCase(
+                root, c, "engine-",
+                [&lister](const std::string& folder, const QString& filter, bool sub) {
+                    return lister.List(folder, filter, sub);
+                },
+                lister.grid);
+        }
+    }
+    return 0;
+}
+
+// Lists one case `times` times in the window, nothing else: a run to profile.
+int Repeat(const std::string& root, const std::string& name, int times) {
+    const auto c = std::find_if(Cases().begin(), Cases().end(),
+                                [&name](const Case& c) { return c.name == name; });
+    if (c == Cases().end()) {
+        std::fprintf(stderr, "no case %s\n", name.c_str());
+        return 2;
+    }
+    BenchWindow window;
+    const QString folder = DecodeFileName((root + "/" + c->folder).c_str());
+    for (int i = 0; i < times; ++i) {
+        const double start = bench::Now();
+        const int count = window.List(folder, QString::fromLatin1(c->filter), c->withSubFolders);
+        std::fprintf(stderr, "  %s: %d rows in %.3f s\n", name.c_str(), count,
+                     bench::Now() - start);
+    }
+    return 0;
 }
 
 double PeakMib() {
@@ -345,24 +344,23 @@ double PeakMib() {
 
 // Two listings of the same million rows in the window, one after the other:
 // the second must not hold the first one's rows while it walks.
-int Peak(const std::string& folder) {
+int Peak(const std::string& folder, const std::string& name) {
     BenchWindow window;
     const QString path = DecodeFileName(folder.c_str());
     const double before = PeakMib();
-    int status = 0;
     for (int pass = 1; pass <= 2; ++pass) {
-        const double start = Now();
+        const double start = bench::Now();
         const int count = window.List(path, QStringLiteral("*.*"), true);
-        const double elapsed = Now() - start;
-        std::fprintf(stderr, "  listing-1m pass %d: %d rows in %.3f s, peak so far %.0f MiB\n",
-                     pass, count, elapsed, PeakMib());
+        const double elapsed = bench::Now() - start;
+        std::fprintf(stderr, "  %s pass %d: %d rows in %.3f s, peak so far %.0f MiB\n",
+                     name.c_str(), pass, count, elapsed, PeakMib());
         if (count != 1'000'000) {
-            bench::Fail("listing-1m pass %d: %d rows, expected 1000000", pass, count);
+            bench::Fail("%s pass %d: %d rows, expected 1000000", name.c_str(), pass, count);
         }
     }
-    std::printf("peak_mib listing-1m-twice %.0f\n", PeakMib());
+    std::printf("peak_mib %s %.0f\n", name.c_str(), PeakMib());
     std::fprintf(stderr, "  (the window alone, before listing: %.0f MiB)\n", before);
-    return status;
+    return 0;
 }
 
 }  // namespace
@@ -371,21 +369,21 @@ int main(int argc, char** argv) {
     tandemo::bench::UseOffscreenPlatform();
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s generate|time|peak PATH\n", argv[0]);
-        return 2;
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "generate" && argc == 3) {
+        return bench::GenerateTrees(argv[2]) ? 0 : 1;
     }
-    const std::string command = argv[1];
-    const std::string path = argv[2];
-    if (command == "generate") {
-        return Generate(path) ? 0 : 1;
+    if (command == "time" && argc == 3) {
+        return Time(argv[2]);
     }
-    if (command == "time") {
-        return Time(path);
+    if (command == "repeat" && argc == 5) {
+        return Repeat(argv[2], argv[3], std::atoi(argv[4]));
     }
-    if (command == "peak") {
-        return Peak(path);
+    if (command == "peak" && argc == 4) {
+        return Peak(argv[2], argv[3]);
     }
-    std::fprintf(stderr, "unknown command %s\n", command.c_str());
+    std::fprintf(stderr,
+                 "usage: %s generate ROOT | time ROOT | peak FOLDER NAME | repeat ROOT CASE N\n",
+                 argv[0]);
     return 2;
 }

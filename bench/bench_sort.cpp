@@ -1,14 +1,19 @@
-// Benchmark of the column sort as the user waits for it: 200,000 grid rows in
-// the main window's top pane, shown (offscreen), sorted by a click on the
-// "Nom du Fichier" header and on the date header, progress bar and status
-// texts written and the grid repainted; each timed beside `sort -f` of the
-// same names in one file, in the same run. The names mix scripts (French
-// accents, Greek, Cyrillic, Chinese) and letter case, from random syllables,
-// so that a short common start does not decide most pairs. Prints
-// "ratio sort-name <project/reference>" and "ratio sort-date ..." (with
-// "-50k" and the like for another number of rows, the first argument) once every
-// run is checked: the grid in order and holding every name, the reference's
-// output holding every name.
+// Benchmark of the column sort as the user waits for it: grid rows in the main
+// window's top pane, shown (offscreen), sorted by a click on the "Nom du
+// Fichier" header and on the date header, progress bar and status texts
+// written and the grid repainted; each timed beside `sort -f` of the same names
+// in one file (C.UTF-8), the two taking turns going first. The names are those
+// of users' folders (MixedNames: French accents, Greek, Cyrillic, Chinese,
+// mixed case, spaces, short and long; names equal but for letter case too).
+//
+// Every run is checked before a ratio is printed: the reference's output holds
+// the same names as its input, in its own order (letter case of ASCII letters
+// folded, bytes compared, equal folds by their bytes); the grid holds the same
+// names, in the program's order (CompareFrench), rows with equal keys in the
+// order they had (each row's size cell holds its first position).
+// Prints "ratio sort-name-mixed-<size> <project/reference>" and "ratio
+// sort-date-mixed-<size> ...", the median of the pairs' ratios, for the number
+// of rows given as the first argument (at least 1000).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,6 +36,7 @@
 #include "panes/GridView.h"
 #include "panes/PanesState.h"
 
+#include "BenchNames.h"
 #include "BenchProcess.h"
 #include "BenchWindow.h"
 
@@ -38,87 +45,26 @@ using tandemo::bench::BenchWindow;
 
 namespace {
 
-// Rows sorted: 200,000 unless the command line says otherwise (sort.sh runs
-// two sizes, so that a cost growing faster than the work shows).
-int g_rows = 200'000;
-constexpr int kRuns = 5;
+constexpr int kPairs = 7;
 
 struct Generated {
     QStringList names;
     QStringList dates;
 };
 
-quint64 g_seed = 0x2545F4914F6CDD1DULL;
-quint64 Next() {
-    g_seed ^= g_seed << 13;
-    g_seed ^= g_seed >> 7;
-    g_seed ^= g_seed << 17;
-    return g_seed;
-}
-
-// A word of 2 to 4 syllables of one script, each letter in either case
-// where the script has cases.
-QString Word() {
-    static const char16_t* const kLatin[] = {u"ra", u"pé", u"to", u"è",   u"ci", u"ça", u"ve",
-                                             u"lu", u"mo", u"œu", u"ni",  u"dé", u"ga", u"ü",
-                                             u"fa", u"zo", u"ê",  u"bri", u"st", u"à"};
-    static const char16_t* const kGreek[] = {u"αλ", u"φα", u"βη", u"τα", u"γά", u"μμ",
-                                             u"δέ", u"λτ", u"ωμ", u"έγ", u"κό", u"σμ"};
-    static const char16_t* const kCyrillic[] = {u"пр", u"ив", u"ет", u"мо", u"ск", u"ва",
-                                                u"ён", u"жи", u"щу", u"ка", u"бы", u"эт"};
-    static const char16_t* const kChinese[] = {u"文", u"件", u"报", u"告", u"照", u"片",
-                                               u"数", u"据", u"项", u"目", u"书", u"信"};
-    const auto pick = [](const auto& table) {
-        return QString::fromUtf16(table[Next() % std::size(table)]);
-    };
-    const int script = int(Next() % 4);
-    const int syllables = 2 + int(Next() % 3);
-    QString word;
-    for (int i = 0; i < syllables; ++i) {
-        switch (script) {
-            case 0:
-                word += pick(kLatin);
-                break;
-            case 1:
-                word += pick(kGreek);
-                break;
-            case 2:
-                word += pick(kCyrillic);
-                break;
-            default:
-                word += pick(kChinese);
-                break;
-        }
-    }
-    if (Next() % 3 == 0) {
-        word = word.toUpper();
-    } else if (Next() % 2 == 0 && !word.isEmpty()) {
-        word[0] = word[0].toUpper();
-    }
-    return word;
-}
-
 // Deterministic names and date cells as the listing writes them (the date
 // alone at midnight).
-Generated Generate() {
-    static const char16_t* const kExtensions[] = {u".txt", u".PDF", u".jpg",
-                                                  u".odt", u"",     u".tar.gz"};
+Generated Generate(int rows) {
+    bench::MixedNames names;
     Generated g;
-    g.names.reserve(g_rows);
-    g.dates.reserve(g_rows);
-    for (int i = 0; i < g_rows; ++i) {
-        QString name = Word();
-        name += QLatin1Char(Next() % 2 ? ' ' : '_');
-        name += Word();
-        if (Next() % 2 == 0) {
-            name += QString::number(Next() % 100000);
-        }
-        name += QString::fromUtf16(kExtensions[Next() % std::size(kExtensions)]);
-        g.names << name;
-        const QDate day = QDate(2000, 1, 1).addDays(qint64(Next() % 9000));
-        const int seconds = int(Next() % 86400);
+    g.names.reserve(rows);
+    g.dates.reserve(rows);
+    for (int i = 0; i < rows; ++i) {
+        g.names << names.Next();
+        const QDate day = QDate(2000, 1, 1).addDays(qint64(names.Random() % 9000));
+        const int seconds = int(names.Random() % 86400);
         QString date = day.toString(QStringLiteral("dd/MM/yyyy"));
-        if (Next() % 50 != 0) {
+        if (names.Random() % 50 != 0) {
             date += QLatin1Char(' ') +
                     QTime(0, 0).addSecs(seconds).toString(QStringLiteral("HH:mm:ss"));
         }
@@ -127,19 +73,21 @@ Generated Generate() {
     return g;
 }
 
+// The grid as a listing leaves it; each row's size cell holds its position.
 void Fill(GridModel& grid, const Generated& g) {
-    std::vector<GridRow> rows(g_rows);
+    const int rows = int(g.names.size());
+    std::vector<GridRow> entries(rows);
     const QString folder = QStringLiteral("/home/bench/dossier/");
-    for (int i = 0; i < g_rows; ++i) {
-        rows[i].text[colName] = g.names[i];
-        rows[i].text[colFolder] = folder;
-        rows[i].text[colSize] = QString::number(i * 37 % 100000);
-        rows[i].text[colDate] = g.dates[i];
-        rows[i].text[colAttr] = QStringLiteral("____");
-        rows[i].rowData = 0x20;
+    for (int i = 0; i < rows; ++i) {
+        entries[i].text[colName] = g.names[i];
+        entries[i].text[colFolder] = folder;
+        entries[i].text.SetSize(i);
+        entries[i].text[colDate] = g.dates[i];
+        entries[i].text[colAttr] = QStringLiteral("____");
+        entries[i].rowData = 0x20;
     }
-    grid.LoadEntries(std::move(rows));
-    grid.SetRowData(0, g_rows);
+    grid.LoadEntries(std::move(entries));
+    grid.SetRowData(0, rows);
 }
 
 double Median(std::vector<double> v) {
@@ -162,9 +110,34 @@ void ClickHeader(GridView& view, int column) {
     QApplication::sendEvent(target, &release);
 }
 
+// The names, in byte order: the same list on both sides when both sorted the
+// same names.
+std::vector<QByteArray> Sorted(std::vector<QByteArray> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Where the grid's rows are out of the program's order, or rows with equal
+// keys out of their first order; empty when none is.
+std::string OutOfOrder(const GridModel& grid, int column) {
+    const int rows = grid.RowData(0);
+    for (int r = 1; r < rows; ++r) {
+        const QString a = grid.TextMatrix(r, column);
+        const QString b = grid.TextMatrix(r + 1, column);
+        const int c = column == colDate ? dateConv(a).compare(dateConv(b)) : CompareFrench(a, b);
+        if (c > 0 || (c == 0 && grid.TextMatrix(r, colSize).toInt() >
+                                    grid.TextMatrix(r + 1, colSize).toInt())) {
+            return "rows " + std::to_string(r) + " and " + std::to_string(r + 1) + ": " +
+                   a.toStdString() + " / " + b.toStdString();
+        }
+    }
+    return {};
+}
+
 // Seconds for one ascending sort by `column` in the window, from the click
 // until the grid is painted again; checks the result.
-double TimeSort(BenchWindow& window, const Generated& g, int column, bool* ordered) {
+double TimeSort(BenchWindow& window, const Generated& g, int column,
+                const std::vector<QByteArray>& names, const char* label) {
     FilePane& pane = window.Top();
     GridModel& grid = pane.Grid();
     Fill(grid, g);
@@ -176,45 +149,69 @@ double TimeSort(BenchWindow& window, const Generated& g, int column, bool* order
     QApplication::processEvents();
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (grid.CellPicture(0, column) == kNoPicture) {
-        std::fprintf(stderr, "bench_sort: the header click did not sort\n");
-        *ordered = false;
+        bench::Fail("%s: the header click did not sort", label);
     }
-    for (int r = 1; r < g_rows && *ordered; ++r) {
-        const QString a = grid.TextMatrix(r, column);
-        const QString b = grid.TextMatrix(r + 1, column);
-        *ordered = column == colDate ? dateConv(a) <= dateConv(b) : CompareFrench(a, b) <= 0;
+    if (const std::string wrong = OutOfOrder(grid, column); !wrong.empty()) {
+        bench::Fail("%s: out of order at %s", label, wrong.c_str());
+    }
+    std::vector<QByteArray> gridNames;
+    for (int r = 1; r <= grid.RowData(0); ++r) {
+        gridNames.push_back(grid.TextMatrix(r, colName).toUtf8());
+    }
+    if (Sorted(std::move(gridNames)) != names) {
+        bench::Fail("%s: the grid lost or changed names", label);
     }
     return seconds;
 }
 
-// The names of the grid's rows, or of the lines of a file, in byte order: the
-// same list on both sides when both sorted the same names.
-std::vector<QByteArray> GridNames(GridModel& grid) {
-    std::vector<QByteArray> names;
-    for (int r = 1; r <= grid.RowData(0); ++r) {
-        names.push_back(grid.TextMatrix(r, colName).toUtf8());
+// `sort -f`'s order: bytes compared once ASCII letters are folded to upper
+// case; lines that fold alike, by their bytes.
+int SortFOrder(const QByteArray& a, const QByteArray& b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto fold = [](char c) {
+            return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        };
+        if (fold(a[i]) != fold(b[i])) {
+            return fold(a[i]) < fold(b[i]) ? -1 : 1;
+        }
     }
-    std::sort(names.begin(), names.end());
-    return names;
+    if (a.size() != b.size()) {
+        return a.size() < b.size() ? -1 : 1;
+    }
+    return std::memcmp(a.constData(), b.constData(), size_t(n));
 }
 
-std::vector<QByteArray> FileLines(const QString& path) {
-    QFile file(path);
-    std::vector<QByteArray> lines;
-    if (file.open(QIODevice::ReadOnly)) {
+// The reference's output: the same names, in its order.
+void CheckReference(const QString& output, const std::vector<QByteArray>& names) {
+    QFile file(output);
+    if (!file.open(QIODevice::ReadOnly)) {
+        bench::Fail("sort: no output from the reference");
+    }
+    std::vector<QByteArray> lines = [&file] {
+        std::vector<QByteArray> all;
         for (const QByteArray& line : file.readAll().split('\n')) {
-            lines.push_back(line);
+            all.push_back(line);
         }
-        if (!lines.empty() && lines.back().isEmpty()) {
-            lines.pop_back();  // after the last line end
+        if (!all.empty() && all.back().isEmpty()) {
+            all.pop_back();  // after the last line end
+        }
+        return all;
+    }();
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (SortFOrder(lines[i - 1], lines[i]) > 0) {
+            bench::Fail("sort: the reference's lines %zu and %zu are out of its order: %s / %s", i,
+                        i + 1, lines[i - 1].constData(), lines[i].constData());
         }
     }
-    std::sort(lines.begin(), lines.end());
-    return lines;
+    if (Sorted(std::move(lines)) != names) {
+        bench::Fail("sort: the reference lost or changed names");
+    }
 }
 
 // Seconds for `sort -f` of the names file, process start included.
 double TimeReference(const QString& input, const QString& output) {
+    QFile::remove(output);
     QProcess sort;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
@@ -224,7 +221,7 @@ double TimeReference(const QString& input, const QString& output) {
     sort.start(QStringLiteral("sort"), {QStringLiteral("-f"), input, QStringLiteral("-o"), output});
     if (!sort.waitForFinished(-1) || sort.exitStatus() != QProcess::NormalExit ||
         sort.exitCode() != 0) {
-        return -1;
+        bench::Fail("sort: the reference `sort -f` failed");
     }
     return timer.nsecsElapsed() / 1e9;
 }
@@ -234,60 +231,66 @@ double TimeReference(const QString& input, const QString& output) {
 int main(int argc, char** argv) {
     tandemo::bench::UseOffscreenPlatform();
     QApplication app(argc, argv);
-    if (argc > 1) {
-        g_rows = std::atoi(argv[1]);
-        if (g_rows < 1000) {
-            std::fprintf(stderr, "usage: bench_sort [ROWS, at least 1000]\n");
-            return 2;
-        }
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 0;
+    if (argc != 2 || rows < 1000) {
+        std::fprintf(stderr, "usage: bench_sort ROWS (at least 1000)\n");
+        return 2;
     }
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    const Generated g = Generate();
+    const Generated g = Generate(rows);
+    std::vector<QByteArray> names;
+    for (const QString& name : g.names) {
+        names.push_back(name.toUtf8());
+    }
+    names = Sorted(std::move(names));
 
     QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("names.txt"));
     const QString output = dir.filePath(QStringLiteral("sorted.txt"));
     QFile file(input);
     if (!dir.isValid() || !file.open(QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "bench_sort: cannot write %s\n", qPrintable(input));
-        return 1;
+        bench::Fail("sort: cannot write %s", qPrintable(input));
     }
     file.write(g.names.join(QLatin1Char('\n')).toUtf8() + '\n');
     file.close();
 
+    const std::string size = rows % 1'000'000 == 0 ? std::to_string(rows / 1'000'000) + "m"
+                                                   : std::to_string(rows / 1000) + "k";
+    const std::string nameLabel = "sort-name-mixed-" + size;
+    const std::string dateLabel = "sort-date-mixed-" + size;
     BenchWindow window;
-    GridModel& grid = window.Top().Grid();
-    std::vector<double> reference, byName, byDate;
-    bool ordered = true;
-    // Both sides sort the same names: the grid keeps every row, the
-    // reference writes every name.
-    std::vector<QByteArray> names;
-    for (const QString& name : g.names) {
-        names.push_back(name.toUtf8());
+    std::vector<double> reference, byName, byDate, nameRatios, dateRatios;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        double ref = 0;
+        double name = 0;
+        double date = 0;
+        // The reference goes first in every other pair.
+        if (pair % 2 == 0) {
+            ref = TimeReference(input, output);
+        }
+        name = TimeSort(window, g, colName, names, nameLabel.c_str());
+        date = TimeSort(window, g, colDate, names, dateLabel.c_str());
+        if (pair % 2 == 1) {
+            ref = TimeReference(input, output);
+        }
+        CheckReference(output, names);
+        reference.push_back(ref);
+        byName.push_back(name);
+        byDate.push_back(date);
+        nameRatios.push_back(name / ref);
+        dateRatios.push_back(date / ref);
     }
-    std::sort(names.begin(), names.end());
-    for (int run = 0; run < kRuns; ++run) {
-        reference.push_back(TimeReference(input, output));
-        if (reference.back() <= 0 || FileLines(output) != names) {
-            bench::Fail("sort: the reference `sort -f` failed or lost names");
-        }
-        byName.push_back(TimeSort(window, g, colName, &ordered));
-        if (!ordered || GridNames(grid) != names) {
-            bench::Fail("sort-name: the sorted grid is out of order or lost rows");
-        }
-        byDate.push_back(TimeSort(window, g, colDate, &ordered));
-        if (!ordered || GridNames(grid) != names) {
-            bench::Fail("sort-date: the sorted grid is out of order or lost rows");
-        }
-    }
-    const double ref = Median(reference);
-    std::printf(
-        "# sort %d rows in the window: by name %.0f ms, by date %.0f ms, sort -f %.0f ms "
-        "(medians of %d)\n",
-        g_rows, Median(byName) * 1000, Median(byDate) * 1000, ref * 1000, kRuns);
-    // "sort-name" at 200,000 rows, "sort-name-50k" at 50,000.
-    const std::string size = g_rows == 200'000 ? "" : "-" + std::to_string(g_rows / 1000) + "k";
-    std::printf("ratio sort-name%s %.2f\n", size.c_str(), Median(byName) / ref);
-    std::printf("ratio sort-date%s %.2f\n", size.c_str(), Median(byDate) / ref);
+    std::printf("ratio %s %.2f\n", nameLabel.c_str(), Median(nameRatios));
+    std::printf("ratio %s %.2f\n", dateLabel.c_str(), Median(dateRatios));
+    std::fflush(stdout);
+    const auto spread = [](const std::vector<double>& v) {
+        return std::to_string(*std::min_element(v.begin(), v.end())).substr(0, 4) + " to " +
+               std::to_string(*std::max_element(v.begin(), v.end())).substr(0, 4);
+    };
+    std::fprintf(stderr,
+                 "  sort %d rows in the window: by name %.0f ms (ratios %s), by date %.0f ms "
+                 "(ratios %s), sort -f %.0f ms (medians of %d pairs)\n",
+                 rows, Median(byName) * 1000, spread(nameRatios).c_str(), Median(byDate) * 1000,
+                 spread(dateRatios).c_str(), Median(reference) * 1000, kPairs);
     return 0;
 }

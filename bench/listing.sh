@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Listing engine against `find -printf` on generated trees (see bench_listing.cpp):
-# one folder of 100,000 files, 200,000 files in 10,000 folders with "*.txt" and
-# "*.*", and the peak memory of a listing of 1,000,000 rows.
+# Listing in the window against `find -printf` on generated trees (see
+# bench_listing.cpp): one folder of 20,000 and of 100,000 files, 200,000 and
+# 1,000,000 files in sub-folders, each with ASCII names and with mixed names
+# (accents, Greek, Cyrillic, Chinese, mixed case, spaces, short and long); then
+# the peak memory of two listings of a million rows of each kind.
+# The trees take about 2.7 million files and a minute to make: with
+# TANDEMO_BENCH_TREES=DIR they are made once in DIR and kept for the next runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TANDEMO_BUILD_DIR:-$root/build}
 bench="$build/bench/bench_listing"
-work=$(mktemp -d "${TMPDIR:-/tmp}/tandemo-bench-listing.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-"$bench" generate "$work/trees"
-"$bench" time "$work/trees"
-"$bench" peak "$work/trees/million"
+trees=${TANDEMO_BENCH_TREES:-}
+if [ -z "$trees" ]; then
+    work=$(mktemp -d "${TMPDIR:-/tmp}/tandemo-bench-listing.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    trees="$work/trees"
+fi
+"$bench" generate "$trees"
+"$bench" time "$trees"
+"$bench" peak "$trees/ascii/million" listing-1m-twice
+"$bench" peak "$trees/mixed/million" listing-mixed-1m-twice

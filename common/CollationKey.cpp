@@ -35,15 +35,12 @@ UCollator* FrenchIcuCollator() {
     return collator.get();
 }
 
-}  // namespace
-
-size_t AppendFrenchSortKey(const QString& text, std::vector<unsigned char>& out) {
-    UCollator* collator = FrenchIcuCollator();
+// Appends the key of `length` units to `out` with `collator`.
+size_t AppendKey(UCollator* collator, const UChar* units, int32_t length,
+                 std::vector<unsigned char>& out) {
     if (collator == nullptr) {
         return 0;
     }
-    const auto* units = reinterpret_cast<const UChar*>(text.utf16());
-    const int32_t length = static_cast<int32_t>(text.size());
     const size_t start = out.size();
     size_t room = static_cast<size_t>(length) * 4 + 16;
     for (;;) {
@@ -60,6 +57,36 @@ size_t AppendFrenchSortKey(const QString& text, std::vector<unsigned char>& out)
         }
         room = static_cast<size_t>(needed);
     }
+}
+
+}  // namespace
+
+size_t AppendFrenchSortKey(const QString& text, std::vector<unsigned char>& out) {
+    return AppendKey(FrenchIcuCollator(), reinterpret_cast<const UChar*>(text.constData()),
+                     static_cast<int32_t>(text.size()), out);
+}
+
+FrenchKeyMaker::FrenchKeyMaker() {
+    if (const UCollator* shared = FrenchIcuCollator()) {
+        UErrorCode status = U_ZERO_ERROR;
+        m_collator = ucol_clone(shared, &status);
+        if (U_FAILURE(status) && m_collator != nullptr) {
+            ucol_close(m_collator);
+            m_collator = nullptr;
+        }
+    }
+}
+
+FrenchKeyMaker::~FrenchKeyMaker() {
+    if (m_collator != nullptr) {
+        ucol_close(m_collator);
+    }
+}
+
+size_t FrenchKeyMaker::Append(const QChar* text, qsizetype length,
+                              std::vector<unsigned char>& out) const {
+    return AppendKey(m_collator, reinterpret_cast<const UChar*>(text), static_cast<int32_t>(length),
+                     out);
 }
 
 }  // namespace tandemo

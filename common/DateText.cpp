@@ -25,28 +25,7 @@ char16_t* PutTwoDigits(char16_t* out, int value) {
     return out + 2;
 }
 
-// Digits by hand: this runs once per row of listings of a million rows.
-QString Format(int year, int month, int day, int hour, int minute, int second) {
-    if (year < 0 || year > 9999) {
-        return {};
-    }
-    char16_t text[19];
-    char16_t* p = PutTwoDigits(text, day);
-    *p++ = u'/';
-    p = PutTwoDigits(p, month);
-    *p++ = u'/';
-    p = PutTwoDigits(p, year / 100);
-    p = PutTwoDigits(p, year % 100);
-    if (hour != 0 || minute != 0 || second != 0) {
-        *p++ = u' ';
-        p = PutTwoDigits(p, hour);
-        *p++ = u':';
-        p = PutTwoDigits(p, minute);
-        *p++ = u':';
-        p = PutTwoDigits(p, second);
-    }
-    return QString(reinterpret_cast<const QChar*>(text), p - text);
-}
+constexpr quint64 kTimeFactor = 10'000'000;  // the time's place in a date number
 
 qint64 FloorDiv(qint64 a, qint64 b) {
     const qint64 q = a / b;
@@ -80,17 +59,62 @@ bool LocalOffset(qint64 mtime, qint64& offset) {
 
 }  // namespace
 
-QString ModifiedDateText(qint64 mtime) {
-    if (OutOfRange(mtime)) {
+quint64 DateCellNumber(int year, int month, int day, int hour, int minute, int second) {
+    if (year < 0 || year > 9999) {
+        return 0;
+    }
+    const quint64 date = quint64(year) * 10000 + quint64(month) * 100 + quint64(day);
+    const quint64 time = quint64(hour) * 10000 + quint64(minute) * 100 + quint64(second);
+    return date * kTimeFactor + (time == 0 ? 0 : time + 1);
+}
+
+// Digits by hand: this runs for every date cell read from listings of a
+// million rows.
+QString DateCellText(quint64 number) {
+    if (number == 0) {
         return {};
+    }
+    const quint64 date = number / kTimeFactor;
+    const quint64 time = number % kTimeFactor;
+    char16_t text[19];
+    char16_t* p = PutTwoDigits(text, int(date % 100));
+    *p++ = u'/';
+    p = PutTwoDigits(p, int(date / 100 % 100));
+    *p++ = u'/';
+    p = PutTwoDigits(p, int(date / 1'000'000 % 100));
+    p = PutTwoDigits(p, int(date / 10'000 % 100));
+    if (time != 0) {
+        const int hms = int(time - 1);
+        *p++ = u' ';
+        p = PutTwoDigits(p, hms / 10000);
+        *p++ = u':';
+        p = PutTwoDigits(p, hms / 100 % 100);
+        *p++ = u':';
+        p = PutTwoDigits(p, hms % 100);
+    }
+    return QString(reinterpret_cast<const QChar*>(text), p - text);
+}
+
+namespace {
+
+// The date number of a time through the system's local time conversion.
+quint64 LocalDateNumber(qint64 mtime) {
+    if (OutOfRange(mtime)) {
+        return 0;
     }
     const time_t t = static_cast<time_t>(mtime);
     struct tm local;
     if (::localtime_r(&t, &local) == nullptr) {
-        return {};
+        return 0;
     }
-    return Format(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min, local.tm_sec);
+    return DateCellNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                          local.tm_min, local.tm_sec);
+}
+
+}  // namespace
+
+QString ModifiedDateText(qint64 mtime) {
+    return DateCellText(LocalDateNumber(mtime));
 }
 
 const DateTextCache::Day& DateTextCache::DayOf(qint64 mtime) {
@@ -113,31 +137,39 @@ const DateTextCache::Day& DateTextCache::DayOf(qint64 mtime) {
     return slot;
 }
 
-QString DateTextCache::Text(qint64 mtime) {
-    if (!m_lastText.isNull() && mtime == m_lastMtime) {
-        return m_lastText;
-    }
+quint64 DateTextCache::Number(qint64 mtime) {
     if (OutOfRange(mtime)) {
-        return {};
+        return 0;
     }
     const Day& day = DayOf(mtime);
-    QString text;
-    if (day.uniform) {
-        const qint64 local = mtime + day.offset;
-        const qint64 days = FloorDiv(local, kSecondsPerDay);
-        const qint64 seconds = local - days * kSecondsPerDay;
+    if (!day.uniform) {
+        return LocalDateNumber(mtime);
+    }
+    const qint64 local = mtime + day.offset;
+    const qint64 days = FloorDiv(local, kSecondsPerDay);
+    const qint64 seconds = local - days * kSecondsPerDay;
+    const quint64 date = DateOfDay(days);
+    if (date == 0 || seconds == 0) {
+        return date;
+    }
+    const quint64 hms = quint64(seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60);
+    return date + hms + 1;
+}
+
+quint64 DateTextCache::DateOfDay(qint64 localDay) {
+    if (!m_dates) {
+        m_dates = std::make_unique<Date[]>(kDays);
+    }
+    Date& slot = m_dates[static_cast<size_t>(localDay & (kDays - 1))];
+    if (slot.day != localDay) {
         int year = 0;
         int month = 0;
         int dayOfMonth = 0;
-        CivilFromDays(days, year, month, dayOfMonth);
-        text = Format(year, month, dayOfMonth, static_cast<int>(seconds / 3600),
-                      static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
-    } else {
-        text = ModifiedDateText(mtime);
+        CivilFromDays(localDay, year, month, dayOfMonth);
+        slot.day = localDay;
+        slot.number = DateCellNumber(year, month, dayOfMonth, 0, 0, 0);
     }
-    m_lastMtime = mtime;
-    m_lastText = text;
-    return text;
+    return slot.number;
 }
 
 }  // namespace tandemo

@@ -1,9 +1,11 @@
 #include "common/DirReader.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "common/DeepPath.h"
+#include "common/DirReaderAhead.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -54,6 +56,20 @@ bool IsAscii(const char* name, size_t length) {
     return (high & 0x80) == 0;
 }
 
+// The simple upper case of every UTF-16 unit (QChar::toUpper of the unit), in
+// a table made once: the keys of a folder of a million names look it up a few
+// million times.
+const char16_t* UpperUnits() {
+    static const std::unique_ptr<char16_t[]> table = [] {
+        auto units = std::make_unique<char16_t[]>(0x10000);
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            units[c] = static_cast<char16_t>(QChar::toUpper(c));
+        }
+        return units;
+    }();
+    return table.get();
+}
+
 }  // namespace
 
 DirReader::DirReader() = default;
@@ -67,17 +83,22 @@ DirReader::~DirReader() {
 }
 
 void DirReader::Close() {
+    if (m_ahead) {
+        m_ahead->Finish();
+    }
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
     }
     m_names.clear();
+    m_texts.clear();
     m_keys.clear();
     m_wideKeys = false;
     m_entries.clear();
     m_next = 0;
     m_name = nullptr;
     m_nameLength = 0;
+    m_text = {};
     m_kind = Kind::Unknown;
 }
 
@@ -101,6 +122,7 @@ bool DirReader::Open(const QByteArray& folderPath, LastLink lastLink) {
         return false;
     }
     ReadAll();
+    MakeKeys();
     SortByName();
     return true;
 }
@@ -130,56 +152,56 @@ void DirReader::ReadAll() {
             e.nameLength = static_cast<quint32>(length);
             e.kind = KindOf(entry->d_type);
             m_names.insert(m_names.end(), name, name + length + 1);
-            AddKey(e, name, length);
+            AddText(e, name, length);
             m_entries.push_back(e);
         }
     }
 }
 
-void DirReader::AddKey(Entry& e, const char* name, size_t length) {
-    const bool ascii = IsAscii(name, length);
-    if (!ascii && !m_wideKeys) {
-        WidenKeys();
-    }
-    e.keyOffset = static_cast<quint32>(m_keys.size());
-    if (ascii) {
+void DirReader::AddText(Entry& e, const char* name, size_t length) {
+    const size_t at = m_texts.size();
+    m_texts.resize(at + length);  // a byte never gives more than one unit
+    size_t units = length;
+    if (IsAscii(name, length)) {
         for (size_t i = 0; i < length; ++i) {
-            const unsigned char c = static_cast<unsigned char>(name[i]);
-            const unsigned char upper = (c >= 'a' && c <= 'z') ? c - 32 : c;
-            if (m_wideKeys) {
-                m_keys.push_back(0);
-            }
-            m_keys.push_back(upper);
+            m_texts[at + i] = static_cast<unsigned char>(name[i]);
         }
     } else {
-        // The simple upper case of each UTF-16 unit; an escaped byte stays as
-        // it is (U+DC80..U+DCFF).
-        const QString text = DecodeFileName(name, length);
-        for (const QChar c : text) {
-            const char16_t unit = QChar::toUpper(c.unicode());
-            m_keys.push_back(static_cast<unsigned char>(unit >> 8));
-            m_keys.push_back(static_cast<unsigned char>(unit & 0xFF));
-        }
+        units = DecodeFileNameTo(name, length, m_texts.data() + at);
+        m_texts.resize(at + units);
+        m_wideKeys = true;
     }
-    e.keyLength = static_cast<quint32>(m_keys.size() - e.keyOffset);
+    e.textOffset = static_cast<quint32>(at);
+    e.textLength = static_cast<quint32>(units);
 }
 
-// The first name that is not ASCII turns every key read so far into units
-// of two bytes.
-void DirReader::WidenKeys() {
-    std::vector<unsigned char> wide;
-    wide.reserve(m_keys.size() * 2 + 64);
+// The keys of every name, once the folder is read: the simple upper case of
+// each UTF-16 unit (an escaped byte, U+DC80..U+DCFF, stays as it is); one byte
+// a unit while every name is ASCII, else each unit as two bytes, high byte
+// first.
+void DirReader::MakeKeys() {
+    const size_t width = m_wideKeys ? 2 : 1;
+    m_keys.resize(m_texts.size() * width);
+    unsigned char* key = m_keys.data();
+    const char16_t* upper = m_wideKeys ? UpperUnits() : nullptr;
     for (Entry& e : m_entries) {
-        const quint32 offset = static_cast<quint32>(wide.size());
-        for (quint32 i = 0; i < e.keyLength; ++i) {
-            wide.push_back(0);
-            wide.push_back(m_keys[e.keyOffset + i]);
+        const char16_t* text = m_texts.data() + e.textOffset;
+        e.keyOffset = e.textOffset * width;
+        e.keyLength = e.textLength * width;
+        unsigned char* out = key + e.keyOffset;
+        if (!m_wideKeys) {
+            for (quint32 i = 0; i < e.textLength; ++i) {
+                const char16_t c = text[i];
+                out[i] = static_cast<unsigned char>((c >= 'a' && c <= 'z') ? c - 32 : c);
+            }
+        } else {
+            for (quint32 i = 0; i < e.textLength; ++i) {
+                const char16_t unit = upper[text[i]];
+                out[2 * i] = static_cast<unsigned char>(unit >> 8);
+                out[2 * i + 1] = static_cast<unsigned char>(unit & 0xFF);
+            }
         }
-        e.keyOffset = offset;
-        e.keyLength *= 2;
     }
-    m_keys.swap(wide);
-    m_wideKeys = true;
 }
 
 void DirReader::SortByName() {
@@ -246,12 +268,25 @@ bool DirReader::Next() {
     if (m_next >= m_entries.size()) {
         m_name = nullptr;
         m_nameLength = 0;
+        m_text = {};
         return false;
     }
     const Entry& e = m_entries[m_next++];
     m_name = m_names.data() + e.nameOffset;
     m_nameLength = e.nameLength;
+    m_text = QStringView(m_texts.data() + e.textOffset, qsizetype(e.textLength));
     m_kind = e.kind;
+    return true;
+}
+
+bool StatEntryAt(int folderFd, const char* name, EntryInfo& out) {
+    struct stat st;
+    if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return false;
+    }
+    struct stat target;
+    const bool resolved = S_ISLNK(st.st_mode) && ::fstatat(folderFd, name, &target, 0) == 0;
+    FillEntryInfo(out, st, name[0] == '.', resolved ? &target : nullptr);
     return true;
 }
 
@@ -259,14 +294,40 @@ bool DirReader::Stat(EntryInfo& out) const {
     if (m_fd < 0 || m_name == nullptr) {
         return false;
     }
-    struct stat st;
-    if (::fstatat(m_fd, m_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        return false;
+    bool found = false;
+    if (m_ahead && m_ahead->Wanted(m_next - 1) && m_ahead->Made(m_next - 1, found, out)) {
+        return found;
     }
-    struct stat target;
-    const bool resolved = S_ISLNK(st.st_mode) && ::fstatat(m_fd, m_name, &target, 0) == 0;
-    FillEntryInfo(out, st, m_name[0] == '.', resolved ? &target : nullptr);
-    return true;
+    return StatEntryAt(m_fd, m_name, out);
+}
+
+void DirReader::StatAhead(const Wanted& wanted) {
+    if (m_ahead) {
+        m_ahead->Finish();
+    }
+    if (m_fd < 0 || m_entries.size() < DirReaderAhead::kMinimum) {
+        return;
+    }
+    std::vector<char> flags(m_entries.size());
+    std::vector<quint32> offsets(m_entries.size());
+    size_t count = 0;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const Entry& e = m_entries[i];
+        offsets[i] = e.nameOffset;
+        flags[i] = wanted(m_names.data() + e.nameOffset, e.nameLength, e.kind);
+        count += flags[i] ? 1 : 0;
+    }
+    if (count < DirReaderAhead::kMinimum) {
+        return;
+    }
+    if (!m_ahead) {
+        const unsigned helpers = DirReaderAhead::Helpers();
+        if (helpers == 0) {
+            return;
+        }
+        m_ahead = std::make_unique<DirReaderAhead>(helpers);  // kept for the next folders
+    }
+    m_ahead->Start(m_fd, m_names, std::move(offsets), std::move(flags));
 }
 
 bool DirReader::IsRealFolder(FolderId& id) const {

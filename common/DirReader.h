@@ -2,15 +2,19 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "common/FileAttributes.h"
 #include "common/FileNames.h"
 
 namespace tandemo {
+
+class DirReaderAhead;
 
 // Identity of a folder on disk, to notice a folder reached twice (a bind mount
 // of one of its parents, say).
@@ -40,6 +44,10 @@ struct EntryInfo {
 // points to (nullptr when it points nowhere): see AttributesFromStat.
 void FillEntryInfo(EntryInfo& out, const struct stat& st, bool hiddenName,
                    const struct stat* target);
+
+// The lstat of the entry `name` of the open folder `folderFd` into `out`, as
+// DirReader::Stat gives it; false when it vanished. Safe on any thread.
+bool StatEntryAt(int folderFd, const char* name, EntryInfo& out);
 
 // Reads the names of one folder, "." and ".." skipped, in name order: the
 // names upper-cased (one UTF-16 code unit at a time, as the simple upper case
@@ -81,12 +89,20 @@ public:
     // is opened again.
     const char* Name() const { return m_name; }
     size_t NameLength() const { return m_nameLength; }
+    // The current name as text (DecodeFileName of its bytes), decoded once
+    // when the folder was read; valid until the reader is opened again.
+    QStringView NameText() const { return m_text; }
     Kind CurrentKind() const { return m_kind; }
 
     // Stats the current entry without following a link. A link to a folder
     // reports faDirectory and size 0; a link to a file its target's size and
     // date. False when the entry vanished meanwhile.
     bool Stat(EntryInfo& out) const;
+    // Stats ahead, on a few helper threads, the names of the open folder for
+    // which `wanted` holds, when there are many (DirReaderAhead); Stat then
+    // gives their results. The next Open or Close ends that work.
+    using Wanted = std::function<bool(const char* name, size_t length, Kind kind)>;
+    void StatAhead(const Wanted& wanted);
     // Whether the current entry is a real folder (never a link), and its identity.
     bool IsRealFolder(FolderId& id) const;
     // Whether the current entry is a real folder, from the directory's own
@@ -102,28 +118,33 @@ private:
         quint64 prefix2;
         quint32 nameOffset;  // in m_names
         quint32 nameLength;
+        quint32 textOffset;  // in m_texts
+        quint32 textLength;
         quint32 keyOffset;  // in m_keys
         quint32 keyLength;
         Kind kind;
     };
 
     void ReadAll();
-    void AddKey(Entry& e, const char* name, size_t length);
-    void WidenKeys();
+    void AddText(Entry& e, const char* name, size_t length);
+    void MakeKeys();
     void SortByName();
 
     int m_fd = -1;
-    std::vector<char> m_names;  // every name of the folder, each ending with NUL
+    std::vector<char> m_names;      // every name of the folder, each ending with NUL
+    std::vector<char16_t> m_texts;  // every name decoded, one after the other
     // The upper-cased names, one after the other, as bytes that compare as
-    // the keys do: one byte a unit while every name is ASCII, else each UTF-16
-    // unit as two bytes, high byte first.
+    // the keys do (MakeKeys): a key lies where its name's text lies, at one
+    // or two bytes a unit.
     std::vector<unsigned char> m_keys;
-    bool m_wideKeys = false;
+    bool m_wideKeys = false;       // a name is not ASCII: two bytes a unit
     std::vector<Entry> m_entries;  // in name order once read
     size_t m_next = 0;
     const char* m_name = nullptr;
     size_t m_nameLength = 0;
+    QStringView m_text;
     Kind m_kind = Kind::Unknown;
+    std::unique_ptr<DirReaderAhead> m_ahead;
 };
 
 }  // namespace tandemo

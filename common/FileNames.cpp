@@ -1,5 +1,7 @@
 #include "common/FileNames.h"
 
+#include <QVarLengthArray>
+
 namespace tandemo {
 
 namespace {
@@ -48,25 +50,54 @@ size_t ValidSequenceLength(const unsigned char* p, size_t left) {
     return length;
 }
 
-QString DecodeEscaping(const char* name, size_t length) {
+}  // namespace
+
+size_t DecodeFileNameTo(const char* name, size_t length, char16_t* out) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(name);
-    QString out;
-    out.reserve(static_cast<qsizetype>(length));
+    char16_t* to = out;
     size_t i = 0;
     while (i < length) {
-        const size_t n = ValidSequenceLength(bytes + i, length - i);
-        if (n == 0) {
-            out.append(QChar(static_cast<char16_t>(kEscapeBase + bytes[i])));
+        const unsigned char b0 = bytes[i];
+        if (b0 < 0x80) {
+            *to++ = b0;
             ++i;
-        } else {
-            out.append(QString::fromUtf8(name + i, static_cast<qsizetype>(n)));
-            i += n;
+            continue;
         }
+        // Two-byte sequences (accented Latin, Greek, Cyrillic), checked here.
+        if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < length && (bytes[i + 1] & 0xC0) == 0x80) {
+            *to++ = static_cast<char16_t>(((b0 & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
+            i += 2;
+            continue;
+        }
+        const size_t n = ValidSequenceLength(bytes + i, length - i);
+        char32_t code = 0;
+        switch (n) {
+            case 2:
+                code = (char32_t(b0 & 0x1F) << 6) | (bytes[i + 1] & 0x3F);
+                break;
+            case 3:
+                code = (char32_t(b0 & 0x0F) << 12) | (char32_t(bytes[i + 1] & 0x3F) << 6) |
+                       (bytes[i + 2] & 0x3F);
+                break;
+            case 4:
+                code = (char32_t(b0 & 0x07) << 18) | (char32_t(bytes[i + 1] & 0x3F) << 12) |
+                       (char32_t(bytes[i + 2] & 0x3F) << 6) | (bytes[i + 3] & 0x3F);
+                break;
+            default:  // not a valid sequence: the byte alone, escaped
+                *to++ = static_cast<char16_t>(kEscapeBase + b0);
+                ++i;
+                continue;
+        }
+        if (code >= 0x10000) {
+            *to++ = QChar::highSurrogate(code);
+            *to++ = QChar::lowSurrogate(code);
+        } else {
+            *to++ = static_cast<char16_t>(code);
+        }
+        i += n;
     }
-    return out;
+    return static_cast<size_t>(to - out);
 }
-
-}  // namespace
 
 QString DecodeFileName(const char* name, size_t length) {
     unsigned char high = 0;
@@ -76,13 +107,9 @@ QString DecodeFileName(const char* name, size_t length) {
     if ((high & 0x80) == 0) {
         return QString::fromLatin1(name, static_cast<qsizetype>(length));
     }
-    QString text = QString::fromUtf8(name, static_cast<qsizetype>(length));
-    // fromUtf8 writes U+FFFD for every invalid sequence; a name may also hold a
-    // real U+FFFD. Only then is the careful decoding needed.
-    if (text.contains(QChar::ReplacementCharacter)) {
-        return DecodeEscaping(name, length);
-    }
-    return text;
+    QVarLengthArray<char16_t, 512> units(static_cast<qsizetype>(length));
+    const size_t n = DecodeFileNameTo(name, length, units.data());
+    return QString(reinterpret_cast<const QChar*>(units.constData()), static_cast<qsizetype>(n));
 }
 
 QString DecodeFileName(const QByteArray& name) {

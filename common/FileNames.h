@@ -20,6 +20,10 @@ namespace tandemo {
 
 QString DecodeFileName(const char* name, size_t length);
 QString DecodeFileName(const QByteArray& name);
+// The same decoding into `out`, which has room for `length` units (a byte never
+// gives more than one); returns the number of units written. A listing decodes
+// every name once this way, into storage of its own.
+size_t DecodeFileNameTo(const char* name, size_t length, char16_t* out);
 QByteArray EncodeFileName(const QString& name);
 
 // The file address ("file:///...") of a path, naming exactly its bytes: a

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/DateText.h"
+
 namespace tandemo {
 
 namespace {
@@ -15,6 +17,76 @@ bool ValidCol(int col) {
 }
 
 }  // namespace
+
+// --- Row texts ---
+
+QString RowTexts::operator[](size_t col) const {
+    const QString* aside = nullptr;
+    switch (col) {
+        case colName:
+            return m_name;
+        case colFolder:
+            return m_folder;
+        case colAttr:
+            return m_attr;
+        case colSize:
+            if (m_size != kSizeIsText) {
+                return QString::number(m_size);
+            }
+            aside = AsideText(kAsideSize);
+            break;
+        case colDate:
+            if (m_date != kDateIsText) {
+                return DateCellText(m_date);
+            }
+            aside = AsideText(kAsideDate);
+            break;
+        case colState:
+            aside = AsideText(kAsideState);
+            break;
+        case colIcon:
+            aside = AsideText(kAsideIcon);
+            break;
+        default:
+            break;
+    }
+    return aside ? *aside : QString();
+}
+
+QString& RowTexts::operator[](size_t col) {
+    switch (col) {
+        case colName:
+            return m_name;
+        case colFolder:
+            return m_folder;
+        case colSize:
+            if (m_size != kSizeIsText) {
+                AsideCell(kAsideSize) = QString::number(m_size);
+                m_size = kSizeIsText;
+            }
+            return AsideCell(kAsideSize);
+        case colDate:
+            if (m_date != kDateIsText) {
+                AsideCell(kAsideDate) = DateCellText(m_date);
+                m_date = kDateIsText;
+            }
+            return AsideCell(kAsideDate);
+        case colState:
+            return AsideCell(kAsideState);
+        case colIcon:
+            return AsideCell(kAsideIcon);
+        default:
+            Q_ASSERT(col == colAttr);  // GridModel checks every column before it asks
+            return m_attr;
+    }
+}
+
+QString& RowTexts::AsideCell(size_t at) {
+    if (!m_aside) {
+        m_aside = std::make_unique<std::array<QString, kAsideCount>>();
+    }
+    return (*m_aside)[at];
+}
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {
     // A new grid holds the header row and the one empty row below it.

@@ -38,45 +38,53 @@ constexpr int kNoPicture = -1;
 // Marks a cell of `GridRow::foreColors` that has no text colour of its own.
 constexpr GridRgb kGridDefaultColor = 0xFFFFFFFFu;
 
-// The texts of one row's seven cells, by column. The two picture columns
-// hold a text in rare cases only (never in a listing's rows): theirs are kept
-// aside, made on the first write through the non-const access, so that a
-// million rows take 48 MB less.
+// The texts of one row's seven cells, by column. A listing gives the size and
+// the date of its rows as numbers, written out as text only when a cell is
+// read (a million rows then hold neither text); a cell written as text, and
+// every other cell, holds its text. The two picture columns hold a text in
+// rare cases only (never in a listing's rows): theirs are kept aside, with
+// the size and date texts, made on the first write.
 class RowTexts {
 public:
     RowTexts() = default;
     RowTexts(RowTexts&&) noexcept = default;
     RowTexts& operator=(RowTexts&&) noexcept = default;
 
-    const QString& operator[](size_t col) const {
-        if (col >= kAside) {
-            return m_cells[col - kAside];
-        }
-        return m_aside ? (*m_aside)[col] : Empty();
-    }
-    QString& operator[](size_t col) {
-        if (col >= kAside) {
-            return m_cells[col - kAside];
-        }
-        if (!m_aside) {
-            m_aside = std::make_unique<std::array<QString, kAside>>();
-        }
-        return (*m_aside)[col];
-    }
-    // Every cell empty, and the aside storage freed.
-    void Clear() {
-        m_cells.fill(QString());
-        m_aside.reset();
+    // A cell's text (empty for a column the grid does not have).
+    QString operator[](size_t col) const;
+    // A cell to write; a size or a date held as a number becomes its text.
+    QString& operator[](size_t col);
+
+    // The size cell: `bytes` as plain decimal digits.
+    void SetSize(qint64 bytes) { m_size = bytes < 0 ? 0 : bytes; }
+    // The date cell: a DateCellNumber, shown as DateCellText.
+    void SetDate(quint64 number) { m_date = number; }
+    // The date cell's number when the cell was given one by SetDate (and not
+    // written as text since): the sort orders by it without reading a text.
+    bool DateNumber(quint64& number) const {
+        number = m_date;
+        return m_date != kDateIsText;
     }
 
+    // Every cell empty, and the aside storage freed.
+    void Clear() { *this = RowTexts(); }
+
 private:
-    static constexpr size_t kAside = 2;  // colState and colIcon
-    static const QString& Empty() {
-        static const QString empty;
-        return empty;
-    }
-    std::array<QString, kGridColumns - kAside> m_cells;
-    std::unique_ptr<std::array<QString, kAside>> m_aside;
+    // Cells kept aside: the two picture columns, then the size and the date
+    // once written as text.
+    enum Aside : size_t { kAsideState, kAsideIcon, kAsideSize, kAsideDate, kAsideCount };
+    static constexpr qint64 kSizeIsText = -1;
+    static constexpr quint64 kDateIsText = ~quint64(0);
+
+    const QString* AsideText(size_t at) const { return m_aside ? &(*m_aside)[at] : nullptr; }
+    QString& AsideCell(size_t at);
+
+    QString m_name;
+    QString m_folder;
+    QString m_attr;
+    qint64 m_size = kSizeIsText;
+    quint64 m_date = kDateIsText;
+    std::unique_ptr<std::array<QString, kAsideCount>> m_aside;
 };
 
 // One grid row: its cell texts, its 32-bit value and the pictures of its two

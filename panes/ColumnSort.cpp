@@ -3,19 +3,17 @@
 #include "common/Collation.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <exception>
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "common/DateText.h"
 #include "common/GridModel.h"
 #include "common/Questions.h"
 #include "common/Yield.h"
+#include "panes/ColumnSortKeys.h"
 #include "panes/DateKeys.h"
 #include "panes/PanesState.h"
-#include "panes/SortCollation.h"
 
 namespace tandemo {
 
@@ -61,85 +59,53 @@ int EntryRowCount(const GridModel& grid) {
     return std::clamp(count, 0, std::max(0, grid.Rows() - 1));
 }
 
-// One work-list entry as the ordering moves it: the prefix of its key and its
-// index in the work list.
-struct SortItem {
-    CollationPrefix prefix;
-    // For a text that its prefix cannot place (another script than Latin),
-    // the first 8 bytes of its collation key, made when the list is filled.
-    quint64 keyHead = 0;
-    bool hasHead = false;
-    int entry = 0;
-};
-
-// The work list of one sort: per entry its key text (with its prefix and,
-// when a comparison needs it, its collation key) and its row, and the items to
-// order. Dates whose keys all have the usual form are ordered by their exact
-// numbers.
+// The work list of one sort: per entry its row and its key, the key text of
+// a text column, or for the date column the number of its date key when
+// every date cell has one (else the key texts); then the entries in sorted
+// order.
 struct SortWorkList {
-    bool exact = false;
-    CollatedTexts texts;
     std::vector<int> rows;
-    std::vector<SortItem> items;
+    std::vector<QString> texts;
+    std::vector<quint64> numbers;
+    bool exact = false;            // ordered by `numbers`
     std::vector<char> reshowDate;  // per entry, when a date cell must be shown again
-    int count = 0;                 // entries in the list
-
-    int Compare(const SortItem& a, const SortItem& b) {
-        // The prefixes travel with the items: most pairs are decided without
-        // reaching into the texts.
-        const int byPrefix = ComparePrefixes(a.prefix, b.prefix);
-        if (byPrefix != 0 || exact) {
-            return byPrefix;
-        }
-        if (a.hasHead && b.hasHead && a.keyHead != b.keyHead) {
-            return a.keyHead < b.keyHead ? -1 : 1;  // the keys differ there
-        }
-        return CompareCollated(texts, a.entry, texts, b.entry);
-    }
+    std::vector<int> order;        // entries, sorted
 };
 
-// Adds the key of one row to the work list, with the row number.
+// Adds one row to the work list: its number and its key text (empty for a
+// date cell given as a number; the caller keeps the number).
 void remplirDonnees(SortWorkList& list, const QString& keyText, int row) {
-    SortItem item;
-    item.entry = list.count;
-    if (list.exact) {
-        quint64 number = 0;
-        DateKeyNumber(keyText, &number);
-        item.prefix = CollationPrefix::Exact(number);
-    } else {
-        list.texts.Append(keyText);
-        item.prefix = list.texts.Prefix(item.entry);
-        if (item.prefix.valid < 16) {
-            const CollatedTexts::Key& key = list.texts.KeyOf(size_t(item.entry));
-            item.keyHead = key.head;
-            item.hasHead = key.length > 0;
-        }
-    }
-    list.items.push_back(item);
     list.rows.push_back(row);
-    ++list.count;
+    list.texts.push_back(keyText);
 }
 
 // Progress of the ordering: rows keyed plus comparisons made, shown on the bar
 // (whose maximum is the number of rows) against an estimate of the whole work.
 class OrderingProgress {
 public:
-    OrderingProgress(int rows, const SortContext& ctx) : m_rows(rows), m_ctx(ctx) {
-        int levels = 1;
-        while ((qint64(1) << levels) < rows) {
-            ++levels;
-        }
-        m_estimate = qint64(rows) * (levels + 1);
-    }
+    OrderingProgress(int rows, const SortContext& ctx)
+        : m_rows(rows), m_ctx(ctx), m_estimate(rows + ColumnSortKeys::Units(rows)) {}
     // One unit of work; true when a stop was requested.
-    bool Step() {
-        ++m_done;
-        if (m_counter + 1 < kProgressStep) {
-            ++m_counter;  // what AffProgressBar would do short of its 1000th call
-            return false;
+    bool Step() { return Advance(1); }
+    // `units` units of work, as that many calls of AffProgressBar: every
+    // 1000th moves the bar, lets events run and answers the stop button.
+    bool Advance(qint64 units) {
+        while (units > 0) {
+            const qint64 counting = kProgressStep - 1 - m_counter;  // calls short of the 1000th
+            if (units <= counting) {
+                m_counter += int(units);
+                m_done += units;
+                return false;
+            }
+            m_counter += int(counting);
+            m_done += counting + 1;
+            units -= counting + 1;
+            const qint64 value = std::min<qint64>(m_rows, m_done * m_rows / m_estimate);
+            if (AffProgressBar(int(value), m_counter, m_ctx)) {
+                return true;
+            }
         }
-        const qint64 value = std::min<qint64>(m_rows, m_done * m_rows / m_estimate);
-        return AffProgressBar(int(value), m_counter, m_ctx);
+        return false;
     }
     int& Counter() { return m_counter; }
 
@@ -198,13 +164,13 @@ bool StableSort(std::vector<T>& order, Less less, OrderingProgress& progress) {
 }
 
 // Fills the work list with the rows 1 to `rows`: the key texts of `column`, or
-// for the date column their date keys. False when a stop was requested.
+// for the date column the numbers of their date keys (their key texts when a
+// cell has none). False when a stop was requested.
 bool FillWorkList(const GridModel& grid, int column, int rows, SortWorkList& list,
                   OrderingProgress& progress) {
     list.rows.reserve(rows);
-    list.items.reserve(rows);
+    list.texts.reserve(rows);
     if (column != colDate) {
-        list.texts.Reserve(rows);
         for (int r = 1; r <= rows; ++r) {
             if (progress.Step()) {
                 return false;
@@ -214,28 +180,84 @@ bool FillWorkList(const GridModel& grid, int column, int rows, SortWorkList& lis
         }
         return true;
     }
-    std::vector<QString> dateKeys;
-    dateKeys.reserve(rows);
-    bool allValues = true;
+    list.numbers.reserve(rows);
+    bool allNumbers = true;
     for (int r = 1; r <= rows; ++r) {
         if (progress.Step()) {
             return false;
         }
         const GridRow* row = grid.RowAt(r);
-        const QString text = row ? row->text[colDate] : QString();
-        dateKeys.push_back(dateConv(text));
-        if (!DateTextRoundTrips(text)) {
+        quint64 number = 0;
+        bool reshow = false;
+        if (row && row->text.DateNumber(number)) {
+            // A listed date: its number is its key's; no date shows "(??)" after.
+            remplirDonnees(list, QString(), r);
+            reshow = number == 0;
+        } else {
+            const QString text = row ? row->text[colDate] : QString();
+            remplirDonnees(list, dateConv(text), r);
+            allNumbers = allNumbers && DateKeyNumber(list.texts.back(), &number);
+            reshow = !DateTextRoundTrips(text);
+        }
+        list.numbers.push_back(number);
+        if (reshow) {
             list.reshowDate.resize(rows);
             list.reshowDate[r - 1] = 1;
         }
-        quint64 unused = 0;
-        allValues = allValues && DateKeyNumber(dateKeys.back(), &unused);
     }
-    list.exact = allValues;
-    for (int r = 1; r <= rows; ++r) {
-        remplirDonnees(list, dateKeys[r - 1], r);
+    list.exact = allNumbers;
+    if (!allNumbers) {
+        // Ordered by key texts: the listed dates get theirs.
+        for (int e = 0; e < rows; ++e) {
+            quint64 number = 0;
+            const GridRow* row = grid.RowAt(list.rows[e]);
+            if (row && row->text.DateNumber(number)) {
+                list.texts[e] = dateConv(DateCellText(number));
+            }
+        }
     }
     return true;
+}
+
+// Orders the work list's entries; false when a stop was requested. Texts are
+// ordered by their collation keys on helper threads while this thread keeps
+// answering the progress bar; date numbers, and texts when no key can be
+// made, here.
+bool OrderWorkList(SortWorkList& list, bool ascending, OrderingProgress& progress) {
+    const int count = int(list.rows.size());
+    if (!list.exact) {
+        qint64 reported = 0;
+        const auto report = [&progress, &reported](qint64 units) {
+            const qint64 fresh = units - reported;
+            reported = units;
+            return progress.Advance(fresh);
+        };
+        switch (ColumnSortKeys::Sort(list.texts, ascending, list.order, report)) {
+            case ColumnSortKeys::Outcome::Sorted:
+                return true;
+            case ColumnSortKeys::Outcome::Stopped:
+                return false;
+            case ColumnSortKeys::Outcome::NoKeys:
+                break;
+        }
+    }
+    list.order.resize(count);
+    for (int e = 0; e < count; ++e) {
+        list.order[e] = e;
+    }
+    const auto compare = [&list](int a, int b) {
+        if (list.exact) {
+            return list.numbers[a] < list.numbers[b] ? -1 : (list.numbers[a] > list.numbers[b]);
+        }
+        return CompareFrench(list.texts[a], list.texts[b]);
+    };
+    return StableSort(
+        list.order,
+        [&compare, ascending](int a, int b) {
+            const int c = compare(a, b);
+            return ascending ? c < 0 : c > 0;
+        },
+        progress);
 }
 
 // A row's texts and value while it moves.
@@ -258,7 +280,7 @@ void WriteBack(GridModel& grid, int rows, const SortWorkList& list, int& counter
     std::vector<int> source(rows + 1);  // source[p]: the row that goes to position p
     for (int k = 0; k < rows; ++k) {
         AffProgressBar(k, counter, ctx);
-        source[k + 1] = list.rows[list.items[k].entry];
+        source[k + 1] = list.rows[list.order[k]];
     }
     std::vector<int> walk;  // positions in the order they are written
     walk.reserve(rows);
@@ -301,7 +323,7 @@ void WriteBack(GridModel& grid, int rows, const SortWorkList& list, int& counter
         if (GridRow* to = grid.MutableRowAt(p)) {
             to->text = std::move(row.text);
             to->rowData = row.rowData & ~qint32(rdPainted);
-            const int entry = list.items[p - 1].entry;
+            const int entry = list.order[p - 1];
             if (!list.reshowDate.empty() && list.reshowDate[entry]) {
                 to->text[colDate] = RestoreDateText(dateConv(to->text[colDate]));
             }
@@ -402,12 +424,7 @@ SortOutcome mshTrier(GridModel& grid, int column, quint8 direction, const SortCo
         SortWorkList list;
         bool stopped = !FillWorkList(grid, column, rows, list, progress);
         step = 3;
-        const bool ascending = direction != kSortDescending;
-        const auto less = [&list, ascending](const SortItem& a, const SortItem& b) {
-            const int c = list.Compare(a, b);
-            return ascending ? c < 0 : c > 0;
-        };
-        stopped = stopped || !StableSort(list.items, less, progress);
+        stopped = stopped || !OrderWorkList(list, direction != kSortDescending, progress);
         if (stopped) {
             SetBusy(ctx, false);
             return SortOutcome::Stopped;

@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 #include "common/Clock.h"
@@ -25,16 +24,47 @@ namespace {
 // Progress texts and yields come every this many entries or rows.
 constexpr int kProgressStep = 50;
 
-QString SizeDigits(qint64 size) {
-    char16_t digits[20];
-    int at = 20;
-    quint64 value = size < 0 ? 0 : static_cast<quint64>(size);
-    do {
-        digits[--at] = static_cast<char16_t>(u'0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    return QString(reinterpret_cast<const QChar*>(digits + at), 20 - at);
-}
+// The folders a walk has listed, by identity: an open-addressing table (a
+// walk over a tree of many small folders asks it once a folder).
+class VisitedFolders {
+public:
+    // False when `id` was there already.
+    bool Insert(const FolderId& id) {
+        if (2 * (m_count + 1) > m_slots.size()) {
+            Grow();
+        }
+        for (size_t at = Slot(id);; at = (at + 1) & (m_slots.size() - 1)) {
+            if (m_slots[at] == kFree) {
+                m_slots[at] = id;
+                ++m_count;
+                return true;
+            }
+            if (m_slots[at] == id) {
+                return false;
+            }
+        }
+    }
+
+private:
+    static constexpr FolderId kFree{~quint64(0), ~quint64(0)};  // no folder's identity
+
+    size_t Slot(const FolderId& id) const {
+        return FolderIdHash()(id) * 0x9E3779B97F4A7C15ull >> 20 & (m_slots.size() - 1);
+    }
+    void Grow() {
+        std::vector<FolderId> old(std::max<size_t>(64, 2 * m_slots.size()), kFree);
+        old.swap(m_slots);
+        m_count = 0;
+        for (const FolderId& id : old) {
+            if (id != kFree) {
+                Insert(id);
+            }
+        }
+    }
+
+    std::vector<FolderId> m_slots;
+    size_t m_count = 0;
+};
 
 // One listing: the walk over the folder queue, then the rows into the grid.
 class FolderWalk {
@@ -62,6 +92,13 @@ public:
 
 private:
     void ListFolder(const QString& folder, bool start);
+    // Whether a name may make a row, so that it is stat'ed: it matches the
+    // filter, does not begin with "." and is no folder when folder rows are
+    // not wanted.
+    bool StatWanted(const char* name, size_t length, DirReader::Kind kind) const {
+        return name[0] != '.' && m_pattern.MatchesBytes(name, length) &&
+               (m_withFolders || kind != DirReader::Kind::Folder);
+    }
     bool StopRequested() const { return m_ctx.stopRequested && *m_ctx.stopRequested; }
     void Yield() const {
         if (m_ctx.yield) {
@@ -73,7 +110,6 @@ private:
             m_ctx.setStatus(text);
         }
     }
-    const QString& SizeText(qint64 size);
 
     const WildcardPattern m_pattern;
     const bool m_withSubFolders;
@@ -83,24 +119,13 @@ private:
     ListingContext& m_ctx;
     int m_progress = 0;
     bool m_stopped = false;
-    std::unordered_set<FolderId, FolderIdHash> m_visited;
+    VisitedFolders m_visited;
     // One reader for every folder: its storage is kept from folder to folder.
     DirReader m_reader;
     std::vector<GridRow> m_folderRows;
     std::vector<GridRow> m_fileRows;
     DateTextCache m_dates;
-    // Neighbouring entries often share a size: the text is then shared too.
-    qint64 m_lastSize = -1;
-    QString m_lastSizeText;
 };
-
-const QString& FolderWalk::SizeText(qint64 size) {
-    if (size != m_lastSize) {
-        m_lastSize = size;
-        m_lastSizeText = SizeDigits(size);
-    }
-    return m_lastSizeText;
-}
 
 bool FolderWalk::Walk() {
     bool first = true;
@@ -119,6 +144,7 @@ bool FolderWalk::Walk() {
         }
         m_queue.removeFirst();
     }
+    m_reader.Close();  // and its helpers, at once after a stop
     return !m_stopped;
 }
 
@@ -132,7 +158,7 @@ void FolderWalk::ListFolder(const QString& folder, bool start) {
     if (!reader.IsOpen() || !reader.Identity(id)) {
         return;  // unreadable or gone: skipped
     }
-    if (!m_visited.insert(id).second) {
+    if (!m_visited.Insert(id)) {
         return;  // reached again (a bind mount of one of its parents): listed once
     }
     // Room for every name of this folder at once (growing by doubling at
@@ -141,6 +167,12 @@ void FolderWalk::ListFolder(const QString& folder, bool start) {
     if (m_fileRows.capacity() < wanted) {
         m_fileRows.reserve(std::max(wanted, m_fileRows.capacity() * 2));
     }
+    // A large folder's names are stat'ed ahead on helper threads, as the loop
+    // below takes them: the loop still yields and looks at the Stop button at
+    // each name.
+    reader.StatAhead([this](const char* name, size_t length, DirReader::Kind kind) {
+        return StatWanted(name, length, kind);
+    });
     while (reader.Next()) {
         const char* name = reader.Name();
         const size_t length = reader.NameLength();
@@ -148,7 +180,12 @@ void FolderWalk::ListFolder(const QString& folder, bool start) {
         // Every real sub-folder is queued, hidden ones included and whatever
         // the filter; a link is never followed.
         if (m_withSubFolders && reader.IsRealFolder()) {
-            m_queue.append(folder + DecodeFileName(name, length) + QLatin1Char('/'));
+            QString path;
+            path.reserve(folder.size() + reader.NameText().size() + 1);
+            path += folder;
+            path += reader.NameText();
+            path += QLatin1Char('/');
+            m_queue.append(path);
         }
 
         // At every name, matching or not, so that a large folder with few
@@ -158,11 +195,8 @@ void FolderWalk::ListFolder(const QString& folder, bool start) {
             m_stopped = true;
             return;
         }
-        if (!m_pattern.MatchesBytes(name, length) || name[0] == '.') {
+        if (!StatWanted(name, length, reader.CurrentKind())) {
             continue;
-        }
-        if (!m_withFolders && reader.CurrentKind() == DirReader::Kind::Folder) {
-            continue;  // a folder row is not wanted: no need to stat it
         }
         EntryInfo info;
         if (!reader.Stat(info)) {
@@ -183,10 +217,10 @@ void FolderWalk::ListFolder(const QString& folder, bool start) {
         const quint32 attributes = info.attributes & kAttributeMask;
         GridRow& row = (isFolder ? m_folderRows : m_fileRows).emplace_back();
         row.text[colAttr] = AttributeText(attributes);
-        row.text[colName] = DecodeFileName(name, length);
+        row.text[colName] = reader.NameText().toString();
         row.text[colFolder] = folder;
-        row.text[colSize] = SizeText(info.size);
-        row.text[colDate] = m_dates.Text(info.mtime);
+        row.text.SetSize(info.size);
+        row.text.SetDate(m_dates.Number(info.mtime));
         row.rowData = static_cast<qint32>(attributes);
     }
 }

@@ -103,12 +103,6 @@ private:
 
 }  // namespace
 
-CollationPrefix CollationPrefix::Exact(quint64 value) {
-    CollationPrefix prefix;
-    prefix.hi = value;
-    return prefix;
-}
-
 CollationPrefix CollationPrefix::Of(const QString& text) {
     CollationPrefix item;
     RankReader reader(text);

@@ -25,8 +25,6 @@ struct CollationPrefix {
     int valid = 16;  // leading bytes known (all 16 when the text ended within them)
 
     static CollationPrefix Of(const QString& text);
-    // A prefix that orders by `value` alone and decides every unequal pair.
-    static CollationPrefix Exact(quint64 value);
 };
 
 // -1 or 1 when two prefixes alone decide the collation order of their texts

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void texts();
     void cacheAgreesAcrossZones_data();
     void cacheAgreesAcrossZones();
+    void cellNumbers_data();
+    void cellNumbers();
 
 private:
     QByteArray m_savedZone;
@@ -70,6 +72,45 @@ void TestDateText::texts() {
     DateTextCache cache;
     QCOMPARE(cache.Text(mtime), text);
     QCOMPARE(cache.Text(mtime), text);
+    QCOMPARE(DateCellText(cache.Number(mtime)), text);
+    QCOMPARE(cache.Number(mtime) == 0, text.isEmpty());
+}
+
+// A date cell kept as a number: the number orders as the sort's date keys do
+// (year first, the date alone before the same day at 00:00:01) and reads as
+// the cell's text.
+void TestDateText::cellNumbers_data() {
+    QTest::addColumn<QList<int>>("fields");  // year, month, day, hour, minute, second
+    QTest::addColumn<quint64>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("date and time")
+        << QList<int>{2019, 9, 22, 10, 11, 12} << quint64(20190922'0101113)
+        << QStringLiteral("22/09/2019 10:11:12");
+    QTest::newRow("midnight") << QList<int>{2019, 9, 22, 0, 0, 0} << quint64(20190922'0000000)
+                              << QStringLiteral("22/09/2019");
+    QTest::newRow("one second past midnight")
+        << QList<int>{2019, 9, 22, 0, 0, 1} << quint64(20190922'0000002)
+        << QStringLiteral("22/09/2019 00:00:01");
+    QTest::newRow("last second of a year")
+        << QList<int>{1999, 12, 31, 23, 59, 59} << quint64(19991231'0235960)
+        << QStringLiteral("31/12/1999 23:59:59");
+    QTest::newRow("year 0") << QList<int>{0, 1, 1, 0, 0, 0} << quint64(101'0000000)
+                            << QStringLiteral("01/01/0000");
+    QTest::newRow("year 9999") << QList<int>{9999, 12, 31, 12, 0, 0} << quint64(99991231'0120001)
+                               << QStringLiteral("31/12/9999 12:00:00");
+    QTest::newRow("year 10000: no date")
+        << QList<int>{10000, 1, 1, 0, 0, 0} << quint64(0) << QString();
+    QTest::newRow("negative year: no date")
+        << QList<int>{-1, 1, 1, 0, 0, 0} << quint64(0) << QString();
+}
+
+void TestDateText::cellNumbers() {
+    QFETCH(QList<int>, fields);
+    QFETCH(quint64, number);
+    QFETCH(QString, text);
+    QCOMPARE(DateCellNumber(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]),
+             number);
+    QCOMPARE(DateCellText(number), text);
 }
 
 void TestDateText::cacheAgreesAcrossZones_data() {

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <climits>
 #include <cstdlib>
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void dateTextAgreesWithQt();
     void readerSkipsDotEntriesAndKeepsBytes();
     void readerStatOfVanishedEntryFails();
+    void statsMadeAheadAgreeWithOneByOne();
     void readerOfMissingFolder();
     void readerRefusesALastLink_data();
     void readerRefusesALastLink();
@@ -297,6 +299,60 @@ void TestFileSystem::readerStatOfVanishedEntryFails() {
     QVERIFY(!reader.Next());
 }
 
+// A large folder's names stat'ed ahead on helper threads give what one stat
+// after the other gives: kinds, sizes, dates, links, names that vanished
+// since the folder was read; names not wanted are stat'ed when asked.
+void TestFileSystem::statsMadeAheadAgreeWithOneByOne() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = dir.path() + QLatin1Char('/');
+    for (int i = 0; i < 700; ++i) {
+        const QString name = QStringLiteral("f%1%2")
+                                 .arg(i, 4, 10, QLatin1Char('0'))
+                                 .arg(i % 2 == 0 ? QStringLiteral(".txt") : QStringLiteral(".jpg"));
+        QVERIFY(MakeFile(root + name, QByteArray(i % 97, 'x')));
+        QVERIFY(SetMtime(root + name, 1'600'000'000 + i * 3607));
+    }
+    QVERIFY(QDir().mkdir(root + QStringLiteral("sub.txt")));
+    QCOMPARE(::symlink("f0006.txt", Enc(root + QStringLiteral("link.txt")).constData()), 0);
+    QCOMPARE(::symlink("sub.txt", Enc(root + QStringLiteral("dirlink.txt")).constData()), 0);
+    QCOMPARE(::symlink("missing", Enc(root + QStringLiteral("dangling.txt")).constData()), 0);
+    QVERIFY(MakeFile(root + QStringLiteral(".hidden.txt")));
+
+    DirReader reader(Enc(root));
+    QVERIFY(reader.IsOpen());
+    // Read, then some names vanish before the stats are made.
+    QStringList gone;
+    for (int i = 0; i < 700; i += 50) {
+        gone << QStringLiteral("f%1.txt").arg(i, 4, 10, QLatin1Char('0'));
+        QVERIFY(QFile::remove(root + gone.last()));
+    }
+    reader.StatAhead([](const char* name, size_t length, DirReader::Kind) {
+        return QByteArrayView(name, qsizetype(length)).endsWith(".txt");
+    });
+    // The helpers' work takes a few milliseconds: then every result below is
+    // theirs (the reader would otherwise make some itself).
+    QThread::msleep(100);
+    int seen = 0;
+    while (reader.Next()) {
+        const QString name = DecodeFileName(reader.Name());
+        EntryInfo info;
+        const bool found = reader.Stat(info);
+        QCOMPARE(found, !gone.contains(name));
+        if (found) {
+            EntryInfo expected;
+            QVERIFY(StatPath(root + name, expected));
+            QCOMPARE(info.attributes, expected.attributes);
+            QCOMPARE(info.size, expected.size);
+            QCOMPARE(info.mtime, expected.mtime);
+            QCOMPARE(info.id, expected.id);
+            QCOMPARE(info.isLink, expected.isLink);
+        }
+        ++seen;
+    }
+    QCOMPARE(seen, 700 + 5);
+}
+
 void TestFileSystem::readerOfMissingFolder() {
     DirReader missing(Enc(m_root + QStringLiteral("missing")));
     QVERIFY(!missing.IsOpen());
@@ -419,6 +475,8 @@ void TestFileSystem::readerNameOrder() {
     DirReader reader(root);
     while (reader.Next()) {
         names << QByteArray(reader.Name(), qsizetype(reader.NameLength()));
+        // The text read with the folder is the name's own decoding.
+        QCOMPARE(reader.NameText().toString(), DecodeFileName(names.last()));
     }
     QCOMPARE(names, expected);
     // QTemporaryDir removes through QDir, which cannot name every byte.

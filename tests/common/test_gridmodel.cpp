@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <climits>
 
+#include "common/DateText.h"
 #include "common/GridModel.h"
 #include "support/GridModelFixture.h"
 
@@ -37,6 +38,9 @@ private Q_SLOTS:
     void outOfRangeAccess();
     void loadEntriesKeepsHeaderAndAddsEmptyRow();
     void everyColumnKeepsItsText();
+    void sizeAndDateNumbersReadAsTexts_data();
+    void sizeAndDateNumbersReadAsTexts();
+    void writtenSizeAndDateBecomeTexts();
 };
 
 void TestGridModel::newGridHasHeaderAndOneEmptyRow() {
@@ -267,6 +271,75 @@ void TestGridModel::everyColumnKeepsItsText() {
     for (int col = 0; col < kGridColumns; ++col) {
         QVERIFY(m.TextMatrix(1, col).isEmpty());
     }
+}
+
+// A listing gives sizes and dates as numbers: every reader sees their texts.
+void TestGridModel::sizeAndDateNumbersReadAsTexts_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<quint64>("date");
+    QTest::addColumn<QString>("sizeText");
+    QTest::addColumn<QString>("dateText");
+    QTest::newRow("empty file, no date")
+        << qint64(0) << quint64(0) << QStringLiteral("0") << QString();
+    QTest::newRow("date and time")
+        << qint64(1200) << DateCellNumber(2019, 9, 22, 10, 11, 12) << QStringLiteral("1200")
+        << QStringLiteral("22/09/2019 10:11:12");
+    QTest::newRow("midnight") << qint64(7) << DateCellNumber(2019, 9, 22, 0, 0, 0)
+                              << QStringLiteral("7") << QStringLiteral("22/09/2019");
+    QTest::newRow("over 4 GiB") << qint64(5'000'000'000) << DateCellNumber(2024, 2, 29, 23, 59, 59)
+                                << QStringLiteral("5000000000")
+                                << QStringLiteral("29/02/2024 23:59:59");
+    QTest::newRow("negative size shows 0")
+        << qint64(-5) << quint64(0) << QStringLiteral("0") << QString();
+}
+
+void TestGridModel::sizeAndDateNumbersReadAsTexts() {
+    QFETCH(qint64, size);
+    QFETCH(quint64, date);
+    QFETCH(QString, sizeText);
+    QFETCH(QString, dateText);
+    std::vector<GridRow> rows(1);
+    rows[0].text[colName] = QStringLiteral("a.txt");
+    rows[0].text.SetSize(size);
+    rows[0].text.SetDate(date);
+    GridModel m;
+    m.LoadEntries(std::move(rows));
+    QCOMPARE(m.TextMatrix(1, colSize), sizeText);
+    QCOMPARE(m.TextMatrix(1, colDate), dateText);
+    QCOMPARE(m.data(m.index(0, colSize), Qt::DisplayRole).toString(), sizeText);
+    QCOMPARE(m.data(m.index(0, colDate), Qt::DisplayRole).toString(), dateText);
+    quint64 number = 1;
+    QVERIFY(m.RowAt(1)->text.DateNumber(number));
+    QCOMPARE(number, date);
+    QCOMPARE(m.TextMatrix(1, colName), QStringLiteral("a.txt"));
+}
+
+// A size or date written as text reads as written; the date has no number
+// any more, and a cleared row has neither.
+void TestGridModel::writtenSizeAndDateBecomeTexts() {
+    std::vector<GridRow> rows(2);
+    for (GridRow& row : rows) {
+        row.text.SetSize(42);
+        row.text.SetDate(DateCellNumber(2020, 1, 2, 3, 4, 5));
+    }
+    GridModel m;
+    m.LoadEntries(std::move(rows));
+    m.SetTextMatrix(1, colDate, QStringLiteral("pas une date"));
+    m.SetTextMatrix(1, colSize, QStringLiteral("12 octets"));
+    QCOMPARE(m.TextMatrix(1, colDate), QStringLiteral("pas une date"));
+    QCOMPARE(m.TextMatrix(1, colSize), QStringLiteral("12 octets"));
+    quint64 number = 0;
+    QVERIFY(!m.RowAt(1)->text.DateNumber(number));
+    // Written through the row: the number's text is the starting text.
+    m.MutableRowAt(2)->text[colDate] += QStringLiteral(" !");
+    QCOMPARE(m.TextMatrix(2, colDate), QStringLiteral("02/01/2020 03:04:05 !"));
+    QCOMPARE(m.TextMatrix(2, colSize), QStringLiteral("42"));
+    m.Clear();
+    for (const int col : {colSize, colDate}) {
+        QVERIFY(m.TextMatrix(1, col).isEmpty());
+        QVERIFY(m.TextMatrix(2, col).isEmpty());
+    }
+    QVERIFY(!m.RowAt(2)->text.DateNumber(number));
 }
 
 QTEST_GUILESS_MAIN(TestGridModel)

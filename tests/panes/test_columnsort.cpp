@@ -207,18 +207,24 @@ void TestColumnSort::fewerThanTwoRowsOrderNothing() {
 
 void TestColumnSort::stopDuringOrderingLeavesEverything_data() {
     QTest::addColumn<int>("column");
+    QTest::addColumn<int>("rows");
     QTest::addColumn<int>("stopAtYield");
-    QTest::newRow("name, first progress step") << int(colName) << 1;
-    QTest::newRow("name, while comparing") << int(colName) << 6;
-    QTest::newRow("date, first progress step") << int(colDate) << 1;
-    QTest::newRow("date, while comparing") << int(colDate) << 6;
+    QTest::newRow("name, first progress step") << int(colName) << 3000 << 1;
+    QTest::newRow("name, while comparing") << int(colName) << 3000 << 6;
+    // Keyed and ordered on helper threads: this thread keeps yielding.
+    QTest::newRow("name, while helpers make keys") << int(colName) << 60000 << 70;
+    QTest::newRow("name, while helpers sort") << int(colName) << 60000 << 900;
+    QTest::newRow("name, while helpers merge") << int(colName) << 60000 << 1050;
+    QTest::newRow("date, first progress step") << int(colDate) << 3000 << 1;
+    QTest::newRow("date, while comparing") << int(colDate) << 3000 << 6;
 }
 
 void TestColumnSort::stopDuringOrderingLeavesEverything() {
     QFETCH(int, column);
+    QFETCH(int, rows);
     QFETCH(int, stopAtYield);
     GridModel grid;
-    std::vector<Entry> entries = ManyEntries(3000);
+    std::vector<Entry> entries = ManyEntries(rows);
     for (size_t i = 0; i < entries.size(); ++i) {
         entries[i].date =
             i == 5
@@ -252,7 +258,7 @@ void TestColumnSort::stopDuringOrderingLeavesEverything() {
     rig.yield.onYield = nullptr;
     QCOMPARE(Trier(grid, column, false, rig.Context()), false);
     QCOMPARE(grid.CellPicture(0, column), qint32(kSortPictureDown));
-    for (int r = 1; r < 3000; ++r) {
+    for (int r = 1; r < rows; ++r) {
         const QString a = grid.TextMatrix(r, column);
         const QString b = grid.TextMatrix(r + 1, column);
         QVERIFY2(column == colDate ? dateConv(a) >= dateConv(b) : CompareFrench(a, b) > 0,

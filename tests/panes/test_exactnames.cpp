@@ -60,6 +60,10 @@ private Q_SLOTS:
         QVERIFY(MakeRawFile(m_root + "/bad\xff/only-in-ff.txt"));
         QVERIFY(MakeRawFile(m_root + "/bad\xff/f\xfe.txt"));
         QVERIFY(MakeRawFile(m_root + "/bad\xef\xbf\xbd/only-in-fffd.txt"));
+        // A name that begins with a byte order mark, beside the same name without it.
+        QVERIFY(m_bomDir.isValid());
+        QVERIFY(MakeRawFile(EncodeFileName(m_bomDir.path()) + "/\xef\xbb\xbfnotes.txt"));
+        QVERIFY(MakeRawFile(EncodeFileName(m_bomDir.path()) + "/notes.txt"));
     }
     void cleanupTestCase() {
         // QTemporaryDir cannot name every byte when it removes the folder.
@@ -103,19 +107,31 @@ private Q_SLOTS:
         QVERIFY(Names(p.Grid()).contains(QStringLiteral("only-in-ff.txt")));
     }
 
-    // A file row whose name is not UTF-8 opens by its exact path, and its file
-    // address names the same bytes.
+    // A file row whose name is not UTF-8, or begins with a byte order mark,
+    // opens by its exact path, and its file address names the same bytes.
+    void fileRowOpensItsExactPath_data() {
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("address");
+        const QByteArray bom = EncodeFileName(m_bomDir.path());
+        QTest::newRow("not UTF-8")
+            << m_root + "/bad\xff" << QByteArray("f\xfe.txt") << m_root + "/bad%FF/f%FE.txt";
+        QTest::newRow("byte order mark")
+            << bom << QByteArray("\xef\xbb\xbfnotes.txt") << bom + "/%EF%BB%BFnotes.txt";
+    }
     void fileRowOpensItsExactPath() {
+        QFETCH(QByteArray, folder);
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, address);
         PaneFixture f;
         FilePane& p = *f.bottom;
-        PaneFixture::List(p, DecodeFileName(m_root + "/bad\xff"));
-        const int row = RowOf(p.Grid(), DecodeFileName(QByteArray("f\xfe.txt")));
+        PaneFixture::List(p, DecodeFileName(folder));
+        const int row = RowOf(p.Grid(), DecodeFileName(name));
         QVERIFY(row > 0);
         OpenRow(p, row);
         QCOMPARE(f.fakes.opener.opened.size(), 1);
-        QCOMPARE(EncodeFileName(f.fakes.opener.opened.first()), m_root + "/bad\xff/f\xfe.txt");
-        QCOMPARE(FileUrl(f.fakes.opener.opened.first()).toEncoded(),
-                 "file://" + m_root + "/bad%FF/f%FE.txt");
+        QCOMPARE(EncodeFileName(f.fakes.opener.opened.first()), folder + "/" + name);
+        QCOMPARE(FileUrl(f.fakes.opener.opened.first()).toEncoded(), "file://" + address);
     }
 
     // Sub-folder mode lists the files below a folder whose name is not UTF-8.
@@ -137,6 +153,7 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_bomDir;
     QByteArray m_root;
 };
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/DateText.h"
 #include "common/FileSystem.h"
 #include "common/GridModel.h"
 #include "panes/FolderListing.h"
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void stopDuringFirstFolder_data();
     void stopDuringFirstFolder();
     void stopBeforeTheWalk();
+    void largeFolderRowsMatchTheirFiles_data();
+    void largeFolderRowsMatchTheirFiles();
     void missingFolder_data();
     void missingFolder();
     void trailingSlashListsTheSame();
@@ -271,7 +274,8 @@ void TestFolderListing::stopDuringFirstFolder() {
     QVERIFY(MakeDir(root + QStringLiteral("sub")));
     QVERIFY(MakeFile(root + QStringLiteral("sub/never.txt")));
     QVERIFY(MakeFile(root + QStringLiteral("sub/never.zip")));
-    for (int i = 0; i < 200; ++i) {
+    // Enough names to be stat'ed ahead on helper threads.
+    for (int i = 0; i < 600; ++i) {
         QVERIFY(MakeFile(root + QStringLiteral("f%1.txt").arg(i)));
     }
     Listing listing;
@@ -282,7 +286,7 @@ void TestFolderListing::stopDuringFirstFolder() {
     };
     QVERIFY(listing.Run(root, filter, true));
     QCOMPARE(listing.count > 0, someRows);
-    QVERIFY(listing.count < 200);
+    QVERIFY(listing.count < 600);
     listing.CheckShape();
     QVERIFY(listing.statuses.last().startsWith(QStringLiteral("Recherche STOPPEE à ")));
     QVERIFY(!listing.stop);
@@ -297,6 +301,70 @@ void TestFolderListing::stopDuringFirstFolder() {
         seen.insert(path);
         QVERIFY(!path.contains(QLatin1String("never")));
     }
+}
+
+void TestFolderListing::largeFolderRowsMatchTheirFiles_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("withSubFolders");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("folder mode, every name") << QStringLiteral("*.*") << false << 903;
+    QTest::newRow("sub-folder mode, *.txt") << QStringLiteral("*.TXT") << true << 450 + 300;
+}
+
+// A folder of many names is stat'ed ahead on helper threads: every row still
+// shows its own file's size and date, in name order, folders first, and the
+// names that begin with "." are not listed.
+void TestFolderListing::largeFolderRowsMatchTheirFiles() {
+    QFETCH(QString, filter);
+    QFETCH(bool, withSubFolders);
+    QFETCH(int, rows);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = Folder(dir);
+    const auto name = [](const QString& stem, int i) {
+        return stem + QStringLiteral("%1.%2")
+                          .arg(i, 4, 10, QLatin1Char('0'))
+                          .arg(i % 2 == 0 ? QStringLiteral("txt") : QStringLiteral("jpg"));
+    };
+    for (int i = 0; i < 900; ++i) {
+        const QString path = root + name(QStringLiteral("f"), i);
+        QVERIFY(MakeFile(path, i * 1000 + 7));
+        struct timespec times[2] = {{1'500'000'000 + i * 86'461, 0},
+                                    {1'500'000'000 + i * 86'461, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, Enc(path).constData(), times, 0), 0);
+        if (i < 600) {
+            QVERIFY(MakeFile(root + QStringLiteral(".") + name(QStringLiteral("h"), i)));
+        }
+    }
+    QVERIFY(MakeDir(root + QStringLiteral("b.txt")));
+    QVERIFY(MakeDir(root + QStringLiteral("c")));
+    QVERIFY(MakeDir(root + QStringLiteral("a")));
+    for (int i = 0; i < 600; ++i) {
+        QVERIFY(MakeFile(root + QStringLiteral("a/") + name(QStringLiteral("g"), i), 5));
+    }
+    Listing listing;
+    QVERIFY(listing.Run(root, filter, withSubFolders));
+    QCOMPARE(listing.count, rows);
+    listing.CheckShape();
+    if (!withSubFolders) {
+        QCOMPARE(listing.Column(colName).mid(0, 3), (QStringList{"a", "b.txt", "c"}));
+    }
+    int files = 0;
+    for (int row = 1; row <= listing.count; ++row) {
+        const QString rowName = listing.grid.TextMatrix(row, colName);
+        const QString path = listing.grid.TextMatrix(row, colFolder) + rowName;
+        QVERIFY2(!rowName.startsWith(QLatin1Char('.')), qPrintable(path));
+        if (!rowName.startsWith(QLatin1Char('f'))) {
+            continue;
+        }
+        const int i = rowName.mid(1, 4).toInt();
+        QCOMPARE(rowName, name(QStringLiteral("f"), i));
+        QCOMPARE(listing.grid.TextMatrix(row, colSize), QString::number(i * 1000 + 7));
+        QCOMPARE(listing.grid.TextMatrix(row, colDate),
+                 ModifiedDateText(qint64(1'500'000'000 + i * 86'461)));
+        ++files;
+    }
+    QCOMPARE(files, withSubFolders ? 450 : 900);
 }
 
 void TestFolderListing::stopBeforeTheWalk() {

@@ -9,6 +9,7 @@
 
 #include "ColumnSortFixture.h"
 #include "common/Collation.h"
+#include "common/DateText.h"
 #include "common/GridModel.h"
 #include "panes/ColumnSort.h"
 #include "panes/PanesState.h"
@@ -76,6 +77,9 @@ private Q_SLOTS:
     void collationShortcutsAgreeWithTheCollator();
     void sortAgreesWithTheCollatorOnMixedNames_data();
     void sortAgreesWithTheCollatorOnMixedNames();
+    void manyRowsAreOrderedOnSeveralThreads();
+    void sharedFolderTextsSortTogether();
+    void listedDatesSortByTheirNumbers();
 };
 
 void TestSortOrder::frenchCaseInsensitiveOrder_data() {
@@ -342,6 +346,111 @@ void TestSortOrder::sortAgreesWithTheCollatorOnMixedNames() {
                 QVERIFY(before.indexOf(grid.RowData(r)) < before.indexOf(grid.RowData(r + 1)));
             }
         }
+    }
+}
+
+// A list long enough to be keyed by several helper threads and merged in
+// several rounds, with many names equal but for letter case and accents of
+// other case: neighbours in collator order, equal keys in their earlier order,
+// in both directions.
+void TestSortOrder::manyRowsAreOrderedOnSeveralThreads() {
+    const int count = 80000;
+    const QStringList stems = RandomTexts(QStringLiteral("aAbBéÉœŒжЖαΑ文 _-1"), 6000, 5);
+    QRandomGenerator random(9);
+    std::vector<Entry> entries;
+    for (int i = 0; i < count; ++i) {
+        QString name = stems[random.bounded(int(stems.size()))];
+        if (random.bounded(2) == 0) {
+            name = name.toUpper();
+        }
+        entries.push_back({name, QStringLiteral("0"), QString(), i << 8});
+    }
+    GridModel grid;
+    Fill(grid, entries);
+    Rig rig;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<int> before(count);  // position of each row before this sort
+        for (int r = 1; r <= count; ++r) {
+            before[size_t(grid.RowData(r) >> 8)] = r;
+        }
+        QCOMPARE(Trier(grid, colName, false, rig.Context()), false);
+        const int direction = pass == 0 ? 1 : -1;
+        for (int r = 1; r < count; ++r) {
+            const QString a = grid.TextMatrix(r, colName);
+            const QString b = grid.TextMatrix(r + 1, colName);
+            const int order = Sign(CompareFrench(a, b)) * direction;
+            QVERIFY2(order <= 0, qPrintable(a + QStringLiteral(" | ") + b));
+            if (order == 0) {
+                QVERIFY2(
+                    before[size_t(grid.RowData(r) >> 8)] < before[size_t(grid.RowData(r + 1) >> 8)],
+                    qPrintable(a + QStringLiteral(" | ") + b));
+            }
+        }
+    }
+}
+
+// Rows of one folder share its text: sorted by folder, they come together,
+// each folder's rows in their earlier order.
+void TestSortOrder::sharedFolderTextsSortTogether() {
+    const QStringList folders{QStringLiteral("/home/Zoé/"), QStringLiteral("/home/élan/"),
+                              QStringLiteral("/home/Alain/")};
+    std::vector<GridRow> rows(9000);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].text[colName] = QString::number(i);
+        rows[i].text[colFolder] = folders[int(i * 7 % 3)];
+    }
+    GridModel grid;
+    grid.LoadEntries(std::move(rows));
+    grid.SetRowData(0, 9000);
+    Rig rig;
+    QCOMPARE(Trier(grid, colFolder, false, rig.Context()), false);
+    const QStringList expected{folders[2], folders[1], folders[0]};
+    int last = -1;
+    for (int r = 1; r <= 9000; ++r) {
+        QCOMPARE(grid.TextMatrix(r, colFolder), expected[(r - 1) / 3000]);
+        const int name = grid.TextMatrix(r, colName).toInt();
+        if ((r - 1) % 3000 != 0) {
+            QVERIFY(name > last);
+        }
+        last = name;
+    }
+}
+
+// Dates that a listing gives as numbers sort as their texts do; a cell with
+// no date sorts first and shows "(??)" afterwards, also beside a cell that
+// holds a text that is no date.
+void TestSortOrder::listedDatesSortByTheirNumbers() {
+    const std::vector<quint64> numbers{DateCellNumber(2019, 9, 22, 10, 11, 12),
+                                       DateCellNumber(2019, 12, 1, 0, 0, 0),
+                                       0,
+                                       DateCellNumber(2019, 9, 22, 0, 0, 1),
+                                       DateCellNumber(2018, 10, 21, 23, 59, 59),
+                                       DateCellNumber(2019, 9, 22, 0, 0, 0)};
+    for (const bool withText : {false, true}) {
+        std::vector<GridRow> rows(numbers.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            rows[i].text[colName] = QString(QChar(u'a' + int(i)));
+            rows[i].text.SetDate(numbers[i]);
+        }
+        if (withText) {
+            rows.emplace_back();
+            rows.back().text[colName] = QStringLiteral("z");
+            rows.back().text[colDate] = QStringLiteral("pas une date");
+        }
+        const int count = int(rows.size());
+        GridModel grid;
+        grid.LoadEntries(std::move(rows));
+        grid.SetRowData(0, count);
+        PanesState::Instance().Reset();
+        Rig rig;
+        QCOMPARE(Trier(grid, colDate, false, rig.Context()), false);
+        QStringList names = withText ? QStringList{"c", "z"} : QStringList{"c"};
+        names << QStringList{"e", "f", "d", "a", "b"};
+        QCOMPARE(Column(grid, colName), names);
+        QStringList dates = withText ? QStringList{"(?\?)", "(?\?)"} : QStringList{"(?\?)"};
+        dates << QStringList{"21/10/2018 23:59:59", "22/09/2019", "22/09/2019 00:00:01",
+                             "22/09/2019 10:11:12", "01/12/2019"};
+        QCOMPARE(Column(grid, colDate), dates);
     }
 }
 
