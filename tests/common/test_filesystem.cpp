@@ -8,8 +8,8 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
