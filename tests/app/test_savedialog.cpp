@@ -254,6 +254,97 @@ private Q_SLOTS:
         QCOMPARE(opened, QStringList());
     }
 
+    // The options window gone (Annuler, its close button, or the list
+    // written), the top pane is the active one again: the control that had
+    // the focus when the command was chosen has it back, not the bottom
+    // pane's path box that took it while the top pane was disabled.
+    void focusBackInTheTopPane_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Annuler") << "Annuler";
+        QTest::newRow("close button") << "close";
+        QTest::newRow("Ok, list written") << "Ok";
+    }
+    void focusBackInTheTopPane() {
+        QFETCH(QString, how);
+        QTemporaryDir data;
+        QVERIFY(WriteFile(data.filePath("a.txt"), 10));
+        WindowFixture w;
+        w.Start();
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        ListTop(w, data.path());
+        GridView* grid = w.window.frmTop()->MSHFlexGrid;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, 1));
+        QTRY_VERIFY(grid->hasFocus());
+
+        QVERIFY(ChooseSave(w, [&](QFileDialog& d) {
+            GoTo(d, data.path());
+            auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->clear();
+            QTest::keyClicks(name, QStringLiteral("liste"));
+            QTest::keyClick(name, Qt::Key_Return);
+        }));
+        frmSaveList* options = w.window.frmTop()->findChild<SaveList*>()->Window();
+        QVERIFY(options && options->isVisible());
+        QVERIFY(!w.window.frmTop()->isEnabled());
+        if (how == "Annuler")
+            QTest::mouseClick(options->cmdCancel, Qt::LeftButton);
+        else if (how == "close")
+            options->close();
+        else
+            QTest::mouseClick(options->cmdOk, Qt::LeftButton);
+        QVERIFY(!options->isVisible());
+        QCOMPARE(QFile::exists(data.filePath("liste.txt")), how == "Ok");
+        // The window manager activates the main window again.
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QVERIFY(w.window.frmTop()->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), grid);
+    }
+
+    // The options window closed while the list is written gives the top pane
+    // back at once, with its focus; a click in the bottom pane meanwhile
+    // keeps the focus there when the writing ends.
+    void focusWhereTheUserPutItWhileWriting() {
+        QTemporaryDir data;
+        for (int i = 0; i < 120; ++i)
+            QVERIFY(WriteFile(data.filePath(QStringLiteral("f%1.txt").arg(i)), 1));
+        WindowFixture w;
+        w.Start();
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        ListTop(w, data.path());
+        FilePane& bottom = *w.window.frmBottom2();
+        bottom.TxtPath->setText(data.path());
+        QTest::keyClick(bottom.TxtPath, Qt::Key_Return);
+        GridView* grid = w.window.frmTop()->MSHFlexGrid;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, 1));
+        QTRY_VERIFY(grid->hasFocus());
+        QVERIFY(ChooseSave(w, [&](QFileDialog& d) {
+            auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setText(data.filePath("liste.txt"));
+            QTest::keyClick(name, Qt::Key_Return);
+        }));
+        frmSaveList* options = w.window.frmTop()->findChild<SaveList*>()->Window();
+        QVERIFY(options && options->isVisible());
+        QWidget* focusAfterClose = nullptr;
+        w.fakes.yield.onYield = [&] {
+            if (focusAfterClose)
+                return;
+            options->close();
+            QApplication::setActiveWindow(&w.window);
+            focusAfterClose = QApplication::focusWidget();
+            QTest::mouseClick(bottom.MSHFlexGrid->viewport(), Qt::LeftButton, {},
+                              CellCenter(bottom.MSHFlexGrid, 2));
+        };
+        QTest::mouseClick(options->cmdOk, Qt::LeftButton);
+        w.fakes.yield.onYield = nullptr;
+        QCOMPARE(focusAfterClose, grid);
+        QCOMPARE(QFileInfo(data.filePath("liste.txt")).size() > 0, true);
+        QApplication::setActiveWindow(&w.window);
+        QCOMPARE(QApplication::focusWidget(), bottom.MSHFlexGrid);
+    }
+
     // Opened in /proc and cancelled: the dialog lists it and goes away at once.
     void procDoesNotHang() {
         QTemporaryDir data;
