@@ -345,6 +345,64 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), bottom.MSHFlexGrid);
     }
 
+    // The options window closed while the list is written gives the top pane
+    // back, but not the jobs: "Supprimer accents" of its menu renames nothing
+    // until the list is written (else the list would name files that no
+    // longer exist, half before and half after), and works once it is.
+    void accentsWaitForTheWrittenList() {
+        QTemporaryDir data;
+        QTemporaryDir out;
+        for (int i = 0; i < 120; ++i)
+            QVERIFY(
+                WriteFile(data.filePath(QStringLiteral("été%1.txt").arg(i, 3, 10, QChar('0'))), 1));
+        WindowFixture w;
+        w.Start();
+        QApplication::setActiveWindow(&w.window);
+        ListTop(w, data.path());
+        GridView* grid = w.window.frmTop()->MSHFlexGrid;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, 1));
+        QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_C);
+        QCOMPARE(w.window.frmTop()->CheckedCount, 120);
+        const QString list = out.filePath(QStringLiteral("liste.txt"));
+        QVERIFY(ChooseSave(w, [&](QFileDialog& d) {
+            auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setText(list);
+            QTest::keyClick(name, Qt::Key_Return);
+        }));
+        frmSaveList* options = w.window.frmTop()->findChild<SaveList*>()->Window();
+        QVERIFY(options && options->isVisible());
+        const QStringList accents{"Items Cochés", "Supprimer accents (noms de fichiers)"};
+        const auto chooseAccents = [&] {
+            w.fakes.questions.script = {MsgAnswer::Yes};
+            return ChooseInPopup(
+                [grid] {
+                    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, 2));
+                },
+                accents);
+        };
+        QStringList clicked;
+        w.fakes.yield.onYield = [&] {
+            if (!clicked.isEmpty())
+                return;
+            options->close();
+            clicked = chooseAccents();
+        };
+        QTest::mouseClick(options->cmdOk, Qt::LeftButton);
+        w.fakes.yield.onYield = nullptr;
+        QCOMPARE(clicked, accents);
+        QVERIFY(QFile::exists(data.filePath(QStringLiteral("été000.txt"))));
+        QVERIFY(!QFile::exists(data.filePath(QStringLiteral("ete000.txt"))));
+        QFile written(list);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray lines = written.readAll();
+        QCOMPARE(lines.count("\r\n"), 120);
+        QCOMPARE(lines.count(QStringLiteral("/été").toUtf8()), 120);
+
+        QCOMPARE(chooseAccents(), accents);
+        QVERIFY(QFile::exists(data.filePath(QStringLiteral("ete000.txt"))));
+    }
+
     // Opened in /proc and cancelled: the dialog lists it and goes away at once.
     void procDoesNotHang() {
         QTemporaryDir data;
