@@ -146,10 +146,13 @@ void PaneEdits::menuAttrNormal_Click() {
 }
 
 void PaneEdits::menuSupprAccentsFileName_Click() {
-    if (CommandsRefused() || !m_pane.IsTop()) {
+    PanePair& pair = m_pane.Pair();
+    // A job of its own (it renames every checked file under the busy
+    // switch): never inside another one, the writing of the saved list
+    // included.
+    if (CommandsRefused() || !pair.MayStart(PanePair::Command::Job) || !m_pane.IsTop()) {
         return;
     }
-    PanePair& pair = m_pane.Pair();
     FilePane* pane = &m_pane;
     AccentRemovalContext ctx;
     ctx.questions = &pair.services().questions;

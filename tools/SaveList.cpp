@@ -42,15 +42,11 @@ void SaveList::menuSaveList_Click() {
     if (path.isEmpty()) {
         return;
     }
-    m_top.setEnabled(false);
     if (!m_window) {
         m_window = std::make_unique<frmSaveList>(&m_top);
         m_window->onOk = [this] { EnregistrerListeFile(); };
     }
-    m_window->labFich->setText(path);
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    m_window->ShowFor(path);
 }
 
 QString SaveList::AskFile() {
@@ -129,9 +125,7 @@ void SaveList::EnregistrerListeFile() {
         services.opener.Open(path);
     }
     window->Montrer(true);
-    window->hide();
-    m_top.setEnabled(true);
-    m_top.show();
+    window->Form_Unload();
     pair.SideJobEnded();
 }
 

@@ -172,11 +172,33 @@ void frmSaveList::UpdatePreview() {
     labPreview[1]->setText(Convert(labPreview[0]->text()));
 }
 
+void frmSaveList::ShowFor(const QString& path) {
+    if (m_topPane && m_topPane->isEnabled()) {
+        // Disabling the pane moves the focus out of it (into the bottom pane).
+        QWidget* focus = m_topPane->window()->focusWidget();
+        m_topFocus = focus && m_topPane->isAncestorOf(focus) ? focus : nullptr;
+        m_topPane->setEnabled(false);
+    }
+    labFich->setText(path);
+    show();
+    raise();
+    activateWindow();
+}
+
 void frmSaveList::Form_Unload() {
     hide();
-    if (m_topPane) {
-        m_topPane->setEnabled(true);
-        m_topPane->show();
+    if (!m_topPane) {
+        return;
+    }
+    m_topPane->setEnabled(true);
+    m_topPane->show();
+    // The top pane is the active one again. When it was given back earlier
+    // (the window closed while the list was written), the focus stays where
+    // the user has put it since.
+    QWidget* focus = m_topFocus;
+    m_topFocus = nullptr;
+    if (focus && focus->isEnabled() && focus->isVisible()) {
+        focus->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,6 +34,12 @@ public:
     // hides. The window has no owner.
     explicit frmSaveList(QWidget* topPane);
 
+    // Shows the window for the file `path`; the top pane is disabled
+    // meanwhile, and the control of it that had the focus is remembered.
+    void ShowFor(const QString& path);
+    // Hides the window and gives the top pane back: the control that had
+    // the focus when the top pane was disabled has it again.
+    void Form_Unload();
     // True: ready for input. False: the file is being written (inputs and
     // buttons disabled, the saving label and bar shown).
     void Montrer(bool flag);
@@ -79,10 +86,9 @@ protected:
 private:
     void NameControls();
     void UpdatePreview();
-    // Hides the window and gives the top pane back.
-    void Form_Unload();
 
     QWidget* m_topPane;
+    QPointer<QWidget> m_topFocus;  // the top pane's focused control when it was disabled
 };
 
 }  // namespace tandemo

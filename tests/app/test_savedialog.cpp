@@ -254,6 +254,155 @@ private Q_SLOTS:
         QCOMPARE(opened, QStringList());
     }
 
+    // The options window gone (Annuler, its close button, or the list
+    // written), the top pane is the active one again: the control that had
+    // the focus when the command was chosen has it back, not the bottom
+    // pane's path box that took it while the top pane was disabled.
+    void focusBackInTheTopPane_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Annuler") << "Annuler";
+        QTest::newRow("close button") << "close";
+        QTest::newRow("Ok, list written") << "Ok";
+    }
+    void focusBackInTheTopPane() {
+        QFETCH(QString, how);
+        QTemporaryDir data;
+        QVERIFY(WriteFile(data.filePath("a.txt"), 10));
+        WindowFixture w;
+        w.Start();
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        ListTop(w, data.path());
+        GridView* grid = w.window.frmTop()->MSHFlexGrid;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, 1));
+        QTRY_VERIFY(grid->hasFocus());
+
+        QVERIFY(ChooseSave(w, [&](QFileDialog& d) {
+            GoTo(d, data.path());
+            auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->clear();
+            QTest::keyClicks(name, QStringLiteral("liste"));
+            QTest::keyClick(name, Qt::Key_Return);
+        }));
+        frmSaveList* options = w.window.frmTop()->findChild<SaveList*>()->Window();
+        QVERIFY(options && options->isVisible());
+        QVERIFY(!w.window.frmTop()->isEnabled());
+        if (how == "Annuler")
+            QTest::mouseClick(options->cmdCancel, Qt::LeftButton);
+        else if (how == "close")
+            options->close();
+        else
+            QTest::mouseClick(options->cmdOk, Qt::LeftButton);
+        QVERIFY(!options->isVisible());
+        QCOMPARE(QFile::exists(data.filePath("liste.txt")), how == "Ok");
+        // The window manager activates the main window again.
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QVERIFY(w.window.frmTop()->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), grid);
+    }
+
+    // The options window closed while the list is written gives the top pane
+    // back at once, with its focus; a click in the bottom pane meanwhile
+    // keeps the focus there when the writing ends.
+    void focusWhereTheUserPutItWhileWriting() {
+        QTemporaryDir data;
+        for (int i = 0; i < 120; ++i)
+            QVERIFY(WriteFile(data.filePath(QStringLiteral("f%1.txt").arg(i)), 1));
+        WindowFixture w;
+        w.Start();
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        ListTop(w, data.path());
+        FilePane& bottom = *w.window.frmBottom2();
+        bottom.TxtPath->setText(data.path());
+        QTest::keyClick(bottom.TxtPath, Qt::Key_Return);
+        GridView* grid = w.window.frmTop()->MSHFlexGrid;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, 1));
+        QTRY_VERIFY(grid->hasFocus());
+        QVERIFY(ChooseSave(w, [&](QFileDialog& d) {
+            auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setText(data.filePath("liste.txt"));
+            QTest::keyClick(name, Qt::Key_Return);
+        }));
+        frmSaveList* options = w.window.frmTop()->findChild<SaveList*>()->Window();
+        QVERIFY(options && options->isVisible());
+        QWidget* focusAfterClose = nullptr;
+        w.fakes.yield.onYield = [&] {
+            if (focusAfterClose)
+                return;
+            options->close();
+            QApplication::setActiveWindow(&w.window);
+            focusAfterClose = QApplication::focusWidget();
+            QTest::mouseClick(bottom.MSHFlexGrid->viewport(), Qt::LeftButton, {},
+                              CellCenter(bottom.MSHFlexGrid, 2));
+        };
+        QTest::mouseClick(options->cmdOk, Qt::LeftButton);
+        w.fakes.yield.onYield = nullptr;
+        QCOMPARE(focusAfterClose, grid);
+        QCOMPARE(QFileInfo(data.filePath("liste.txt")).size() > 0, true);
+        QApplication::setActiveWindow(&w.window);
+        QCOMPARE(QApplication::focusWidget(), bottom.MSHFlexGrid);
+    }
+
+    // The options window closed while the list is written gives the top pane
+    // back, but not the jobs: "Supprimer accents" of its menu renames nothing
+    // until the list is written (else the list would name files that no
+    // longer exist, half before and half after), and works once it is.
+    void accentsWaitForTheWrittenList() {
+        QTemporaryDir data;
+        QTemporaryDir out;
+        for (int i = 0; i < 120; ++i)
+            QVERIFY(
+                WriteFile(data.filePath(QStringLiteral("été%1.txt").arg(i, 3, 10, QChar('0'))), 1));
+        WindowFixture w;
+        w.Start();
+        QApplication::setActiveWindow(&w.window);
+        ListTop(w, data.path());
+        GridView* grid = w.window.frmTop()->MSHFlexGrid;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, 1));
+        QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_C);
+        QCOMPARE(w.window.frmTop()->CheckedCount, 120);
+        const QString list = out.filePath(QStringLiteral("liste.txt"));
+        QVERIFY(ChooseSave(w, [&](QFileDialog& d) {
+            auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setText(list);
+            QTest::keyClick(name, Qt::Key_Return);
+        }));
+        frmSaveList* options = w.window.frmTop()->findChild<SaveList*>()->Window();
+        QVERIFY(options && options->isVisible());
+        const QStringList accents{"Items Cochés", "Supprimer accents (noms de fichiers)"};
+        const auto chooseAccents = [&] {
+            w.fakes.questions.script = {MsgAnswer::Yes};
+            return ChooseInPopup(
+                [grid] {
+                    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, 2));
+                },
+                accents);
+        };
+        QStringList clicked;
+        w.fakes.yield.onYield = [&] {
+            if (!clicked.isEmpty())
+                return;
+            options->close();
+            clicked = chooseAccents();
+        };
+        QTest::mouseClick(options->cmdOk, Qt::LeftButton);
+        w.fakes.yield.onYield = nullptr;
+        QCOMPARE(clicked, accents);
+        QVERIFY(QFile::exists(data.filePath(QStringLiteral("été000.txt"))));
+        QVERIFY(!QFile::exists(data.filePath(QStringLiteral("ete000.txt"))));
+        QFile written(list);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray lines = written.readAll();
+        QCOMPARE(lines.count("\r\n"), 120);
+        QCOMPARE(lines.count(QStringLiteral("/été").toUtf8()), 120);
+
+        QCOMPARE(chooseAccents(), accents);
+        QVERIFY(QFile::exists(data.filePath(QStringLiteral("ete000.txt"))));
+    }
+
     // Opened in /proc and cancelled: the dialog lists it and goes away at once.
     void procDoesNotHang() {
         QTemporaryDir data;
