@@ -178,23 +178,35 @@ inline bool GenerateTree(const std::string& root, bool mixed) {
 }  // namespace trees
 
 // Both kinds of tree, once, in a new folder `root`: a finished generation
-// leaves a mark there, and is not made again.
+// leaves a mark there, and is not made again. Then one folder of a million
+// mixed names (mixed/flat1m), with a mark of its own beside the trees' (so
+// that trees made before it was added are kept).
 inline bool GenerateTrees(const std::string& root) {
     const std::string mark = root + "/.complete";
     struct stat st;
-    if (::stat(mark.c_str(), &st) == 0) {
+    if (::stat(mark.c_str(), &st) != 0) {
+        if (::mkdir(root.c_str(), 0755) != 0) {
+            std::fprintf(stderr, "%s: %s (an unfinished tree is made again once removed)\n",
+                         root.c_str(), std::strerror(errno));
+            return false;
+        }
+        if (!trees::GenerateTree(root + "/ascii", false) ||
+            !trees::GenerateTree(root + "/mixed", true) || !trees::MakeFile(mark)) {
+            return false;
+        }
+    }
+    const std::string flatMark = root + "/.complete-flat1m";
+    if (::stat(flatMark.c_str(), &st) == 0) {
         return true;
     }
-    if (::mkdir(root.c_str(), 0755) != 0) {
-        std::fprintf(stderr, "%s: %s (an unfinished tree is made again once removed)\n",
-                     root.c_str(), std::strerror(errno));
+    const std::string flat = root + "/mixed/flat1m";
+    if (::mkdir(flat.c_str(), 0755) != 0) {
+        std::fprintf(stderr, "%s: %s (an unfinished folder is made again once removed)\n",
+                     flat.c_str(), std::strerror(errno));
         return false;
     }
-    if (!trees::GenerateTree(root + "/ascii", false) ||
-        !trees::GenerateTree(root + "/mixed", true)) {
-        return false;
-    }
-    return trees::MakeFile(mark);
+    trees::TreeMaker make(true);
+    return make.Files(flat, 1'000'000) && trees::MakeFile(flatMark);
 }
 
 }  // namespace tandemo::bench

@@ -276,6 +276,7 @@ const std::vector<Case>& Cases() {
         {"subfolders-1m-all", "ascii/million", "*.*", true, 1'000'000, false},
         {"mixed-folder-20k", "mixed/flat20k", "*.*", false, 20'040, false},
         {"mixed-folder-100k", "mixed/flat100k", "*.*", false, 100'200, true},
+        {"mixed-folder-1m", "mixed/flat1m", "*.*", false, 1'000'000, false},
         {"mixed-subfolders-200k", "mixed/tree200k", "*.*", true, 200'000, true},
         {"mixed-subfolders-1m", "mixed/million", "*.*", true, 1'000'000, false},
     };

@@ -35,6 +35,9 @@ namespace {
 // Read buffer of getdents64; the names are copied out of it.
 constexpr size_t kBufferSize = 32 * 1024;
 
+// Room for the sort keys kept from one folder to the next.
+constexpr size_t kKeptKeyBytes = 1024 * 1024;
+
 DirReader::Kind KindOf(unsigned char type) {
     switch (type) {
         case DT_DIR:
@@ -72,9 +75,9 @@ const char16_t* UpperUnits() {
 
 }  // namespace
 
-DirReader::DirReader() = default;
+DirReader::DirReader() : m_names(std::make_shared<std::vector<char>>()) {}
 
-DirReader::DirReader(const QByteArray& folderPath, LastLink lastLink) {
+DirReader::DirReader(const QByteArray& folderPath, LastLink lastLink) : DirReader() {
     Open(folderPath, lastLink);
 }
 
@@ -90,7 +93,13 @@ void DirReader::Close() {
         ::close(m_fd);
         m_fd = -1;
     }
-    m_names.clear();
+    if (m_namesShared) {
+        // Helpers may still read the last ones: the next names go elsewhere.
+        m_names = std::make_shared<std::vector<char>>();
+        m_namesShared = false;
+    } else {
+        m_names->clear();
+    }
     m_texts.clear();
     m_keys.clear();
     m_wideKeys = false;
@@ -148,10 +157,10 @@ void DirReader::ReadAll() {
             Entry e;
             e.prefix = 0;
             e.prefix2 = 0;
-            e.nameOffset = static_cast<quint32>(m_names.size());
+            e.nameOffset = static_cast<quint32>(m_names->size());
             e.nameLength = static_cast<quint32>(length);
             e.kind = KindOf(entry->d_type);
-            m_names.insert(m_names.end(), name, name + length + 1);
+            m_names->insert(m_names->end(), name, name + length + 1);
             AddText(e, name, length);
             m_entries.push_back(e);
         }
@@ -184,11 +193,9 @@ void DirReader::MakeKeys() {
     m_keys.resize(m_texts.size() * width);
     unsigned char* key = m_keys.data();
     const char16_t* upper = m_wideKeys ? UpperUnits() : nullptr;
-    for (Entry& e : m_entries) {
+    for (const Entry& e : m_entries) {
         const char16_t* text = m_texts.data() + e.textOffset;
-        e.keyOffset = e.textOffset * width;
-        e.keyLength = e.textLength * width;
-        unsigned char* out = key + e.keyOffset;
+        unsigned char* out = key + e.textOffset * width;
         if (!m_wideKeys) {
             for (quint32 i = 0; i < e.textLength; ++i) {
                 const char16_t c = text[i];
@@ -208,16 +215,18 @@ void DirReader::SortByName() {
     if (m_entries.size() < 2) {
         return;
     }
+    // A key lies where its name's text lies, `width` bytes a unit.
+    const size_t width = m_wideKeys ? 2 : 1;
     const unsigned char* keys = m_keys.data();
     // Most folders' names share a start ("IMG_2023", "fichier_000"): the
     // part every key shares is skipped, and the 16 bytes after it, kept in
     // each entry, decide most comparisons without reading the keys.
     const Entry& first = m_entries.front();
-    size_t shared = first.keyLength;
+    size_t shared = first.textLength * width;
     for (const Entry& e : m_entries) {
-        const unsigned char* a = keys + first.keyOffset;
-        const unsigned char* b = keys + e.keyOffset;
-        const size_t n = std::min<size_t>(shared, e.keyLength);
+        const unsigned char* a = keys + first.textOffset * width;
+        const unsigned char* b = keys + e.textOffset * width;
+        const size_t n = std::min<size_t>(shared, e.textLength * width);
         size_t i = 0;
         while (i < n && a[i] == b[i]) {
             ++i;
@@ -227,10 +236,12 @@ void DirReader::SortByName() {
             break;
         }
     }
-    const auto bytesAt = [keys](const Entry& e, size_t from) {
+    const auto bytesAt = [keys, width](const Entry& e, size_t from) {
+        const unsigned char* key = keys + e.textOffset * width;
+        const size_t length = e.textLength * width;
         quint64 value = 0;
         for (size_t at = from; at < from + 8; ++at) {
-            value = (value << 8) | (at < e.keyLength ? keys[e.keyOffset + at] : 0);
+            value = (value << 8) | (at < length ? key[at] : 0);
         }
         return value;
     };
@@ -238,30 +249,36 @@ void DirReader::SortByName() {
         e.prefix = bytesAt(e, shared);
         e.prefix2 = bytesAt(e, shared + 8);
     }
-    const char* names = m_names.data();
+    const char* names = m_names->data();
     std::sort(m_entries.begin(), m_entries.end(),
-              [keys, names, shared](const Entry& a, const Entry& b) {
+              [keys, names, shared, width](const Entry& a, const Entry& b) {
                   if (a.prefix != b.prefix) {
                       return a.prefix < b.prefix;
                   }
                   if (a.prefix2 != b.prefix2) {
                       return a.prefix2 < b.prefix2;
                   }
-                  const size_t common = std::min(a.keyLength, b.keyLength);
+                  const size_t common = std::min(a.textLength, b.textLength) * width;
                   if (common > shared) {
-                      const int byKey = std::memcmp(keys + a.keyOffset + shared,
-                                                    keys + b.keyOffset + shared, common - shared);
+                      const int byKey =
+                          std::memcmp(keys + a.textOffset * width + shared,
+                                      keys + b.textOffset * width + shared, common - shared);
                       if (byKey != 0) {
                           return byKey < 0;
                       }
                   }
-                  if (a.keyLength != b.keyLength) {
-                      return a.keyLength < b.keyLength;
+                  if (a.textLength != b.textLength) {
+                      return a.textLength < b.textLength;
                   }
                   const std::string_view na(names + a.nameOffset, a.nameLength);
                   const std::string_view nb(names + b.nameOffset, b.nameLength);
                   return na < nb;
               });
+    // The keys serve the sort only: those of a large folder are not kept
+    // while its rows are made (smaller ones keep their room for the next folder).
+    if (m_keys.capacity() > kKeptKeyBytes) {
+        std::vector<unsigned char>().swap(m_keys);
+    }
 }
 
 bool DirReader::Next() {
@@ -272,7 +289,7 @@ bool DirReader::Next() {
         return false;
     }
     const Entry& e = m_entries[m_next++];
-    m_name = m_names.data() + e.nameOffset;
+    m_name = m_names->data() + e.nameOffset;
     m_nameLength = e.nameLength;
     m_text = QStringView(m_texts.data() + e.textOffset, qsizetype(e.textLength));
     m_kind = e.kind;
@@ -314,7 +331,7 @@ void DirReader::StatAhead(const Wanted& wanted) {
     for (size_t i = 0; i < m_entries.size(); ++i) {
         const Entry& e = m_entries[i];
         offsets[i] = e.nameOffset;
-        flags[i] = wanted(m_names.data() + e.nameOffset, e.nameLength, e.kind);
+        flags[i] = wanted(m_names->data() + e.nameOffset, e.nameLength, e.kind);
         count += flags[i] ? 1 : 0;
     }
     if (count < DirReaderAhead::kMinimum) {
@@ -328,6 +345,7 @@ void DirReader::StatAhead(const Wanted& wanted) {
         m_ahead = std::make_unique<DirReaderAhead>(helpers);  // kept for the next folders
     }
     m_ahead->Start(m_fd, m_names, std::move(offsets), std::move(flags));
+    m_namesShared = true;
 }
 
 bool DirReader::IsRealFolder(FolderId& id) const {

@@ -33,10 +33,10 @@ struct FolderIdHash {
 // What one lstat tells about an entry, in the grid's terms.
 struct EntryInfo {
     quint32 attributes = 0;  // FileAttribute bits
+    bool isLink = false;     // a symbolic link (to a folder when faDirectory is set)
     qint64 size = 0;         // bytes, 64-bit; 0 for folders
     qint64 mtime = 0;        // last modification, seconds since the epoch
     FolderId id;             // device and inode of the entry itself (never a link's target)
-    bool isLink = false;     // a symbolic link (to a folder when faDirectory is set)
 };
 
 // Fills `out` from the lstat `st` of an entry whose name begins with a dot
@@ -118,10 +118,8 @@ private:
         quint64 prefix2;
         quint32 nameOffset;  // in m_names
         quint32 nameLength;
-        quint32 textOffset;  // in m_texts
+        quint32 textOffset;  // in m_texts, and in m_keys times the key width
         quint32 textLength;
-        quint32 keyOffset;  // in m_keys
-        quint32 keyLength;
         Kind kind;
     };
 
@@ -131,7 +129,11 @@ private:
     void SortByName();
 
     int m_fd = -1;
-    std::vector<char> m_names;      // every name of the folder, each ending with NUL
+    // Every name of the folder, each ending with NUL; shared with the helpers
+    // that stat them ahead, and then never changed: the next folder's names
+    // go into new storage.
+    std::shared_ptr<std::vector<char>> m_names;
+    bool m_namesShared = false;
     std::vector<char16_t> m_texts;  // every name decoded, one after the other
     // The upper-cased names, one after the other, as bytes that compare as
     // the keys do (MakeKeys): a key lies where its name's text lies, at one

@@ -17,18 +17,14 @@ enum : unsigned char { kFree, kClaimed, kDone };
 
 // One folder's work: what the helpers need of it, owned here.
 struct DirReaderAhead::Job {
-    struct Result {
-        EntryInfo info;
-        bool found = false;
-    };
-
-    Job(int folderFd, const std::vector<char>& folderNames, std::vector<quint32> nameOffsets,
-        std::vector<char> wantedEntries)
+    Job(int folderFd, std::shared_ptr<const std::vector<char>> folderNames,
+        std::vector<quint32> nameOffsets, std::vector<char> wantedEntries)
         : fd(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0)),
-          names(folderNames),
+          names(std::move(folderNames)),
           offsets(std::move(nameOffsets)),
           wanted(std::move(wantedEntries)),
           results(wanted.size()),
+          found(wanted.size()),
           chunkCount((wanted.size() + kChunk - 1) / kChunk),
           chunks(std::make_unique<std::atomic<unsigned char>[]>(chunkCount)) {
         for (size_t c = 0; c < chunkCount; ++c) {
@@ -54,7 +50,7 @@ struct DirReaderAhead::Job {
             const size_t last = std::min(wanted.size(), (chunk + 1) * kChunk);
             for (size_t i = chunk * kChunk; i < last; ++i) {
                 if (wanted[i]) {
-                    results[i].found = StatEntryAt(fd, names.data() + offsets[i], results[i].info);
+                    found[i] = StatEntryAt(fd, names->data() + offsets[i], results[i]);
                 }
             }
             chunks[chunk].store(kDone, std::memory_order_release);
@@ -62,10 +58,13 @@ struct DirReaderAhead::Job {
     }
 
     const int fd;
-    const std::vector<char> names;
+    const std::shared_ptr<const std::vector<char>> names;
     const std::vector<quint32> offsets;
     const std::vector<char> wanted;
-    std::vector<Result> results;
+    // A million names take a million of each: kept apart, so that a
+    // result takes no padding.
+    std::vector<EntryInfo> results;
+    std::vector<char> found;  // per entry: the name was still there
     const size_t chunkCount;
     std::unique_ptr<std::atomic<unsigned char>[]> chunks;
     std::atomic<size_t> next{0};
@@ -113,10 +112,11 @@ void DirReaderAhead::Help() {
     }
 }
 
-void DirReaderAhead::Start(int folderFd, const std::vector<char>& names,
+void DirReaderAhead::Start(int folderFd, std::shared_ptr<const std::vector<char>> names,
                            std::vector<quint32> offsets, std::vector<char> wanted) {
     Finish();
-    m_job = std::make_shared<Job>(folderFd, names, std::move(offsets), std::move(wanted));
+    m_job =
+        std::make_shared<Job>(folderFd, std::move(names), std::move(offsets), std::move(wanted));
     if (m_job->fd < 0) {
         m_job.reset();  // no descriptor to spare: the walk stats every name itself
         return;
@@ -148,8 +148,8 @@ bool DirReaderAhead::Wanted(size_t index) const {
 bool DirReaderAhead::Made(size_t index, bool& found, EntryInfo& out) {
     const size_t chunk = index / kChunk;
     if (m_job->chunks[chunk].load(std::memory_order_acquire) == kDone) {
-        found = m_job->results[index].found;
-        out = m_job->results[index].info;
+        found = m_job->found[index] != 0;
+        out = m_job->results[index];
         return true;
     }
     // Helpers skip the chunks the walk has reached.

@@ -17,7 +17,7 @@ namespace tandemo {
 // they share its names out in chunks, in the order the walk takes them; the
 // walk takes a result when it is made and makes the stat itself when it is
 // not (it never waits on a helper), and helpers skip what the walk has passed.
-// A folder's work owns a duplicate of its descriptor and a copy of its names,
+// A folder's work owns a duplicate of its descriptor and shares its names,
 // so the reader moves on to the next folder without waiting for a helper.
 // The helpers live as long as this object.
 class DirReaderAhead {
@@ -34,9 +34,11 @@ public:
 
     // Starts on the names of a folder: `names` holds them, NUL-terminated, at
     // `offsets` (one per entry), relative to `folderFd`; `wanted` tells which
-    // entries to stat. Ends the previous folder's work.
-    void Start(int folderFd, const std::vector<char>& names, std::vector<quint32> offsets,
-               std::vector<char> wanted);
+    // entries to stat. The work keeps `names` as long as a helper is in it:
+    // the caller leaves them unchanged while it shares them. Ends the previous
+    // folder's work.
+    void Start(int folderFd, std::shared_ptr<const std::vector<char>> names,
+               std::vector<quint32> offsets, std::vector<char> wanted);
     // Ends the current folder's work; helpers still in it leave it alone.
     void Finish();
 

@@ -163,7 +163,7 @@ void FolderWalk::ListFolder(const QString& folder, bool start) {
     }
     // Room for every name of this folder at once (growing by doubling at
     // least), rather than a copy of the rows at each doubling inside it.
-    const size_t wanted = m_fileRows.size() + reader.Count();
+    const size_t wanted = m_fileRows.size() + reader.Count() + 1;
     if (m_fileRows.capacity() < wanted) {
         m_fileRows.reserve(std::max(wanted, m_fileRows.capacity() * 2));
     }
