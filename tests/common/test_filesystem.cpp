@@ -65,6 +65,7 @@ private Q_SLOTS:
     void readerSkipsDotEntriesAndKeepsBytes();
     void readerStatOfVanishedEntryFails();
     void statsMadeAheadAgreeWithOneByOne();
+    void readerMovesOnWhileHelpersStat();
     void readerOfMissingFolder();
     void readerRefusesALastLink_data();
     void readerRefusesALastLink();
@@ -351,6 +352,52 @@ void TestFileSystem::statsMadeAheadAgreeWithOneByOne() {
         ++seen;
     }
     QCOMPARE(seen, 700 + 5);
+}
+
+// The reader opens the next large folder while its helpers may still stat
+// the last one's names (the walk took only a few of them): each folder's
+// results are its own, whatever the helpers were doing (run under the
+// sanitizers, this also shows a helper reading names the reader reused).
+void TestFileSystem::readerMovesOnWhileHelpersStat() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList folders{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    for (int f = 0; f < folders.size(); ++f) {
+        const QString folder = dir.path() + QLatin1Char('/') + folders[f];
+        QVERIFY(QDir().mkdir(folder));
+        // Names of different lengths per folder, so that a name read at the
+        // wrong place of another folder's storage is a wrong name.
+        for (int i = 0; i < 1500; ++i) {
+            const QString name =
+                QStringLiteral("%1%2.txt").arg(QString(f * 7 + 1, QLatin1Char('n'))).arg(i);
+            QVERIFY(MakeFile(folder + QLatin1Char('/') + name, QByteArray(f * 10 + i % 5, 'x')));
+        }
+    }
+    const auto wantAll = [](const char*, size_t, DirReader::Kind) { return true; };
+    DirReader reader;
+    for (int round = 0; round < 20; ++round) {
+        for (int f = 0; f < folders.size(); ++f) {
+            const QString folder = dir.path() + QLatin1Char('/') + folders[f];
+            QVERIFY(reader.Open(Enc(folder)));
+            QCOMPARE(reader.Count(), size_t(1500));
+            reader.StatAhead(wantAll);
+            // The last folder is read whole, the others barely begun.
+            const int take = f + 1 == folders.size() ? 1500 : 3;
+            for (int i = 0; i < take; ++i) {
+                QVERIFY(reader.Next());
+                EntryInfo info;
+                QVERIFY2(reader.Stat(info), reader.Name());
+                const QByteArrayView name(reader.Name(), qsizetype(reader.NameLength()));
+                qsizetype ns = 0;
+                while (ns < name.size() && name[ns] == 'n') {
+                    ++ns;
+                }
+                QCOMPARE(ns, qsizetype(f * 7 + 1));
+                const int number = name.sliced(ns).chopped(4).toInt();
+                QCOMPARE(info.size, qint64(f * 10 + number % 5));
+            }
+        }
+    }
 }
 
 void TestFileSystem::readerOfMissingFolder() {
