@@ -346,6 +346,13 @@ private Q_SLOTS:
         f.Key(*f.bottom, Qt::Key_Delete);
         QCOMPARE(f.Files(f.src), QStringList{});
         QCOMPARE(f.Files(f.dst), QStringList{"b.txt"});
+        // Nor does it list the folder typed in its path box; a check mark
+        // still changes. Each refusal is quiet: no question, no message.
+        QTest::keyClick(f.bottom->TxtPath, Qt::Key_Return);
+        QCOMPARE(f.Names(f.bottom->Grid()), QStringList{"b.txt"});
+        f.Key(*f.bottom, Qt::Key_C);
+        QCOMPARE(f.bottom->CheckedCount, 1);
+        QCOMPARE(f.fakes.questions.asked.size(), size_t(0));
         f.pair.SideJobEnded();
         f.Key(*f.bottom, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(f.Files(f.src), QStringList{"b.txt"});
