@@ -78,11 +78,7 @@ bool WildcardPattern::MatchesBytes(const char* name, size_t length) const {
     if (m_everything) {
         return true;
     }
-    unsigned char high = 0;
-    for (size_t i = 0; i < length; ++i) {
-        high |= static_cast<unsigned char>(name[i]);
-    }
-    if (high & 0x80) {
+    if (!IsAsciiName(name, length)) {
         // As the name shows: a leading byte order mark is kept, a byte that
         // is no character is one character.
         return Matches(DecodeFileName(name, length));
