@@ -10,7 +10,8 @@
 // the same names as its input, in its own order (letter case of ASCII letters
 // folded, bytes compared, equal folds by their bytes); the grid holds the same
 // names, in the program's order (CompareFrench), rows with equal keys in the
-// order they had (each row's size cell holds its first position).
+// order they had, each row whole (each row's size cell holds its first
+// position, and the row still holds that position's name and date).
 // Prints "ratio sort-name-mixed-<size> <project/reference>" and "ratio
 // sort-date-mixed-<size> ...", the median of the pairs' ratios, for the number
 // of rows given as the first argument (at least 1000).
@@ -134,6 +135,23 @@ std::string OutOfOrder(const GridModel& grid, int column) {
     return {};
 }
 
+// Where a row of the grid no longer holds the name and the date of the row
+// whose first position its size cell holds (a row moved in part); empty when
+// every row moved whole.
+std::string NotWhole(const GridModel& grid, const Generated& g) {
+    const int rows = grid.RowData(0);
+    for (int r = 1; r <= rows; ++r) {
+        bool ok = false;
+        const int first = grid.TextMatrix(r, colSize).toInt(&ok);
+        if (!ok || first < 0 || first >= rows || grid.TextMatrix(r, colName) != g.names[first] ||
+            dateConv(grid.TextMatrix(r, colDate)) != dateConv(g.dates[first])) {
+            return "row " + std::to_string(r) +
+                   " did not move whole: " + grid.TextMatrix(r, colName).toStdString();
+        }
+    }
+    return {};
+}
+
 // Seconds for one ascending sort by `column` in the window, from the click
 // until the grid is painted again; checks the result.
 double TimeSort(BenchWindow& window, const Generated& g, int column,
@@ -160,6 +178,9 @@ double TimeSort(BenchWindow& window, const Generated& g, int column,
     }
     if (Sorted(std::move(gridNames)) != names) {
         bench::Fail("%s: the grid lost or changed names", label);
+    }
+    if (const std::string wrong = NotWhole(grid, g); !wrong.empty()) {
+        bench::Fail("%s: %s", label, wrong.c_str());
     }
     return seconds;
 }

@@ -2,6 +2,9 @@
 
 #include <QChar>
 #include <QString>
+#include <QtGlobal>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 struct UCollator;
@@ -16,6 +19,33 @@ namespace tandemo {
 // first bytes without following a pointer. Returns the key's length; 0 when no
 // key can be made (the caller then compares the texts themselves).
 size_t AppendFrenchSortKey(const QString& text, std::vector<unsigned char>& out);
+
+// The first 8 bytes of a key of `length` bytes, big-endian, zero-padded: a
+// sort keeps it beside the key, and most pairs of keys differ there.
+inline quint64 KeyHead(const unsigned char* key, size_t length) {
+    quint64 head = 0;
+    for (size_t at = 0; at < 8; ++at) {
+        head = (head << 8) | (at < length ? key[at] : 0);
+    }
+    return head;
+}
+
+// Two keys, each with its KeyHead, compared byte by byte, the shorter first
+// when one begins the other: -1, 0 or 1.
+inline int CompareKeyBytes(quint64 headA, const unsigned char* a, size_t lengthA, quint64 headB,
+                           const unsigned char* b, size_t lengthB) {
+    if (headA != headB) {
+        return headA < headB ? -1 : 1;
+    }
+    const size_t common = std::min(lengthA, lengthB);
+    if (common > 8) {
+        const int byBytes = std::memcmp(a + 8, b + 8, common - 8);
+        if (byBytes != 0) {
+            return byBytes < 0 ? -1 : 1;
+        }
+    }
+    return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
+}
 
 // The same keys made on another thread: a collator keeps state while it makes
 // a key, so each thread that makes keys has a maker (a copy of the collator)

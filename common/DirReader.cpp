@@ -51,14 +51,6 @@ DirReader::Kind KindOf(unsigned char type) {
     }
 }
 
-bool IsAscii(const char* name, size_t length) {
-    unsigned char high = 0;
-    for (size_t i = 0; i < length; ++i) {
-        high |= static_cast<unsigned char>(name[i]);
-    }
-    return (high & 0x80) == 0;
-}
-
 // The simple upper case of every UTF-16 unit (QChar::toUpper of the unit), in
 // a table made once: the keys of a folder of a million names look it up a few
 // million times.
@@ -171,7 +163,7 @@ void DirReader::AddText(Entry& e, const char* name, size_t length) {
     const size_t at = m_texts.size();
     m_texts.resize(at + length);  // a byte never gives more than one unit
     size_t units = length;
-    if (IsAscii(name, length)) {
+    if (IsAsciiName(name, length)) {
         for (size_t i = 0; i < length; ++i) {
             m_texts[at + i] = static_cast<unsigned char>(name[i]);
         }

@@ -100,11 +100,7 @@ size_t DecodeFileNameTo(const char* name, size_t length, char16_t* out) {
 }
 
 QString DecodeFileName(const char* name, size_t length) {
-    unsigned char high = 0;
-    for (size_t i = 0; i < length; ++i) {
-        high |= static_cast<unsigned char>(name[i]);
-    }
-    if ((high & 0x80) == 0) {
+    if (IsAsciiName(name, length)) {
         return QString::fromLatin1(name, static_cast<qsizetype>(length));
     }
     QVarLengthArray<char16_t, 512> units(static_cast<qsizetype>(length));

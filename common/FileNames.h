@@ -18,6 +18,15 @@ namespace tandemo {
 // Every path handed to a system call goes through EncodeFileName, never
 // QFile::encodeName or QString::toUtf8, which would replace an escaped byte.
 
+// Whether a name's bytes are all ASCII (they then decode one byte a unit).
+inline bool IsAsciiName(const char* name, size_t length) {
+    unsigned char high = 0;
+    for (size_t i = 0; i < length; ++i) {
+        high |= static_cast<unsigned char>(name[i]);
+    }
+    return (high & 0x80) == 0;
+}
+
 QString DecodeFileName(const char* name, size_t length);
 QString DecodeFileName(const QByteArray& name);
 // The same decoding into `out`, which has room for `length` units (a byte never

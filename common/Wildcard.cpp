@@ -1,5 +1,7 @@
 #include "common/Wildcard.h"
 
+#include "common/FileNames.h"
+
 #include <QList>
 #include <cstring>
 
@@ -76,12 +78,10 @@ bool WildcardPattern::MatchesBytes(const char* name, size_t length) const {
     if (m_everything) {
         return true;
     }
-    unsigned char high = 0;
-    for (size_t i = 0; i < length; ++i) {
-        high |= static_cast<unsigned char>(name[i]);
-    }
-    if (high & 0x80) {
-        return Matches(QString::fromUtf8(name, static_cast<qsizetype>(length)));
+    if (!IsAsciiName(name, length)) {
+        // As the name shows: a leading byte order mark is kept, a byte that
+        // is no character is one character.
+        return Matches(DecodeFileName(name, length));
     }
     const bool hasDot = std::memchr(name, '.', length) != nullptr;
     const auto at = [name](size_t i) -> char32_t {

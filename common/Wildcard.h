@@ -20,7 +20,8 @@ public:
     explicit WildcardPattern(const QString& pattern);
 
     // `name` as raw file-name bytes (UTF-8). ASCII names are matched on the
-    // bytes without any allocation; other names are decoded first.
+    // bytes without any allocation; other names are decoded first, as their
+    // rows show them (DecodeFileName).
     bool MatchesBytes(const char* name, size_t length) const;
     bool Matches(QStringView name) const;
     // True when the pattern can match no name at all.

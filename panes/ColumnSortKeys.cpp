@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -32,17 +31,7 @@ struct Item {
 };
 
 int CompareKeys(const Item& a, const Item& b) {
-    if (a.head != b.head) {
-        return a.head < b.head ? -1 : 1;
-    }
-    const quint32 common = std::min(a.length, b.length);
-    if (common > 8) {
-        const int byBytes = std::memcmp(a.key + 8, b.key + 8, common - 8);
-        if (byBytes != 0) {
-            return byBytes < 0 ? -1 : 1;
-        }
-    }
-    return a.length == b.length ? 0 : (a.length < b.length ? -1 : 1);
+    return CompareKeyBytes(a.head, a.key, a.length, b.head, b.key, b.length);
 }
 
 // Key order in the chosen direction; equal keys by their position, so that
@@ -187,9 +176,7 @@ ColumnSortKeys::Outcome ColumnSortKeys::Sort(const std::vector<QString>& texts, 
         for (size_t i = first; i < last; ++i) {  // the block no longer moves
             Item& item = items[i];
             item.key = bytes.data() + offsets[i - first];
-            for (quint32 at = 0; at < 8; ++at) {
-                item.head = (item.head << 8) | (at < item.length ? item.key[at] : 0);
-            }
+            item.head = KeyHead(item.key, item.length);
         }
         team.AddUnits(qint64(last - first));
     });

@@ -3,8 +3,6 @@
 #include "common/Collation.h"
 #include "common/CollationKey.h"
 
-#include <cstring>
-
 #include <QLocale>
 #include <algorithm>
 #include <array>
@@ -153,9 +151,7 @@ const CollatedTexts::Key& CollatedTexts::KeyOf(size_t i) {
         key.made = true;
         key.offset = m_keyBytes.size();
         key.length = static_cast<quint32>(AppendFrenchSortKey(m_texts[i], m_keyBytes));
-        for (quint32 at = 0; at < 8; ++at) {
-            key.head = (key.head << 8) | (at < key.length ? m_keyBytes[key.offset + at] : 0);
-        }
+        key.head = KeyHead(m_keyBytes.data() + key.offset, key.length);
     }
     return key;
 }
@@ -170,17 +166,7 @@ int CompareKeys(CollatedTexts& a, size_t i, CollatedTexts& b, size_t j) {
         const int byCollator = CompareFrench(a.Text(i), b.Text(j));
         return byCollator < 0 ? -1 : (byCollator > 0 ? 1 : 0);
     }
-    if (ka.head != kb.head) {
-        return ka.head < kb.head ? -1 : 1;
-    }
-    const quint32 common = std::min(ka.length, kb.length);
-    if (common > 8) {
-        const int byBytes = std::memcmp(a.KeyBytes(ka) + 8, b.KeyBytes(kb) + 8, common - 8);
-        if (byBytes != 0) {
-            return byBytes < 0 ? -1 : 1;
-        }
-    }
-    return ka.length == kb.length ? 0 : (ka.length < kb.length ? -1 : 1);
+    return CompareKeyBytes(ka.head, a.KeyBytes(ka), ka.length, kb.head, b.KeyBytes(kb), kb.length);
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ private:
 // The grids' order of text `i` of `a` and text `j` of `b`: -1, 0 or 1, with 0
 // exactly when the collator holds the two texts equal. The prefixes decide
 // when they can, then the first-level ranks, then the collation keys. The
-// column sort orders by it and the comparison of the panes merges by it, so
-// that the two always agree.
+// comparison of the panes merges by it; the column sort orders by the same
+// collation keys (ColumnSortKeys), so that the two agree.
 int CompareCollated(CollatedTexts& a, size_t i, CollatedTexts& b, size_t j);
 
 }  // namespace tandemo

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void readerStatOfVanishedEntryFails();
     void statsMadeAheadAgreeWithOneByOne();
     void readerMovesOnWhileHelpersStat();
+    void statsAheadBeyondPathMax();
     void readerOfMissingFolder();
     void readerRefusesALastLink_data();
     void readerRefusesALastLink();
@@ -398,6 +399,31 @@ void TestFileSystem::readerMovesOnWhileHelpersStat() {
             }
         }
     }
+}
+
+// The helpers that stat ahead reach the names of a folder deeper than
+// PATH_MAX, as the reader does: each name's own size, none missing.
+void TestFileSystem::statsAheadBeyondPathMax() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray deep = MakeDeepFolder(dir.path());
+    QVERIFY(deep.size() > PATH_MAX);
+    for (int i = 0; i < 400; ++i) {
+        QVERIFY(WriteDeepFile(deep, "f" + QByteArray::number(i), QByteArray(i % 37, 'x')));
+    }
+    DirReader reader(deep);
+    QVERIFY(reader.IsOpen());
+    reader.StatAhead([](const char*, size_t, DirReader::Kind) { return true; });
+    QThread::msleep(50);  // the helpers' results, rather than the reader's own stats
+    int seen = 0;
+    while (reader.Next()) {
+        EntryInfo info;
+        QVERIFY2(reader.Stat(info), reader.Name());
+        QCOMPARE(info.size, qint64(QByteArray(reader.Name() + 1).toInt() % 37));
+        ++seen;
+    }
+    QCOMPARE(seen, 400);
+    QVERIFY(RemoveTree(dir.path()));
 }
 
 void TestFileSystem::readerOfMissingFolder() {

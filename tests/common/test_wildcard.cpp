@@ -1,6 +1,7 @@
 #include <QTest>
 #include <cstring>
 
+#include "common/FileNames.h"
 #include "common/Wildcard.h"
 
 using namespace tandemo;
@@ -13,6 +14,8 @@ private Q_SLOTS:
     void nothingPatterns_data();
     void nothingPatterns();
     void longNameWithManyStars();
+    void bytesMatchAsTheirNameShows_data();
+    void bytesMatchAsTheirNameShows();
 };
 
 void TestWildcard::match_data() {
@@ -57,6 +60,11 @@ void TestWildcard::match_data() {
     row("dot name", QStringLiteral(".hidden"), QStringLiteral("*"), true);
     row("backtracking", QStringLiteral("abcabcabd"), QStringLiteral("*abd"), true);
     row("backtracking fails", QStringLiteral("abcabcabc"), QStringLiteral("*abd"), false);
+    // A byte order mark at the start is a character of the name, as shown.
+    row("byte order mark is no letter", QStringLiteral("\uFEFFnotes.txt"), QStringLiteral("n*"),
+        false);
+    row("byte order mark is one character", QStringLiteral("\uFEFFnotes.txt"),
+        QStringLiteral("?notes.txt"), true);
 }
 
 void TestWildcard::match() {
@@ -100,4 +108,27 @@ void TestWildcard::longNameWithManyStars() {
 }
 
 QTEST_GUILESS_MAIN(TestWildcard)
+void TestWildcard::bytesMatchAsTheirNameShows_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("truncated sequence: two characters")
+        << QByteArray("x\xe2\x82") << QStringLiteral("x??") << true;
+    QTest::newRow("lone byte: one character")
+        << QByteArray("bad\xff.txt") << QStringLiteral("bad?.txt") << true;
+    QTest::newRow("byte order mark")
+        << QByteArray("\xef\xbb\xbfnotes.txt") << QStringLiteral("notes.txt") << false;
+}
+
+// A name that is not plain UTF-8 matches as its decoded text (the text its
+// row shows) matches, each byte that is no character one character.
+void TestWildcard::bytesMatchAsTheirNameShows() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, pattern);
+    QFETCH(bool, expected);
+    const WildcardPattern compiled(pattern);
+    QCOMPARE(compiled.Matches(DecodeFileName(bytes)), expected);
+    QCOMPARE(compiled.MatchesBytes(bytes.constData(), size_t(bytes.size())), expected);
+}
+
 #include "test_wildcard.moc"

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSet>
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void stopDuringFirstFolder_data();
     void stopDuringFirstFolder();
     void stopBeforeTheWalk();
+    void processDescriptorsList();
     void largeFolderRowsMatchTheirFiles_data();
     void largeFolderRowsMatchTheirFiles();
     void missingFolder_data();
@@ -365,6 +367,33 @@ void TestFolderListing::largeFolderRowsMatchTheirFiles() {
         ++files;
     }
     QCOMPARE(files, withSubFolders ? 450 : 900);
+}
+
+// The open descriptors of this process, a folder of /proc: more names than
+// are stat'ed one by one, each a link (whose own size is 64 there). Every
+// descriptor held open shows as one row, once, with its target's size.
+void TestFolderListing::processDescriptorsList() {
+    std::vector<int> held;
+    for (int i = 0; i < 400; ++i) {
+        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        held.push_back(fd);
+    }
+    Listing listing;
+    const bool listed = listing.Run(QStringLiteral("/proc/self/fd/"), QStringLiteral("*.*"), false);
+    for (const int fd : held) {
+        ::close(fd);
+    }
+    QVERIFY(listed);
+    listing.CheckShape();
+    const QStringList names = listing.Column(colName);
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    for (const int fd : held) {
+        const int row = int(names.indexOf(QString::number(fd))) + 1;
+        QVERIFY2(row > 0, qPrintable(QString::number(fd)));
+        QCOMPARE(listing.grid.TextMatrix(row, colSize), QStringLiteral("0"));
+        QCOMPARE(listing.grid.TextMatrix(row, colFolder), QStringLiteral("/proc/self/fd/"));
+    }
 }
 
 void TestFolderListing::stopBeforeTheWalk() {

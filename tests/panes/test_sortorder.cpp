@@ -12,6 +12,7 @@
 #include "common/DateText.h"
 #include "common/GridModel.h"
 #include "panes/ColumnSort.h"
+#include "panes/DateKeys.h"
 #include "panes/PanesState.h"
 
 using namespace tandemo;
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void manyRowsAreOrderedOnSeveralThreads();
     void sharedFolderTextsSortTogether();
     void listedDatesSortByTheirNumbers();
+    void thousandsOfOneKeyKeepTheirOrder_data();
+    void thousandsOfOneKeyKeepTheirOrder();
 };
 
 void TestSortOrder::frenchCaseInsensitiveOrder_data() {
@@ -451,6 +454,71 @@ void TestSortOrder::listedDatesSortByTheirNumbers() {
         dates << QStringList{"21/10/2018 23:59:59", "22/09/2019", "22/09/2019 00:00:01",
                              "22/09/2019 10:11:12", "01/12/2019"};
         QCOMPARE(Column(grid, colDate), dates);
+    }
+}
+
+void TestSortOrder::thousandsOfOneKeyKeepTheirOrder_data() {
+    QTest::addColumn<int>("column");
+    QTest::newRow("name") << int(colName);
+    QTest::newRow("listed date") << int(colDate);
+}
+
+// A folder listed with its sub-folders holds thousands of rows of one name
+// (and of one date): more rows than the helpers sort in one block, so that
+// the blocks are merged. Rows of one key keep their order, ascending and
+// descending; a few other keys are spread among them.
+void TestSortOrder::thousandsOfOneKeyKeepTheirOrder() {
+    QFETCH(int, column);
+    const int count = 40000;
+    const QString name = QStringLiteral("Thumbs.db");
+    const quint64 date = DateCellNumber(2021, 3, 14, 15, 9, 26);
+    std::vector<GridRow> rows(count);
+    for (int i = 0; i < count; ++i) {
+        GridRow& row = rows[size_t(i)];
+        switch (i % 97) {
+            case 5:
+                row.text[colName] = QStringLiteral("zéro.txt");
+                row.text.SetDate(DateCellNumber(2022, 1, 1, 0, 0, 0));
+                break;
+            case 50:
+                row.text[colName] = QStringLiteral("Ａ.txt");
+                row.text.SetDate(DateCellNumber(2020, 12, 31, 23, 59, 59));
+                break;
+            default:
+                // One text shared by most rows, its own copy (and letter case)
+                // in some: equal keys either way.
+                row.text[colName] = i % 3 == 0 ? QString(name.constData(), name.size())
+                                               : (i % 7 == 0 ? name.toUpper() : name);
+                row.text.SetDate(date);
+        }
+        row.rowData = i << 8;  // the row's first position, clear of the flags
+    }
+    GridModel grid;
+    grid.LoadEntries(std::move(rows));
+    grid.SetRowData(0, count);
+    Rig rig;
+    for (const int direction : {1, -1}) {
+        std::vector<int> before(count);  // position of each row before this sort
+        for (int r = 1; r <= count; ++r) {
+            before[size_t(grid.RowData(r) >> 8)] = r;
+        }
+        QCOMPARE(Trier(grid, column, false, rig.Context()), false);
+        int equal = 0;
+        for (int r = 1; r < count; ++r) {
+            const QString a = grid.TextMatrix(r, column);
+            const QString b = grid.TextMatrix(r + 1, column);
+            const int order =
+                direction * (column == colDate ? Sign(dateConv(a).compare(dateConv(b)))
+                                               : Sign(CompareFrench(a, b)));
+            QVERIFY2(order <= 0, qPrintable(QStringLiteral("%1: %2 | %3").arg(r).arg(a, b)));
+            if (order == 0) {
+                ++equal;
+                QVERIFY2(
+                    before[size_t(grid.RowData(r) >> 8)] < before[size_t(grid.RowData(r + 1) >> 8)],
+                    qPrintable(QStringLiteral("%1: %2 | %3").arg(r).arg(a, b)));
+            }
+        }
+        QVERIFY(equal > count - 2000);
     }
 }
 
