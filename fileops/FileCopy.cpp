@@ -260,7 +260,6 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
     }
     const qint64 bytes = CopyData(in.Get(), out.Fd(), opened.st_size, progress, cancel);
     int err = bytes < 0 ? errno : 0;
-    in.Close();
     if (err == 0) {
         const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
         const bool ok =
@@ -279,6 +278,7 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
     CopyResult result = Flushed(folder, exists, options);
     result.bytes = bytes;
     result.source = StampOf(opened);
+    result.source.held = std::make_shared<const FdCloser>(in.Release());
     return result;
 }
 

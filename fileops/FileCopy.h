@@ -6,11 +6,14 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct stat;
 
 namespace tandemo {
+
+class FdCloser;
 
 // Called by the copy after each chunk, on the calling thread, with the item's
 // total size and the bytes written so far (once more at the end, also for an
@@ -38,6 +41,11 @@ struct SourceStamp {
     qint64 size = -1;  // -1: nothing was stamped
     struct timespec mtime {};
     struct timespec ctime {};
+    // The copied file, still open: while it is, its inode cannot be freed
+    // and given to a file that takes its name (a save by rename), which
+    // could then show the same inode, size and times within one tick of the
+    // clock. Held until the move is done with the source.
+    std::shared_ptr<const FdCloser> held;
     bool IsSet() const { return size >= 0; }
     // Whether the lstat `st` shows the same file, unchanged.
     bool Matches(const struct stat& st) const;

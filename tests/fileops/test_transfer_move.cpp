@@ -263,6 +263,41 @@ private Q_SLOTS:
         QVERIFY(!Exists(f.Src("same.txt")));
     }
 
+    // A save by rename right before the source would go: the file the copy
+    // read stays open until then, so its inode is never given to a file made
+    // meanwhile, which could otherwise show the same inode, size and times
+    // as the copied file (saves within one tick of the clock) and be taken
+    // for it.
+    void copiedInodeNotReusedBeforeTheSourceGoes() {
+        QVERIFY(WriteBytes(f.Src("doc.txt"), "version 1"));
+        ino_t copied = 0;
+        QList<ino_t> made;
+        SetFaultHook([&](FaultPoint point, const QString& path) {
+            if (point == FaultPoint::MoveRename) {
+                return EXDEV;
+            }
+            if (point == FaultPoint::SourceUnlink) {
+                copied = f.Inode(path);
+                WriteBytes(f.Src("doc.txt.new"), "version 2");
+                ::rename(EncodeFileName(f.Src("doc.txt.new")).constData(),
+                         EncodeFileName(path).constData());
+                // The next saves of the editor, as new files.
+                for (int i = 0; i < 20; ++i) {
+                    const QString next = f.Src("save") + QString::number(i);
+                    WriteBytes(next, "version 2");
+                    made << f.Inode(next);
+                }
+            }
+            return 0;
+        });
+        f.Fill(paCut, {"doc.txt"});
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Déplacés en ")));
+        QVERIFY(copied != 0);
+        QVERIFY2(!made.contains(copied), "a new file took the inode of the file being moved");
+        QCOMPARE(ReadBytes(f.Src("doc.txt")), QByteArray("version 2"));
+        QCOMPARE(ReadBytes(f.Dst("doc.txt")), QByteArray("version 1"));
+    }
+
     // The entry question of a move: a read-only file is asked about; "Non"
     // leaves it and its folder in place.
     void entryQuestionOfAMove() {
