@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+#include <QRandomGenerator>
+
 #include "common/DeepPath.h"
 #include "common/FileAttributes.h"
 #include "common/FileHandles.h"
@@ -304,10 +306,39 @@ int RemoveMovedSource(const QString& path, const SourceStamp& stamp) {
     if (!stamp.Matches(st)) {
         return kSourceChanged;
     }
-    if (::unlinkat(dir.Get(), name.constData(), 0) != 0) {
-        return errno == ENOENT ? 0 : errno;
+    if (const int injected = InjectedFault(FaultPoint::SourceLooked, path)) {
+        return injected;
     }
-    return 0;
+    // The file leaves its name before it goes: what another program puts at
+    // the name from now on (a save by rename) is never the file removed. The
+    // name it waits under is never swept: should it stay (a kill), nothing
+    // is lost.
+    QByteArray aside;
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+        aside =
+            ".tandemo-moved-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        err = ::renameat2(dir.Get(), name.constData(), dir.Get(), aside.constData(),
+                          RENAME_NOREPLACE) == 0
+                  ? 0
+                  : errno;
+    }
+    if (err != 0) {
+        return err == ENOENT ? 0 : err;
+    }
+    // The rename set its change time, the rest must still be as stamped (the
+    // file held open since its copy keeps its inode from going to another).
+    struct stat moved;
+    if (::fstatat(dir.Get(), aside.constData(), &moved, AT_SYMLINK_NOFOLLOW) == 0) {
+        moved.st_ctim = stamp.ctime;
+        if (stamp.Matches(moved)) {
+            return ::unlinkat(dir.Get(), aside.constData(), 0) == 0 ? 0 : errno;
+        }
+    }
+    // Another program's file came between the look and the rename: it gets
+    // its name back.
+    ::renameat2(dir.Get(), aside.constData(), dir.Get(), name.constData(), RENAME_NOREPLACE);
+    return kSourceChanged;
 }
 
 QString CopyResult::Description() const {

@@ -101,8 +101,9 @@ constexpr int kSourceChanged = -1;
 
 // Removes the source `path` of a move between file systems once its copy is
 // in place, only when its name still leads to the file `stamp` describes,
-// unchanged: the check and the unlink are made relative to the folder's
-// descriptor, one right after the other. 0 when removed, or gone already
+// unchanged: the file is looked at, renamed aside in its folder, looked at
+// again and only then removed, so that a file another program puts at the
+// name meanwhile is never the one removed. 0 when removed, or gone already
 // (the copy is in place); kSourceChanged when the file changed; else an
 // errno.
 int RemoveMovedSource(const QString& path, const SourceStamp& stamp);

@@ -263,6 +263,30 @@ private Q_SLOTS:
         QVERIFY(!Exists(f.Src("same.txt")));
     }
 
+    // A save by rename that lands between the last look at the source and
+    // its removal: the saved file is never the one removed, and nothing of
+    // the move is left in the source folder.
+    void saveByRenameRightBeforeTheSourceGoesStays() {
+        QVERIFY(WriteBytes(f.Src("doc.txt"), "version 1"));
+        SetFaultHook([&](FaultPoint point, const QString& path) {
+            if (point == FaultPoint::MoveRename) {
+                return EXDEV;
+            }
+            if (point == FaultPoint::SourceLooked) {
+                WriteBytes(f.Src("doc.txt.new"), "version 2");
+                ::rename(EncodeFileName(f.Src("doc.txt.new")).constData(),
+                         EncodeFileName(path).constData());
+            }
+            return 0;
+        });
+        f.Fill(paCut, {"doc.txt"});
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Déplacés en ")));
+        QCOMPARE(ReadBytes(f.Src("doc.txt")), QByteArray("version 2"));
+        QCOMPARE(ReadBytes(f.Dst("doc.txt")), QByteArray("version 1"));
+        QCOMPARE(ListNames(f.src), QStringList{"doc.txt"});
+        QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
+    }
+
     // A save by rename right before the source would go: the file the copy
     // read stays open until then, so its inode is never given to a file made
     // meanwhile, which could otherwise show the same inode, size and times
