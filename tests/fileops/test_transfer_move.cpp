@@ -263,6 +263,37 @@ private Q_SLOTS:
         QVERIFY(!Exists(f.Src("same.txt")));
     }
 
+    // A folder moved to another file system while another program works in
+    // it: the file it appends to stays with its new bytes, the file it adds
+    // keeps its folder, and everything else moves.
+    void folderChangedDuringItsMoveKeepsWhatChanged() {
+        QVERIFY(MakeDir(f.Src("projet")));
+        QVERIFY(MakeDir(f.Src("projet/sous")));
+        QVERIFY(WriteBytes(f.Src("projet/journal.txt"), "ligne 1\n"));
+        QVERIFY(WriteBytes(f.Src("projet/été.txt"), "été"));
+        QVERIFY(WriteBytes(f.Src("projet/sous/b.txt"), "b"));
+        SetFaultHook([&](FaultPoint point, const QString& path) {
+            if (point == FaultPoint::MoveRename) {
+                return EXDEV;
+            }
+            if (point == FaultPoint::SourceUnlink && path == f.Src("projet/journal.txt")) {
+                Append(path, "ligne 2\n");
+                WriteBytes(f.Src("projet/nouveau.txt"), "nouveau");
+            }
+            return 0;
+        });
+        f.Fill(paCut, {"projet"});
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Déplacés en ")));
+        QCOMPARE(ReadBytes(f.Src("projet/journal.txt")), QByteArray("ligne 1\nligne 2\n"));
+        QCOMPARE(ReadBytes(f.Src("projet/nouveau.txt")), QByteArray("nouveau"));
+        QVERIFY(!Exists(f.Src("projet/été.txt")));
+        QVERIFY(!Exists(f.Src("projet/sous/b.txt")));
+        QCOMPARE(ReadBytes(f.Dst("projet/journal.txt")), QByteArray("ligne 1\n"));
+        QCOMPARE(ReadBytes(f.Dst("projet/été.txt")), QByteArray("été"));
+        QCOMPARE(ReadBytes(f.Dst("projet/sous/b.txt")), QByteArray("b"));
+        QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
+    }
+
     // A save by rename that lands between the last look at the source and
     // its removal: the saved file is never the one removed, and nothing of
     // the move is left in the source folder.
