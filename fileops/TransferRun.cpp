@@ -377,7 +377,9 @@ TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString&
         Cancel();
         return Outcome::Stop;
     }
-    m_copiedSource = result.source;
+    if (m_moveFlag) {
+        m_copiedSource = result.source;  // the source, still open, goes next
+    }
     GrowCurrentFile(result.bytes);
     p.DoneBytes += p.CurrentFileSize;
     c.host.SetFileBar(100, m_fileBarVisible);
