@@ -284,6 +284,23 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
     return result;
 }
 
+// Renames `from` to `to` in the open folder `dir`, never replacing anything
+// there; where the file system cannot rename so (EINVAL, ENOSYS), a look
+// then a plain rename, as RenameDeep does. 0 or an errno.
+int RenameInFolder(int dir, const char* from, const char* to) {
+    if (::renameat2(dir, from, dir, to, RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    struct stat st;
+    if (::fstatat(dir, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        return EEXIST;
+    }
+    return ::renameat(dir, from, dir, to) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 bool SourceStamp::Matches(const struct stat& st) const {
@@ -318,10 +335,7 @@ int RemoveMovedSource(const QString& path, const SourceStamp& stamp) {
     for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
         aside =
             ".tandemo-moved-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        err = ::renameat2(dir.Get(), name.constData(), dir.Get(), aside.constData(),
-                          RENAME_NOREPLACE) == 0
-                  ? 0
-                  : errno;
+        err = RenameInFolder(dir.Get(), name.constData(), aside.constData());
     }
     if (err != 0) {
         return err == ENOENT ? 0 : err;
@@ -337,7 +351,7 @@ int RemoveMovedSource(const QString& path, const SourceStamp& stamp) {
     }
     // Another program's file came between the look and the rename: it gets
     // its name back.
-    ::renameat2(dir.Get(), aside.constData(), dir.Get(), name.constData(), RENAME_NOREPLACE);
+    RenameInFolder(dir.Get(), aside.constData(), name.constData());
     return kSourceChanged;
 }
 
