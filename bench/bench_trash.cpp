@@ -1,7 +1,8 @@
 // Benchmark of the trash, each case in a trash of its own: XDG_DATA_HOME and
 // HOME point into the scratch folder, so the user's trash is never touched.
 //   bench_trash SCRATCH [files|same-name]   prints "ratio <case> <project/reference>"
-// Cases, on 2,000 and 10,000 files of one folder:
+// Cases, on 2,000 and 10,000 files of one folder (plain, accented and
+// Japanese names in turn):
 //   trash-<n>, trash-<n>-trash-put         the files through TrashBatch (as
 //                                          many batches as its bounds make)
 //                                          against one `gio trash` call, and
@@ -134,9 +135,11 @@ std::function<void()> Prepare(const Scratch& s, const std::vector<std::string>& 
 // The trash of `count` files of one folder by the program (file by file, and
 // through the transfer engine) and by one call of each reference command.
 void TimeTrash(const Scratch& s, int count, int runs) {
+    // Names as users give them: plain, accented, of another script.
+    static const char* const kStems[] = {"f", "\xc3\xa9t\xc3\xa9 ", "\xe6\x97\xa5\xe8\xa8\x98"};
     std::vector<std::string> items;
     for (int i = 0; i < count; ++i) {
-        items.push_back(s.root + "/del/f" + std::to_string(i));
+        items.push_back(s.root + "/del/" + kStems[i % 3] + std::to_string(i));
     }
     const std::string label = Label(count);
     auto prepare = Prepare(s, items);

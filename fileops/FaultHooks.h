@@ -13,6 +13,7 @@ enum class FaultPoint {
     TrashFlush,    // the flush of a batch's info files (the path of an info folder)
     TrashRename,   // the rename of an item into the trash, its info file on disk
     SourceUnlink,  // the deletion of a moved file's source after its copy
+    SourceLooked,  // the moved file's source found unchanged, right before it goes
     FolderSync,    // the flush of a folder that a copy has just written into
 };
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+#include <QRandomGenerator>
+
 #include "common/DeepPath.h"
 #include "common/FileAttributes.h"
 #include "common/FileHandles.h"
@@ -260,7 +262,6 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
     }
     const qint64 bytes = CopyData(in.Get(), out.Fd(), opened.st_size, progress, cancel);
     int err = bytes < 0 ? errno : 0;
-    in.Close();
     if (err == 0) {
         const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
         const bool ok =
@@ -279,7 +280,25 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
     CopyResult result = Flushed(folder, exists, options);
     result.bytes = bytes;
     result.source = StampOf(opened);
+    result.source.held = std::make_shared<const FdCloser>(in.Release());
     return result;
+}
+
+// Renames `from` to `to` in the open folder `dir`, never replacing anything
+// there; where the file system cannot rename so (EINVAL, ENOSYS), a look
+// then a plain rename, as RenameDeep does. 0 or an errno.
+int RenameInFolder(int dir, const char* from, const char* to) {
+    if (::renameat2(dir, from, dir, to, RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    struct stat st;
+    if (::fstatat(dir, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        return EEXIST;
+    }
+    return ::renameat(dir, from, dir, to) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -304,10 +323,36 @@ int RemoveMovedSource(const QString& path, const SourceStamp& stamp) {
     if (!stamp.Matches(st)) {
         return kSourceChanged;
     }
-    if (::unlinkat(dir.Get(), name.constData(), 0) != 0) {
-        return errno == ENOENT ? 0 : errno;
+    if (const int injected = InjectedFault(FaultPoint::SourceLooked, path)) {
+        return injected;
     }
-    return 0;
+    // The file leaves its name before it goes: what another program puts at
+    // the name from now on (a save by rename) is never the file removed. The
+    // name it waits under is never swept: should it stay (a kill), nothing
+    // is lost.
+    QByteArray aside;
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+        aside =
+            ".tandemo-moved-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        err = RenameInFolder(dir.Get(), name.constData(), aside.constData());
+    }
+    if (err != 0) {
+        return err == ENOENT ? 0 : err;
+    }
+    // The rename set its change time, the rest must still be as stamped (the
+    // file held open since its copy keeps its inode from going to another).
+    struct stat moved;
+    if (::fstatat(dir.Get(), aside.constData(), &moved, AT_SYMLINK_NOFOLLOW) == 0) {
+        moved.st_ctim = stamp.ctime;
+        if (stamp.Matches(moved)) {
+            return ::unlinkat(dir.Get(), aside.constData(), 0) == 0 ? 0 : errno;
+        }
+    }
+    // Another program's file came between the look and the rename: it gets
+    // its name back.
+    RenameInFolder(dir.Get(), aside.constData(), name.constData());
+    return kSourceChanged;
 }
 
 QString CopyResult::Description() const {

@@ -6,11 +6,14 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct stat;
 
 namespace tandemo {
+
+class FdCloser;
 
 // Called by the copy after each chunk, on the calling thread, with the item's
 // total size and the bytes written so far (once more at the end, also for an
@@ -38,6 +41,11 @@ struct SourceStamp {
     qint64 size = -1;  // -1: nothing was stamped
     struct timespec mtime {};
     struct timespec ctime {};
+    // The copied file, still open: while it is, its inode cannot be freed
+    // and given to a file that takes its name (a save by rename), which
+    // could then show the same inode, size and times within one tick of the
+    // clock. Held until the move is done with the source.
+    std::shared_ptr<const FdCloser> held;
     bool IsSet() const { return size >= 0; }
     // Whether the lstat `st` shows the same file, unchanged.
     bool Matches(const struct stat& st) const;
@@ -93,8 +101,9 @@ constexpr int kSourceChanged = -1;
 
 // Removes the source `path` of a move between file systems once its copy is
 // in place, only when its name still leads to the file `stamp` describes,
-// unchanged: the check and the unlink are made relative to the folder's
-// descriptor, one right after the other. 0 when removed, or gone already
+// unchanged: the file is looked at, renamed aside in its folder, looked at
+// again and only then removed, so that a file another program puts at the
+// name meanwhile is never the one removed. 0 when removed, or gone already
 // (the copy is in place); kSourceChanged when the file changed; else an
 // errno.
 int RemoveMovedSource(const QString& path, const SourceStamp& stamp);

@@ -377,7 +377,9 @@ TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString&
         Cancel();
         return Outcome::Stop;
     }
-    m_copiedSource = result.source;
+    if (m_moveFlag) {
+        m_copiedSource = result.source;  // the source, still open, goes next
+    }
     GrowCurrentFile(result.bytes);
     p.DoneBytes += p.CurrentFileSize;
     c.host.SetFileBar(100, m_fileBarVisible);
@@ -386,10 +388,12 @@ TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString&
 
 TransferRun::Outcome TransferRun::RemoveSource(const QString& sourcePath,
                                                const QString& destinationPath) {
+    // The copied file stays open until this is done with it.
+    const SourceStamp copied = std::exchange(m_copiedSource, {});
     for (;;) {
         int error = InjectedFault(FaultPoint::SourceUnlink, sourcePath);
         if (error == 0) {
-            error = RemoveMovedSource(sourcePath, m_copiedSource);
+            error = RemoveMovedSource(sourcePath, copied);
         }
         if (error == 0) {
             return Outcome::Next;

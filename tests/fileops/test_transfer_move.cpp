@@ -263,6 +263,96 @@ private Q_SLOTS:
         QVERIFY(!Exists(f.Src("same.txt")));
     }
 
+    // A folder moved to another file system while another program works in
+    // it: the file it appends to stays with its new bytes, the file it adds
+    // keeps its folder, and everything else moves.
+    void folderChangedDuringItsMoveKeepsWhatChanged() {
+        QVERIFY(MakeDir(f.Src("projet")));
+        QVERIFY(MakeDir(f.Src("projet/sous")));
+        QVERIFY(WriteBytes(f.Src("projet/journal.txt"), "ligne 1\n"));
+        QVERIFY(WriteBytes(f.Src("projet/été.txt"), "été"));
+        QVERIFY(WriteBytes(f.Src("projet/sous/b.txt"), "b"));
+        SetFaultHook([&](FaultPoint point, const QString& path) {
+            if (point == FaultPoint::MoveRename) {
+                return EXDEV;
+            }
+            if (point == FaultPoint::SourceUnlink && path == f.Src("projet/journal.txt")) {
+                Append(path, "ligne 2\n");
+                WriteBytes(f.Src("projet/nouveau.txt"), "nouveau");
+            }
+            return 0;
+        });
+        f.Fill(paCut, {"projet"});
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Déplacés en ")));
+        QCOMPARE(ReadBytes(f.Src("projet/journal.txt")), QByteArray("ligne 1\nligne 2\n"));
+        QCOMPARE(ReadBytes(f.Src("projet/nouveau.txt")), QByteArray("nouveau"));
+        QVERIFY(!Exists(f.Src("projet/été.txt")));
+        QVERIFY(!Exists(f.Src("projet/sous/b.txt")));
+        QCOMPARE(ReadBytes(f.Dst("projet/journal.txt")), QByteArray("ligne 1\n"));
+        QCOMPARE(ReadBytes(f.Dst("projet/été.txt")), QByteArray("été"));
+        QCOMPARE(ReadBytes(f.Dst("projet/sous/b.txt")), QByteArray("b"));
+        QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
+    }
+
+    // A save by rename that lands between the last look at the source and
+    // its removal: the saved file is never the one removed, and nothing of
+    // the move is left in the source folder.
+    void saveByRenameRightBeforeTheSourceGoesStays() {
+        QVERIFY(WriteBytes(f.Src("doc.txt"), "version 1"));
+        SetFaultHook([&](FaultPoint point, const QString& path) {
+            if (point == FaultPoint::MoveRename) {
+                return EXDEV;
+            }
+            if (point == FaultPoint::SourceLooked) {
+                WriteBytes(f.Src("doc.txt.new"), "version 2");
+                ::rename(EncodeFileName(f.Src("doc.txt.new")).constData(),
+                         EncodeFileName(path).constData());
+            }
+            return 0;
+        });
+        f.Fill(paCut, {"doc.txt"});
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Déplacés en ")));
+        QCOMPARE(ReadBytes(f.Src("doc.txt")), QByteArray("version 2"));
+        QCOMPARE(ReadBytes(f.Dst("doc.txt")), QByteArray("version 1"));
+        QCOMPARE(ListNames(f.src), QStringList{"doc.txt"});
+        QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
+    }
+
+    // A save by rename right before the source would go: the file the copy
+    // read stays open until then, so its inode is never given to a file made
+    // meanwhile, which could otherwise show the same inode, size and times
+    // as the copied file (saves within one tick of the clock) and be taken
+    // for it.
+    void copiedInodeNotReusedBeforeTheSourceGoes() {
+        QVERIFY(WriteBytes(f.Src("doc.txt"), "version 1"));
+        ino_t copied = 0;
+        QList<ino_t> made;
+        SetFaultHook([&](FaultPoint point, const QString& path) {
+            if (point == FaultPoint::MoveRename) {
+                return EXDEV;
+            }
+            if (point == FaultPoint::SourceUnlink) {
+                copied = f.Inode(path);
+                WriteBytes(f.Src("doc.txt.new"), "version 2");
+                ::rename(EncodeFileName(f.Src("doc.txt.new")).constData(),
+                         EncodeFileName(path).constData());
+                // The next saves of the editor, as new files.
+                for (int i = 0; i < 20; ++i) {
+                    const QString next = f.Src("save") + QString::number(i);
+                    WriteBytes(next, "version 2");
+                    made << f.Inode(next);
+                }
+            }
+            return 0;
+        });
+        f.Fill(paCut, {"doc.txt"});
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Déplacés en ")));
+        QVERIFY(copied != 0);
+        QVERIFY2(!made.contains(copied), "a new file took the inode of the file being moved");
+        QCOMPARE(ReadBytes(f.Src("doc.txt")), QByteArray("version 2"));
+        QCOMPARE(ReadBytes(f.Dst("doc.txt")), QByteArray("version 1"));
+    }
+
     // The entry question of a move: a read-only file is asked about; "Non"
     // leaves it and its folder in place.
     void entryQuestionOfAMove() {
