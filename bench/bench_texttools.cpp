@@ -4,7 +4,8 @@
 // by default; the ratios of another size end in "-5k" and the like).
 //   bench_texttools generate ROOT   makes 20,000 text files under ROOT/textes
 //                                   (1 to 64 KiB of French text with accents,
-//                                   CR LF and LF lines; deterministic)
+//                                   CR LF and LF lines; names with accents,
+//                                   Cyrillic and Japanese; deterministic)
 //   bench_texttools find ROOT       "Voir les fichiers" with two search texts,
 //                                   the second ignoring case, against
 //                                   xargs -0 grep -lP with the same search
@@ -36,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -75,6 +77,10 @@ std::string Named(const char* name) {
                              : std::string(name) + "-" + std::to_string(g_files / 1000) + "k";
 }
 constexpr int kFolders = 100;
+// The files' names begin with one of these, in turn: names as users have
+// them, with accents and other scripts, so that the paths' bytes are no
+// easier for one side than the other.
+const char* const kStems[] = {"lettre", "relance_reçue", "счёт", "請求書"};
 constexpr int kRuns = 5;
 
 // The two search texts: a plain one and one that ignores case (the files
@@ -143,13 +149,15 @@ bool Generate(const std::string& root) {
     ::mkdir(base.c_str(), 0755);
     for (int f = 0; f < kFolders; ++f) {
         char folder[64];
-        std::snprintf(folder, sizeof folder, "/dossier%03d", f);
+        std::snprintf(folder, sizeof folder, "/dossier_été%03d", f);
         if (::mkdir((base + folder).c_str(), 0755) != 0 && errno != EEXIST)
             return false;
     }
     for (int i = 0; i < g_files; ++i) {
         char name[96];
-        std::snprintf(name, sizeof name, "/dossier%03d/lettre_%05d.txt", i % kFolders, i);
+        // Each stem on files with the texts and on files without (i % 2).
+        std::snprintf(name, sizeof name, "/dossier_été%03d/%s_%05d.txt", i % kFolders,
+                      kStems[(i / 2) % std::size(kStems)], i);
         const size_t size = 1024 + NextRandom() % (63 * 1024);
         const std::string text = MakeText(size, i % 2 == 0, i);
         FILE* out = std::fopen((base + name).c_str(), "wb");

@@ -45,22 +45,25 @@ struct ToolsWindowFixture {
         return -1;
     }
     qint32 Flags(const QString& name) const { return Grid().RowData(RowOf(name)); }
-    // "Items Cochés" > "Chercher/ remplacer dans les fichiers" > `entry`.
-    static QStringList ToolEntry(const QString& entry) {
-        return {QStringLiteral("Items Cochés"),
-                QStringLiteral("Chercher/ remplacer dans les fichiers"), entry};
-    }
-    // Chooses `path` with the mouse in the menu of a right click on row 1 of
+    // Chooses `path` with the mouse in the menu of a right click on `row` of
     // the top grid; returns the captions clicked.
-    QStringList Choose(const QStringList& path) const {
+    QStringList Choose(const QStringList& path, int row = 1) const {
         GridView* grid = panes.top->MSHFlexGrid;
         return ChooseInPopup(
-            [grid] {
-                QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, 1));
+            [grid, row] {
+                QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, row));
             },
             path);
     }
 };
+
+// The grid menu's entries of the find and of the replace.
+const QStringList kFindEntry = {QStringLiteral("Items Cochés"),
+                                QStringLiteral("Chercher/ remplacer dans les fichiers"),
+                                QStringLiteral("Voir Fichiers (recherche)")};
+const QStringList kReplaceEntry = {QStringLiteral("Items Cochés"),
+                                   QStringLiteral("Chercher/ remplacer dans les fichiers"),
+                                   QStringLiteral("Remplacer dans les fichiers")};
 
 }  // namespace
 
@@ -240,17 +243,8 @@ private Q_SLOTS:
         f.List();
         f.Type(0, "Bonjour");
         f.Type(1, "Salut");
-        GridView* grid = f.panes.top->MSHFlexGrid;
-        const auto rightClick = [&] {
-            QTest::mouseClick(grid->viewport(), Qt::RightButton, {},
-                              CellCenter(grid, f.RowOf("b.txt")));
-        };
-        const QStringList sub = {QStringLiteral("Items Cochés"),
-                                 QStringLiteral("Chercher/ remplacer dans les fichiers")};
-
         f.panes.fakes.questions.script = {MsgAnswer::Yes};
-        const QStringList find = sub + QStringList{QStringLiteral("Voir Fichiers (recherche)")};
-        QCOMPARE(ChooseInPopup(rightClick, find), find);
+        QCOMPARE(f.Choose(kFindEntry, f.RowOf("b.txt")), kFindEntry);
         QCOMPARE(f.panes.fakes.questions.asked.size(), size_t(1));
         QCOMPARE(f.panes.fakes.questions.asked[0].title,
                  QStringLiteral("Rechercher le(s) texte(s) :"));
@@ -258,9 +252,7 @@ private Q_SLOTS:
         QCOMPARE(f.Flags("b.txt") & rdFound, 0);
 
         f.panes.fakes.questions.script = {MsgAnswer::No};
-        const QStringList replace =
-            sub + QStringList{QStringLiteral("Remplacer dans les fichiers")};
-        QCOMPARE(ChooseInPopup(rightClick, replace), replace);
+        QCOMPARE(f.Choose(kReplaceEntry, f.RowOf("b.txt")), kReplaceEntry);
         QCOMPARE(ReadBytes(f.Path("a.txt")), QByteArray("Salut"));
         QCOMPARE(ReadBytes(f.Path("Sauvegarde0/a.txt")), QByteArray("Bonjour"));
         QCOMPARE(ReadBytes(f.Path("b.txt")), QByteArray("rien"));
@@ -274,19 +266,17 @@ private Q_SLOTS:
         f.List();
         f.Type(0, "Bonjour");
         f.Type(1, "Salut");
-        const QStringList find = f.ToolEntry(QStringLiteral("Voir Fichiers (recherche)"));
         f.panes.fakes.questions.script = {MsgAnswer::Yes};
-        QCOMPARE(f.Choose(find), find);
+        QCOMPARE(f.Choose(kFindEntry), kFindEntry);
         QVERIFY(f.Frame()->cmdReplaceInFile->isEnabled());
 
         f.Make("a.txt", "Au revoir");
         f.panes.fakes.questions.script = {MsgAnswer::Yes};
-        QCOMPARE(f.Choose(find), find);
+        QCOMPARE(f.Choose(kFindEntry), kFindEntry);
         QCOMPARE(f.Panel(5), QStringLiteral("0 contenant la recherche "));
         QVERIFY(!f.Frame()->cmdReplaceInFile->isEnabled());
         QVERIFY(!f.panes.top->Menu().menuReplaceInFile->isEnabled());
-        const QStringList replace = f.ToolEntry(QStringLiteral("Remplacer dans les fichiers"));
-        QCOMPARE(f.Choose(replace), replace.mid(0, 2));  // the entry is grey
+        QCOMPARE(f.Choose(kReplaceEntry), kReplaceEntry.mid(0, 2));  // the entry is grey
         QCOMPARE(ReadBytes(f.Path("a.txt")), QByteArray("Au revoir"));
         QVERIFY(!QFileInfo::exists(f.Path("Sauvegarde0")));
     }
@@ -299,16 +289,14 @@ private Q_SLOTS:
         f.List();
         f.Type(0, "x");
         f.Type(1, "y");
-        const QStringList find = f.ToolEntry(QStringLiteral("Voir Fichiers (recherche)"));
-        const QStringList replace = f.ToolEntry(QStringLiteral("Remplacer dans les fichiers"));
         f.panes.fakes.questions.script = {MsgAnswer::Yes};
-        QCOMPARE(f.Choose(find), find);
+        QCOMPARE(f.Choose(kFindEntry), kFindEntry);
         QVERIFY(!f.tools.InfosWindow());
         // The path box no longer names the folder of the listed file.
         QTemporaryDir elsewhere;
         f.panes.top->TxtPath->setText(elsewhere.path());
         f.panes.fakes.questions.script = {MsgAnswer::No};
-        QCOMPARE(f.Choose(replace), replace);
+        QCOMPARE(f.Choose(kReplaceEntry), kReplaceEntry);
         QVERIFY(f.tools.InfosWindow());
         QCOMPARE(f.tools.InfosWindow()->Text(),
                  QStringLiteral("LISTE des ERREURS dans 'Remplacer les fichiers contenant le "
@@ -326,14 +314,8 @@ private Q_SLOTS:
         f.List();
         f.Type(0, "Bonjour");
         f.Type(1, "Salut");
-        GridView* grid = f.panes.top->MSHFlexGrid;
-        const QStringList replace = {QStringLiteral("Items Cochés"),
-                                     QStringLiteral("Chercher/ remplacer dans les fichiers"),
-                                     QStringLiteral("Remplacer dans les fichiers")};
-        const QStringList reached = ChooseInPopup(
-            [&] { QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, 1)); },
-            replace);
-        QCOMPARE(reached, replace.mid(0, 2));  // the sub-menu opens, its entry is grey
+        // The sub-menu opens, its entry is grey.
+        QCOMPARE(f.Choose(kReplaceEntry), kReplaceEntry.mid(0, 2));
         QVERIFY(f.panes.fakes.questions.asked.empty());
         QCOMPARE(ReadBytes(f.Path("a.txt")), QByteArray("Bonjour"));
     }

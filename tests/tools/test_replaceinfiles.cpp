@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QtTest>
@@ -209,21 +210,43 @@ private Q_SLOTS:
     // Another program writes the file while its replacements are made (the
     // replace yields between them): its change is kept, not overwritten by
     // content made from what was read before, and no backup pretends that
-    // the file was replaced.
+    // the file was replaced. A change of the same size that puts the old
+    // modification time back (as `touch -r` or a copy keeping times does)
+    // shows only in the change time.
+    void aFileChangedDuringTheReplaceKeepsTheChange_data() {
+        QTest::addColumn<QByteArray>("theirs");
+        QTest::addColumn<bool>("oldTimeBack");
+        QTest::newRow("another size") << QByteArray("written by another program") << false;
+        QTest::newRow("same size, old time put back") << QByteArray("z z z") << true;
+    }
     void aFileChangedDuringTheReplaceKeepsTheChange() {
+        QFETCH(QByteArray, theirs);
+        QFETCH(bool, oldTimeBack);
         ToolsFixture f;
         const QString a = f.Make("a.txt", "a a a");
         const QString b = f.Make("b.txt", "a");
         FillGrid(f.grid, {{a, kCheckedFound}, {b, kCheckedFound}});
+        const struct stat before = StatOf(a);
         bool written = false;
         f.fakes.yield.onYield = [&] {
-            if (!written) {
-                written = true;
-                QVERIFY(WriteBytes(a, "written by another program"));
+            if (written) {
+                return;
+            }
+            written = true;
+            if (oldTimeBack) {
+                // Past the clock's tick, where the kernel stamps coarsely,
+                // so that the change time differs from the one read.
+                QThread::msleep(20);
+            }
+            QVERIFY(WriteBytes(a, theirs));
+            if (oldTimeBack) {
+                const struct timespec times[2] = {before.st_atim, before.st_mtim};
+                QCOMPARE(::utimensat(AT_FDCWD, EncodeFileName(a).constData(), times, 0), 0);
+                QCOMPARE(StatOf(a).st_size, before.st_size);
             }
         };
         const ReplaceResult r = Run(f, {"[#ignore casse#]A"}, {"b"});
-        QCOMPARE(ReadBytes(a), QByteArray("written by another program"));
+        QCOMPARE(ReadBytes(a), theirs);
         QVERIFY(!QFile::exists(f.Path("Sauvegarde0/a.txt")));
         QCOMPARE(ReadBytes(f.Path("Sauvegarde0/b.txt")), QByteArray("a"));
         QCOMPARE(f.errors, QStringList(a + "\r\n     -> erreur : Le fichier a été modifié pendant "
