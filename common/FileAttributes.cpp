@@ -37,8 +37,11 @@ std::array<QString, 16> BuildTexts() {
 }  // namespace
 
 quint32 AttributesFromStat(const struct stat& st, bool hiddenName, const struct stat* target) {
-    quint32 attributes = 0;
-    const mode_t mode = S_ISLNK(st.st_mode) && target ? target->st_mode : st.st_mode;
+    quint32 attributes = hiddenName ? quint32(faHidden) : 0u;
+    if (S_ISLNK(st.st_mode) && target == nullptr) {
+        return attributes;
+    }
+    const mode_t mode = S_ISLNK(st.st_mode) ? target->st_mode : st.st_mode;
     if (S_ISDIR(mode)) {
         attributes |= faDirectory;
     } else if (!S_ISREG(mode)) {
@@ -46,9 +49,6 @@ quint32 AttributesFromStat(const struct stat& st, bool hiddenName, const struct 
     }
     if ((mode & S_IWUSR) == 0) {
         attributes |= faReadOnly;
-    }
-    if (hiddenName) {
-        attributes |= faHidden;
     }
     return attributes;
 }

@@ -35,7 +35,8 @@ struct FoundFile {
 };
 
 // Whether the walk lists an entry: a plain file (read-only ones included) or
-// a link that leads somewhere; never a fifo, socket, device or dangling link.
+// a link, dangling ones included (each is an item of its own, copied, moved
+// and trashed as a link); never a fifo, socket or device, nor a link to one.
 bool IsListedFile(const EntryInfo& info) {
     if (info.attributes & faSystem) {
         return false;

@@ -98,6 +98,10 @@ void TestFileSystem::initTestCase() {
     QVERIFY(::symlink("folder", Enc(m_root + QStringLiteral("link-to-folder")).constData()) == 0);
     QVERIFY(::symlink("plain.txt", Enc(m_root + QStringLiteral("link-to-file")).constData()) == 0);
     QVERIFY(::symlink("missing", Enc(m_root + QStringLiteral("dangling")).constData()) == 0);
+    QVERIFY(::symlink("missing", Enc(m_root + QStringLiteral(".dangling")).constData()) == 0);
+    QVERIFY(::symlink("loop", Enc(m_root + QStringLiteral("loop")).constData()) == 0);
+    QVERIFY(::symlink("readonly.txt", Enc(m_root + QStringLiteral("link-to-ro")).constData()) == 0);
+    QVERIFY(::symlink("fifo", Enc(m_root + QStringLiteral("link-to-fifo")).constData()) == 0);
 }
 
 void TestFileSystem::attributes_data() {
@@ -114,7 +118,14 @@ void TestFileSystem::attributes_data() {
     QTest::newRow("link to a folder is a folder")
         << QStringLiteral("link-to-folder") << quint32(faDirectory);
     QTest::newRow("link to a file is a file") << QStringLiteral("link-to-file") << quint32(0);
-    QTest::newRow("dangling link is system") << QStringLiteral("dangling") << quint32(faSystem);
+    QTest::newRow("link to a read-only file is read-only")
+        << QStringLiteral("link-to-ro") << quint32(faReadOnly);
+    QTest::newRow("link to a fifo is system")
+        << QStringLiteral("link-to-fifo") << quint32(faSystem);
+    // A link that leads nowhere is a plain item, never a system one.
+    QTest::newRow("dangling link") << QStringLiteral("dangling") << quint32(0);
+    QTest::newRow("dangling dot link") << QStringLiteral(".dangling") << quint32(faHidden);
+    QTest::newRow("link to itself") << QStringLiteral("loop") << quint32(0);
 }
 
 void TestFileSystem::attributes() {

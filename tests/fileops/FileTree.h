@@ -50,6 +50,14 @@ inline bool MakeLink(const QString& target, const QString& link) {
     return ::symlink(EncodeFileName(target).constData(), EncodeFileName(link).constData()) == 0;
 }
 
+// The text a symbolic link holds, as written (a relative one stays relative);
+// "<not a link>" when `path` is none.
+inline QString LinkText(const QString& path) {
+    char buffer[4096];
+    const ssize_t n = ::readlink(EncodeFileName(path).constData(), buffer, sizeof buffer);
+    return n < 0 ? QStringLiteral("<not a link>") : DecodeFileName(buffer, static_cast<size_t>(n));
+}
+
 }  // namespace tandemo::test
 
 #include <QProcess>

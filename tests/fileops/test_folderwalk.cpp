@@ -50,7 +50,8 @@ private Q_SLOTS:
     }
 
     // Breadth first: the root's files, then each level's; dot-files left out,
-    // hidden folders walked, links listed as items but never descended.
+    // hidden folders walked, links (dangling ones too) listed as items but
+    // never descended; a fifo left out.
     void breadthFirstLevels() {
         for (const char* folder :
              {"root", "root/a", "root/b", "root/a/deep", "root/.git", "root/empty", "outside"}) {
@@ -81,12 +82,12 @@ private Q_SLOTS:
             part.sort();
             return part;
         };
-        QCOMPARE(level(0, 1), QStringList{"root/top.txt"});
-        QCOMPARE(level(1, 6),
+        QCOMPARE(level(0, 2), (QStringList{"root/dangling", "root/top.txt"}));
+        QCOMPARE(level(2, 6),
                  (QStringList{"root/.git/config", "root/a/loop", "root/a/one",
                               "root/b/linked folder", "root/b/new\nline", "root/b/two|2"}));
-        QCOMPARE(level(7, 1), QStringList{"root/a/deep/three"});
-        QCOMPARE(list.size(), 8);
+        QCOMPARE(level(8, 1), QStringList{"root/a/deep/three"});
+        QCOMPARE(list.size(), 9);
         // Sizes of the plain files only (links copy no data).
         QCOMPARE(m_progress.TotalBytes, 100.0 + 5 + 1 + 2 + 3 + 4 + 5);
         QVERIFY(m_yield.count > 0);

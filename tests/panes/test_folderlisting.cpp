@@ -110,7 +110,7 @@ void TestFolderListing::rowCellsAndAttributes() {
         {"notes.txt", "_R__", "1200", 0x01}, {"big.iso", "____", "5368709123", 0x00},
         {"photos", "D___", "0", 0x10},       {"locked", "DR__", "0", 0x11},
         {"pipe", "___S", "0", 0x04},         {"to-photos", "D___", "0", 0x10},
-        {"dangling", "___S", nullptr, 0x04},
+        {"dangling", "____", nullptr, 0x00},
     };
     for (const Expect& e : expected) {
         const int row = listing.RowOf(QString::fromUtf8(e.name));
