@@ -142,21 +142,27 @@ void FindReplaceTools::ReplaceInFiles() {
     bottom->StopRequested = false;
     m_pair.SetPanesEnabled(true, 1);
     m_pairs->SetReplaceEnabled(result.rewritten > 0);
-    ShowErrorList(kReplaceErrorsHeading);
-    if (services.questions.MsgBox(QStringLiteral("Les fichiers originaux ont été copiés dans :\n") +
-                                      result.backupFolder +
-                                      QStringLiteral("\n\nVoulez-vous voir ce dossier ?"),
-                                  MsgButtons::YesNo, MsgIcon::Information,
-                                  QStringLiteral("Remplacements effectués")) == MsgAnswer::Yes) {
+    const bool errorsShown = ShowErrorList(kReplaceErrorsHeading);
+    const MsgAnswer answer = services.questions.MsgBox(
+        QStringLiteral("Les fichiers originaux ont été copiés dans :\n") + result.backupFolder +
+            QStringLiteral("\n\nVoulez-vous voir ce dossier ?"),
+        MsgButtons::YesNo, MsgIcon::Information, QStringLiteral("Remplacements effectués"));
+    // The question belongs to the main window, which the window manager
+    // activates and raises once it is answered: the error list, the only word
+    // of the files left as they were, is put back above it.
+    if (errorsShown) {
+        BringInfosToFront();
+    }
+    if (answer == MsgAnswer::Yes) {
         services.opener.Open(result.backupFolder);
     }
     m_pair.JobEnded();
 }
 
-void FindReplaceTools::ShowErrorList(const QString& heading) {
+bool FindReplaceTools::ShowErrorList(const QString& heading) {
     QStringList& errors = m_pair.List2;
     if (errors.isEmpty()) {
-        return;
+        return false;
     }
     const QDateTime now = m_pair.services().clock.Now();
     if (!m_infos) {
@@ -164,8 +170,17 @@ void FindReplaceTools::ShowErrorList(const QString& heading) {
     }
     m_infos->SetText(ErrorListText(heading, now, errors));
     m_infos->show();
-    m_infos->raise();
+    // A window left open by an earlier run may lie below the main window.
+    BringInfosToFront();
     errors.clear();
+    return true;
+}
+
+void FindReplaceTools::BringInfosToFront() {
+    if (m_infos) {
+        m_infos->raise();
+        m_infos->activateWindow();
+    }
 }
 
 void FindReplaceTools::CmdAideSearch_Click() {
