@@ -10,11 +10,14 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <type_traits>
 
 #include "WindowFixture.h"
+#include "app/ProgramLook.h"
 #include "panes/FilePane.h"
 #include "panes/GridView.h"
 #include "support/GridPoints.h"
@@ -120,6 +123,27 @@ inline bool ChooseSave(WindowFixture& w, const std::function<void(QFileDialog&)>
         [grid] { QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, 1)); },
         kSaveEntry);
     return clicked == kSaveEntry && driver.Ran();
+}
+
+// Runs the test class `Test` (made with the home folder's path where it takes
+// one) in a home and configuration folder of its own, set before the
+// application reads any path, as a user's session gives them to the program.
+template <typename Test>
+int ExecInOwnHome(int argc, char** argv) {
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    QApplication app(argc, argv);
+    ApplyProgramLook(app);
+    if constexpr (std::is_constructible_v<Test, QString>) {
+        Test test(home.path());
+        return QTest::qExec(&test, argc, argv);
+    } else {
+        Test test;
+        return QTest::qExec(&test, argc, argv);
+    }
 }
 
 }  // namespace tandemo::test

@@ -21,6 +21,7 @@
 #include "support/Fakes.h"
 #include "support/GridPoints.h"
 #include "support/MenuDriver.h"
+#include "support/ToolsMenuEntries.h"
 #include "tools/FindReplaceTools.h"
 #include "tools/frmInfos.h"
 
@@ -28,13 +29,6 @@ using namespace tandemo;
 using namespace tandemo::test;
 
 namespace {
-
-const QStringList kFindEntry = {QStringLiteral("Items Cochés"),
-                                QStringLiteral("Chercher/ remplacer dans les fichiers"),
-                                QStringLiteral("Voir Fichiers (recherche)")};
-const QStringList kReplaceEntry = {QStringLiteral("Items Cochés"),
-                                   QStringLiteral("Chercher/ remplacer dans les fichiers"),
-                                   QStringLiteral("Remplacer dans les fichiers")};
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);

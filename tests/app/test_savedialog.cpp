@@ -19,7 +19,6 @@
 
 #include "SaveDialogDriver.h"
 #include "WindowFixture.h"
-#include "app/ProgramLook.h"
 #include "panes/FilePane.h"
 #include "panes/GridView.h"
 #include "tools/SaveList.h"
@@ -339,18 +338,8 @@ private Q_SLOTS:
     }
 };
 
-// The test's own home and configuration folders are set before the
-// application reads any path, as a user's session gives them to the program.
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
-    QApplication app(argc, argv);
-    ApplyProgramLook(app);
-    TestSaveDialog test(home.path());
-    return QTest::qExec(&test, argc, argv);
+    return ExecInOwnHome<TestSaveDialog>(argc, argv);
 }
 
 #include "test_savedialog.moc"

@@ -8,7 +8,6 @@
 
 #include "SaveDialogDriver.h"
 #include "WindowFixture.h"
-#include "app/ProgramLook.h"
 #include "tools/SaveList.h"
 #include "tools/frmSaveList.h"
 
@@ -125,18 +124,9 @@ private Q_SLOTS:
     }
 };
 
-// The dialog opens in a home folder of the test's own, as a user's session
-// gives it to the program.
+// The dialog opens in a home folder of the test's own.
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
-    QApplication app(argc, argv);
-    ApplyProgramLook(app);
-    TestSaveSuffix test;
-    return QTest::qExec(&test, argc, argv);
+    return ExecInOwnHome<TestSaveSuffix>(argc, argv);
 }
 
 #include "test_savesuffix.moc"
