@@ -98,8 +98,10 @@ private Q_SLOTS:
                 QTest::mouseClick(AcceptButton(d), Qt::LeftButton);
             if (d.isVisible()) {
                 const QString wanted = QDir::cleanPath(data.filePath(opened));
-                QTest::qWaitFor([&] { return d.directory().absolutePath() == wanted; }, 5000);
-                shown = d.directory().absolutePath();
+                const bool entered =
+                    QTest::qWaitFor([&] { return d.directory().absolutePath() == wanted; }, 5000);
+                shown =
+                    entered ? wanted : QStringLiteral("<still in %1>").arg(d.directory().path());
                 Cancel(d);
             }
         }));
