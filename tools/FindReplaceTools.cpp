@@ -142,14 +142,16 @@ void FindReplaceTools::ReplaceInFiles() {
     bottom->StopRequested = false;
     m_pair.SetPanesEnabled(true, 1);
     m_pairs->SetReplaceEnabled(result.rewritten > 0);
+    // The error list is the only word of the files left as they were: the
+    // last question is asked over it, so that it stays in sight while the
+    // question waits, and it is active above the main window once answered
+    // (window managers differ in which window they activate then).
     const bool errorsShown = ShowErrorList(kReplaceErrorsHeading);
-    const MsgAnswer answer = services.questions.MsgBox(
+    const MsgAnswer answer = services.questions.MsgBoxOver(
+        errorsShown ? m_infos.data() : nullptr,
         QStringLiteral("Les fichiers originaux ont été copiés dans :\n") + result.backupFolder +
             QStringLiteral("\n\nVoulez-vous voir ce dossier ?"),
         MsgButtons::YesNo, MsgIcon::Information, QStringLiteral("Remplacements effectués"));
-    // The question belongs to the main window, which the window manager
-    // activates and raises once it is answered: the error list, the only word
-    // of the files left as they were, is put back above it.
     if (errorsShown) {
         BringInfosToFront();
     }

@@ -36,7 +36,7 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 // Answers each message box that shows with a click on the button captioned
-// `caption`, and notes its title.
+// `caption`, and notes its title and the window it was shown over.
 class BoxAnswerer {
 public:
     explicit BoxAnswerer(QString caption) : m_caption(std::move(caption)) {
@@ -49,6 +49,7 @@ public:
                 if (button->text() == m_caption) {
                     m_last = box;
                     titles << box->windowTitle();
+                    owners << box->parentWidget();
                     QTest::mouseClick(button, Qt::LeftButton);
                     return;
                 }
@@ -57,6 +58,7 @@ public:
         m_timer.start();
     }
     QStringList titles;
+    QList<QWidget*> owners;
 
 private:
     QString m_caption;
@@ -93,8 +95,10 @@ struct RealQuestionsWindow {
         QTest::keyClicks(Top().FrameReplace->cmbReplace[list]->lineEdit(), text);
     }
     // Chooses `entry` in the menu of a right click on the top grid; the
-    // message boxes it asks are answered with `answer`. The titles asked.
-    QStringList Choose(const QStringList& entry, const QString& answer) {
+    // message boxes it asks are answered with `answer`. The titles asked;
+    // `owners`, when given, gets the windows they were shown over.
+    QStringList Choose(const QStringList& entry, const QString& answer,
+                       QList<QWidget*>* owners = nullptr) {
         GridView* grid = Top().MSHFlexGrid;
         BoxAnswerer answerer(answer);
         const QStringList clicked = ChooseInPopup(
@@ -102,6 +106,8 @@ struct RealQuestionsWindow {
                 QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, 1));
             },
             entry);
+        if (owners)
+            *owners = answerer.owners;
         return clicked == entry ? answerer.titles : QStringList{QStringLiteral("<not chosen>")};
     }
     frmInfos* Infos() const { return window.TextTools()->InfosWindow(); }
@@ -114,8 +120,8 @@ class TestInfosWindow : public QObject {
 
 private Q_SLOTS:
     // A file gone between the find and the replace: the list shows, the last
-    // question is answered either way, and the list is the active window
-    // after it.
+    // question is asked over it (so the list stays in sight) and answered
+    // either way, and the list is the active window after it.
     void aboveTheMainWindowAfterTheReplace_data() {
         QTest::addColumn<QString>("answer");
         QTest::newRow("Non") << "Non";
@@ -133,8 +139,10 @@ private Q_SLOTS:
         QVERIFY(!w.Infos());
         QVERIFY(QFile::remove(w.Path("b.txt")));
 
-        QCOMPARE(w.Choose(kReplaceEntry, answer), QStringList{"Remplacements effectués"});
+        QList<QWidget*> owners;
+        QCOMPARE(w.Choose(kReplaceEntry, answer, &owners), QStringList{"Remplacements effectués"});
         frmInfos* infos = w.Infos();
+        QCOMPARE(owners, QList<QWidget*>{infos});
         QVERIFY(infos && infos->isVisible());
         QVERIFY(infos->Text().contains(w.Path("b.txt") + "\r\n     -> erreur : "));
         QVERIFY(QTest::qWaitForWindowActive(infos));
