@@ -2,12 +2,18 @@
 // the names shared (one in three of those in another letter case), compared
 // with their sorts, beside `sort -f` of both name lists together followed by
 // `uniq -di`, which lists each name found in both, in the same run. No list
-// holds a name twice (ignoring case), so the pairs are exactly the names
-// `uniq -di` lists: both sides must count exactly half the rows, else the
-// benchmark ends with an error. `sort -f` and `uniq -i` fold ASCII letters
-// only, so the shared names change case in their ASCII letters only (the
-// comparison ignores the case of every letter).
+// holds a name twice (ignoring case), so the names both grids share are
+// exactly those `uniq -di` lists: after every run each grid must have marked
+// (checked and found) exactly the rows whose names the reference listed, and
+// the reference must list half the rows, else the benchmark ends with an
+// error. `sort -f` and `uniq -i` fold ASCII letters only, so the shared names
+// change case in their ASCII letters only (the comparison ignores the case
+// of every letter), and the names are matched with their ASCII letters
+// folded. The two sides take turns going first; the ratio is the median of
+// the pairs' ratios.
 // Prints "ratio compare-<size> <project/reference>".
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,7 +39,7 @@ using namespace tandemo;
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kPairs = 7;
 
 class SilentQuestions final : public IQuestions {
 public:
@@ -62,10 +68,52 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-double TimeCompare(const QStringList& top, const QStringList& bottom, int* matches) {
-    GridModel topGrid, bottomGrid;
-    Fill(topGrid, top);
-    Fill(bottomGrid, bottom);
+// Upper case for ASCII letters, every other character kept: the fold of
+// `sort -f` and `uniq -i`.
+QString AsciiUpper(QString name) {
+    for (QChar& c : name) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) {
+            c = QChar(c.unicode() - 'a' + 'A');
+        }
+    }
+    return name;
+}
+
+// Whether the rows `grid` marked (checked and found) are exactly those whose
+// folded names are in `shared`, each once; the empty text when they are,
+// else what differs.
+std::string CheckMarks(const GridModel& grid, const QSet<QString>& shared, const char* which) {
+    constexpr qint32 kMarked = rdChecked | rdFound;
+    const int rows = grid.RowData(0);
+    int marked = 0;
+    for (int r = 1; r <= rows; ++r) {
+        const QString name = grid.TextMatrix(r, colName);
+        const bool isMarked = (grid.RowData(r) & kMarked) == kMarked;
+        if (isMarked != shared.contains(AsciiUpper(name))) {
+            return std::string(which) + " grid: \"" + name.toStdString() +
+                   (isMarked ? "\" marked, not listed by uniq -di"
+                             : "\" listed by uniq -di, not marked");
+        }
+        marked += isMarked ? 1 : 0;
+    }
+    if (marked != shared.size()) {
+        return std::string(which) + " grid: " + std::to_string(marked) + " rows marked, " +
+               std::to_string(shared.size()) + " names listed by uniq -di";
+    }
+    return std::string();
+}
+
+// Two grids as the comparison leaves them, and the pairs it counted.
+struct ComparedGrids {
+    GridModel top;
+    GridModel bottom;
+    int matches = 0;
+};
+
+// The comparison of two grids filled with `top` and `bottom`, into `out`.
+double TimeCompare(const QStringList& top, const QStringList& bottom, ComparedGrids& out) {
+    Fill(out.top, top);
+    Fill(out.bottom, bottom);
     PanesState::Instance().Reset();
     SilentQuestions questions;
     EventLoopYield yield;
@@ -78,18 +126,37 @@ double TimeCompare(const QStringList& top, const QStringList& bottom, int* match
     ctx.stopRequested = &stop;
     QElapsedTimer timer;
     timer.start();
-    *matches = CompareLists(topGrid, bottomGrid, {}, ctx).matches;
+    out.matches = CompareLists(out.top, out.bottom, {}, ctx).matches;
     return timer.nsecsElapsed() / 1e9;
 }
 
+// Ends the benchmark with an error unless both grids marked exactly the rows
+// whose names the reference listed in `shared`, and counted them.
+void CheckCompared(const ComparedGrids& grids, const QSet<QString>& shared,
+                   const std::string& name) {
+    std::string wrong = CheckMarks(grids.top, shared, "top");
+    if (wrong.empty()) {
+        wrong = CheckMarks(grids.bottom, shared, "bottom");
+    }
+    if (wrong.empty() && grids.matches != shared.size()) {
+        wrong = std::to_string(grids.matches) + " pairs counted, " + std::to_string(shared.size()) +
+                " names listed by uniq -di";
+    }
+    if (!wrong.empty()) {
+        bench::Fail("%s: %s", name.c_str(), wrong.c_str());
+    }
+}
+
 // `sort -f` of both lists, then `uniq -di`, process starts included; the
-// number of names listed in `pairs`.
-double TimeReference(const QString& dir, int* pairs) {
+// names it listed, ASCII letters folded, in `shared`.
+double TimeReference(const QString& dir, QSet<QString>& shared, const std::string& name) {
     QProcess shell;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     shell.setProcessEnvironment(env);
     shell.setWorkingDirectory(dir);
+    // A run that writes nothing must not find the list of an earlier one.
+    QFile::remove(dir + QStringLiteral("/common.txt"));
     QElapsedTimer timer;
     timer.start();
     shell.start(QStringLiteral("sh"),
@@ -97,33 +164,31 @@ double TimeReference(const QString& dir, int* pairs) {
                  QStringLiteral("sort -f top.txt bottom.txt | uniq -di > common.txt")});
     if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit ||
         shell.exitCode() != 0) {
-        return -1;
+        bench::Fail("%s: the reference commands failed", name.c_str());
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
     QFile common(dir + QStringLiteral("/common.txt"));
     if (!common.open(QIODevice::ReadOnly)) {
-        return -1;
+        bench::Fail("%s: cannot read what uniq -di listed", name.c_str());
     }
-    *pairs = int(common.readAll().count('\n'));
+    shared.clear();
+    const QList<QByteArray> lines = common.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        if (!line.isEmpty()) {
+            shared.insert(AsciiUpper(QString::fromUtf8(line)));
+        }
+    }
     return seconds;
 }
 
+// Writes the names one a line and puts them on disk before any timing.
 bool WriteNames(const QString& path, const QStringList& names) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    return file.write(names.join(QLatin1Char('\n')).toUtf8() + '\n') > 0;
-}
-
-// Upper case for ASCII letters, every other character kept.
-QString AsciiUpper(QString name) {
-    for (QChar& c : name) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) {
-            c = QChar(c.unicode() - 'a' + 'A');
-        }
-    }
-    return name;
+    return file.write(names.join(QLatin1Char('\n')).toUtf8() + '\n') > 0 && file.flush() &&
+           ::fsync(file.handle()) == 0;
 }
 
 // A name not drawn before, ignoring case.
@@ -159,24 +224,36 @@ int Compare(int rows) {
         bench::Fail("compare: cannot write the name lists");
     }
     const std::string name = "compare-" + std::to_string(rows / 1000) + "k";
-    std::vector<double> reference, project;
-    for (int run = 0; run < kRuns; ++run) {
-        int pairs = 0, matches = 0;
-        reference.push_back(TimeReference(dir.path(), &pairs));
-        project.push_back(TimeCompare(top, bottom, &matches));
-        if (reference.back() <= 0) {
-            bench::Fail("%s: the reference commands failed", name.c_str());
+    std::vector<double> reference, project, ratios;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        QSet<QString> shared;
+        ComparedGrids grids;
+        double ours = 0;
+        double theirs = 0;
+        // The reference goes first in every other pair.
+        if (pair % 2 == 0) {
+            theirs = TimeReference(dir.path(), shared, name);
+            ours = TimeCompare(top, bottom, grids);
+        } else {
+            ours = TimeCompare(top, bottom, grids);
+            theirs = TimeReference(dir.path(), shared, name);
         }
-        if (pairs != expected || matches != expected) {
-            bench::Fail("%s: %d pairs found, sort -f | uniq -di lists %d, %d expected",
-                        name.c_str(), matches, pairs, expected);
+        if (shared.size() != expected) {
+            bench::Fail("%s: sort -f | uniq -di lists %d names, %d expected", name.c_str(),
+                        int(shared.size()), expected);
         }
+        CheckCompared(grids, shared, name);
+        reference.push_back(theirs);
+        project.push_back(ours);
+        ratios.push_back(ours / theirs);
     }
     std::printf(
-        "# compare 2 x %d rows (%d pairs on each side): %.0f ms, sort -f | uniq -di %.0f ms "
-        "(medians of %d)\n",
-        rows, expected, Median(project) * 1000, Median(reference) * 1000, kRuns);
-    std::printf("ratio %s %.2f\n", name.c_str(), Median(project) / Median(reference));
+        "# compare 2 x %d rows (%d pairs on each side): %.0f ms, sort -f | uniq -di %.0f ms, "
+        "ratios %.2f to %.2f (medians of %d interleaved pairs)\n",
+        rows, expected, Median(project) * 1000, Median(reference) * 1000,
+        *std::min_element(ratios.begin(), ratios.end()),
+        *std::max_element(ratios.begin(), ratios.end()), kPairs);
+    std::printf("ratio %s %.2f\n", name.c_str(), Median(ratios));
     std::fflush(stdout);
     return 0;
 }

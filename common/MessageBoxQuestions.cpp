@@ -27,7 +27,18 @@ QMessageBox::Icon ToQtIcon(MsgIcon icon) {
 
 MsgAnswer MessageBoxQuestions::MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                                       const QString& title) {
-    QMessageBox box(ToQtIcon(icon), title, text, QMessageBox::NoButton, m_owner);
+    return Ask(m_owner, text, buttons, icon, title);
+}
+
+MsgAnswer MessageBoxQuestions::MsgBoxOver(QObject* owner, const QString& text, MsgButtons buttons,
+                                          MsgIcon icon, const QString& title) {
+    auto* window = qobject_cast<QWidget*>(owner);
+    return Ask(window ? window : m_owner, text, buttons, icon, title);
+}
+
+MsgAnswer MessageBoxQuestions::Ask(QWidget* owner, const QString& text, MsgButtons buttons,
+                                   MsgIcon icon, const QString& title) {
+    QMessageBox box(ToQtIcon(icon), title, text, QMessageBox::NoButton, owner);
     // French captions whatever Qt's own translation says.
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;

@@ -13,8 +13,14 @@ public:
     void SetOwner(QWidget* owner) { m_owner = owner; }
     MsgAnswer MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                      const QString& title) override;
+    // Over `owner` when it is a window, else over the usual owner.
+    MsgAnswer MsgBoxOver(QObject* owner, const QString& text, MsgButtons buttons, MsgIcon icon,
+                         const QString& title) override;
 
 private:
+    static MsgAnswer Ask(QWidget* owner, const QString& text, MsgButtons buttons, MsgIcon icon,
+                         const QString& title);
+
     QWidget* m_owner;
 };
 

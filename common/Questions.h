@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <array>
 
@@ -19,6 +20,14 @@ public:
     // answers Cancel (or No where there is no Cancel button, Ok for Ok alone).
     virtual MsgAnswer MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                              const QString& title) = 0;
+    // The same question asked over `owner`, a window of the program that
+    // must stay in sight while it waits (null: as MsgBox). An answerer
+    // without windows asks as MsgBox does.
+    virtual MsgAnswer MsgBoxOver(QObject* owner, const QString& text, MsgButtons buttons,
+                                 MsgIcon icon, const QString& title) {
+        Q_UNUSED(owner);
+        return MsgBox(text, buttons, icon, title);
+    }
 };
 
 // Answers of the program's five-button box `myMsgBox`; the value is the index

@@ -142,21 +142,29 @@ void FindReplaceTools::ReplaceInFiles() {
     bottom->StopRequested = false;
     m_pair.SetPanesEnabled(true, 1);
     m_pairs->SetReplaceEnabled(result.rewritten > 0);
-    ShowErrorList(kReplaceErrorsHeading);
-    if (services.questions.MsgBox(QStringLiteral("Les fichiers originaux ont été copiés dans :\n") +
-                                      result.backupFolder +
-                                      QStringLiteral("\n\nVoulez-vous voir ce dossier ?"),
-                                  MsgButtons::YesNo, MsgIcon::Information,
-                                  QStringLiteral("Remplacements effectués")) == MsgAnswer::Yes) {
+    // The error list is the only word of the files left as they were: the
+    // last question is asked over it, so that it stays in sight while the
+    // question waits, and it is active above the main window once answered
+    // (window managers differ in which window they activate then).
+    const bool errorsShown = ShowErrorList(kReplaceErrorsHeading);
+    const MsgAnswer answer = services.questions.MsgBoxOver(
+        errorsShown ? m_infos.data() : nullptr,
+        QStringLiteral("Les fichiers originaux ont été copiés dans :\n") + result.backupFolder +
+            QStringLiteral("\n\nVoulez-vous voir ce dossier ?"),
+        MsgButtons::YesNo, MsgIcon::Information, QStringLiteral("Remplacements effectués"));
+    if (errorsShown) {
+        BringInfosToFront();
+    }
+    if (answer == MsgAnswer::Yes) {
         services.opener.Open(result.backupFolder);
     }
     m_pair.JobEnded();
 }
 
-void FindReplaceTools::ShowErrorList(const QString& heading) {
+bool FindReplaceTools::ShowErrorList(const QString& heading) {
     QStringList& errors = m_pair.List2;
     if (errors.isEmpty()) {
-        return;
+        return false;
     }
     const QDateTime now = m_pair.services().clock.Now();
     if (!m_infos) {
@@ -164,8 +172,17 @@ void FindReplaceTools::ShowErrorList(const QString& heading) {
     }
     m_infos->SetText(ErrorListText(heading, now, errors));
     m_infos->show();
-    m_infos->raise();
+    // A window left open by an earlier run may lie below the main window.
+    BringInfosToFront();
     errors.clear();
+    return true;
+}
+
+void FindReplaceTools::BringInfosToFront() {
+    if (m_infos) {
+        m_infos->raise();
+        m_infos->activateWindow();
+    }
 }
 
 void FindReplaceTools::CmdAideSearch_Click() {

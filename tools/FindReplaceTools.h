@@ -37,9 +37,10 @@ public:
     // "Remplacer !".
     void cmdReplaceInFile_Click();
     void ReplaceInFiles();
-    // Shows the error list under `heading` in "Tandemo - Infos" and empties
-    // it; nothing when the list is empty.
-    void ShowErrorList(const QString& heading);
+    // Shows the error list under `heading` in "Tandemo - Infos", above the
+    // other windows and active, and empties it; nothing when the list is
+    // empty. True when it showed the window.
+    bool ShowErrorList(const QString& heading);
     // Shows the help window, made at its first showing.
     void CmdAideSearch_Click();
 
@@ -50,6 +51,8 @@ public:
 private:
     void StartJob(int rowCount);
     void WriteEndPanels(int count, double seconds);
+    // Puts "Tandemo - Infos" above the other windows and activates it.
+    void BringInfosToFront();
 
     PanePair& m_pair;
     FilePane& m_top;

@@ -9,6 +9,7 @@
 #include <QTreeView>
 
 #include "tools/FileDialogColumns.h"
+#include "tools/SuffixFileDialog.h"
 
 namespace tandemo {
 
@@ -53,7 +54,9 @@ QString SaveFileDialog::GetSaveFileName(QWidget* parent, const QString& title,
     // where an earlier dialog of the run was left (a folder of /proc, say).
     const QFileInfo last(m_lastChoice);
     const QString start = m_lastChoice.isEmpty() ? QDir::homePath() : last.absolutePath();
-    QFileDialog dialog(parent, title, start);
+    // The suffix goes to a typed name in the dialog's own folder, wherever
+    // the program was started.
+    SuffixFileDialog dialog(parent, title, start, defaultSuffix);
     // Qt's own dialog, so that its texts are ours whatever the desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // Types told from names alone, sizes and dates in French.
@@ -64,7 +67,6 @@ QString SaveFileDialog::GetSaveFileName(QWidget* parent, const QString& title,
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
-    dialog.setDefaultSuffix(defaultSuffix);
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Enregistrer dans :"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nom du fichier :"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Type :"));

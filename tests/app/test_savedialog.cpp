@@ -11,32 +11,23 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 #include <functional>
 
+#include "SaveDialogDriver.h"
 #include "WindowFixture.h"
-#include "app/ProgramLook.h"
 #include "panes/FilePane.h"
 #include "panes/GridView.h"
-#include "support/GridPoints.h"
-#include "support/MenuDriver.h"
 #include "tools/SaveList.h"
 #include "tools/frmSaveList.h"
 
 using namespace tandemo;
-using tandemo::test::CellCenter;
-using tandemo::test::ChooseInPopup;
-using tandemo::test::WindowFixture;
+using namespace tandemo::test;
 
 namespace {
-
-const QStringList kSaveEntry{"Options", "Enregistrer la liste (.txt)"};
 
 bool WriteFile(const QString& path, qint64 size, const QDateTime& modified = {}) {
     QFile f(path);
@@ -60,52 +51,6 @@ QStringList Snapshot(const QString& root) {
     return entries;
 }
 
-// Runs `step` on the save dialog once it shows (it waits modally inside the
-// menu command), within five seconds; false when it never showed.
-class DialogDriver {
-public:
-    explicit DialogDriver(std::function<void(QFileDialog&)> step) : m_step(std::move(step)) {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (m_done || !dialog || !dialog->isVisible())
-                return;
-            m_done = true;
-            m_timer.stop();
-            m_step(*dialog);
-        });
-        m_timer.start();
-    }
-    bool Ran() const { return m_done; }
-
-private:
-    std::function<void(QFileDialog&)> m_step;
-    QTimer m_timer;
-    bool m_done = false;
-};
-
-// Pastes `folder` into the dialog's name box and presses Enter, as a user
-// goes to a folder (pasted, so that no completion list takes the key), and
-// waits until the dialog has read it (at most five seconds); false when it
-// did not.
-bool GoTo(QFileDialog& dialog, const QString& folder) {
-    auto* model = dialog.findChild<QFileSystemModel*>();
-    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (!model || !name)
-        return false;
-    bool loaded = false;
-    const QString wanted = QDir::cleanPath(folder);
-    const QMetaObject::Connection c = QObject::connect(
-        model, &QFileSystemModel::directoryLoaded,
-        [&](const QString& path) { loaded = loaded || QDir::cleanPath(path) == wanted; });
-    name->setFocus();
-    name->setText(folder);
-    QTest::keyClick(name, Qt::Key_Return);
-    const bool ok = QTest::qWaitFor([&] { return loaded; }, 5000);
-    QObject::disconnect(c);
-    return ok && QDir::cleanPath(dialog.directory().absolutePath()) == wanted;
-}
-
 // The text a column of the dialog's detail view shows for the entry `name`.
 QString Shown(QFileDialog& dialog, const QString& name, int column) {
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -120,16 +65,6 @@ QString Shown(QFileDialog& dialog, const QString& name, int column) {
     return QStringLiteral("<no row>");
 }
 
-void Cancel(QFileDialog& dialog) {
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == QStringLiteral("Annuler")) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    dialog.reject();
-}
-
 }  // namespace
 
 class TestSaveDialog : public QObject {
@@ -139,25 +74,6 @@ public:
     explicit TestSaveDialog(QString home) : m_home(std::move(home)) {}
 
 private:
-    // The top pane of a started main window lists `folder`.
-    static void ListTop(WindowFixture& w, const QString& folder) {
-        FilePane& top = *w.window.frmTop();
-        top.TxtPath->setText(folder);
-        QTest::keyClick(top.TxtPath, Qt::Key_Return);
-    }
-    // Chooses "Options > Enregistrer la liste (.txt)" in the top grid's menu;
-    // `step` acts on the save dialog it opens.
-    static bool ChooseSave(WindowFixture& w, const std::function<void(QFileDialog&)>& step) {
-        GridView* grid = w.window.frmTop()->MSHFlexGrid;
-        DialogDriver driver(step);
-        const QStringList clicked = ChooseInPopup(
-            [grid] {
-                QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, 1));
-            },
-            kSaveEntry);
-        return clicked == kSaveEntry && driver.Ran();
-    }
-
     QString m_home;
 
 private Q_SLOTS:
@@ -422,18 +338,8 @@ private Q_SLOTS:
     }
 };
 
-// The test's own home and configuration folders are set before the
-// application reads any path, as a user's session gives them to the program.
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
-    QApplication app(argc, argv);
-    ApplyProgramLook(app);
-    TestSaveDialog test(home.path());
-    return QTest::qExec(&test, argc, argv);
+    return ExecInOwnHome<TestSaveDialog>(argc, argv);
 }
 
 #include "test_savedialog.moc"

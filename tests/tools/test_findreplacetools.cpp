@@ -9,6 +9,7 @@
 #include "support/GridPoints.h"
 #include "support/MenuDriver.h"
 #include "support/PaneFixture.h"
+#include "support/ToolsMenuEntries.h"
 #include "tools/FindReplaceTools.h"
 #include "tools/ToolsFramePairs.h"
 #include "tools/frmAideSearch.h"
@@ -56,14 +57,6 @@ struct ToolsWindowFixture {
             path);
     }
 };
-
-// The grid menu's entries of the find and of the replace.
-const QStringList kFindEntry = {QStringLiteral("Items Cochés"),
-                                QStringLiteral("Chercher/ remplacer dans les fichiers"),
-                                QStringLiteral("Voir Fichiers (recherche)")};
-const QStringList kReplaceEntry = {QStringLiteral("Items Cochés"),
-                                   QStringLiteral("Chercher/ remplacer dans les fichiers"),
-                                   QStringLiteral("Remplacer dans les fichiers")};
 
 }  // namespace
 
