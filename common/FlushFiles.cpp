@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -74,15 +75,24 @@ void FlushEach(const std::vector<int>& fds, const std::vector<size_t>& which,
         return;
     }
     const size_t threads = std::min(kThreads, which.size() / kFilesPerThread);
+    // Each share writes the errors of its own files only.
+    const auto share = [&fds, &which, &errors, threads](size_t t) {
+        for (size_t k = t; k < which.size(); k += threads) {
+            errors[which[k]] = Fsync(fds[which[k]]);
+        }
+    };
     std::vector<std::thread> workers;
     workers.reserve(threads);
-    for (size_t t = 0; t < threads; ++t) {
-        // Each thread writes the errors of its own files only.
-        workers.emplace_back([&fds, &which, &errors, t, threads] {
-            for (size_t k = t; k < which.size(); k += threads) {
-                errors[which[k]] = Fsync(fds[which[k]]);
-            }
-        });
+    size_t started = 0;
+    try {
+        for (; started < threads; ++started) {
+            workers.emplace_back(share, started);
+        }
+    } catch (const std::system_error&) {
+        // No more threads to be had: the shares left are flushed here.
+    }
+    for (size_t t = started; t < threads; ++t) {
+        share(t);
     }
     for (std::thread& worker : workers) {
         worker.join();

@@ -1,9 +1,11 @@
 #include "fileops/TrashBatch.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <deque>
 
@@ -62,18 +64,39 @@ int TrashBatch::Prepare(Item& item) {
 }
 
 void TrashBatch::FlushInfoFiles() {
-    // The info files go to disk together (FlushFiles), a few hundred open at
-    // a time, so that a batch neither waits for what other programs have to
-    // write nor holds thousands of descriptors.
+    // The info files go to disk together (FlushFiles), as many open at a
+    // time as half the descriptors the process may open allow (the whole
+    // batch, most often: the more flushed together, the less each costs),
+    // so that a batch neither waits for what other programs have to write
+    // nor runs out of descriptors.
+    struct rlimit limit;
+    const rlim_t allowed = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur / 2 : 0;
+    const size_t together =
+        size_t(std::clamp<rlim_t>(allowed, kLeastFlushedTogether, rlim_t(kMaxItems)));
+    // The info folders are flushed with them, so that the hidden names are
+    // on disk too, as a flush of the whole file system would have them.
     std::vector<Item*> chunk;
     std::deque<FdCloser> files;  // open until their flush is done
     std::vector<int> fds;
     const auto flush = [&] {
+        std::vector<QByteArray> folders;  // of the chunk, after its files in `fds`
+        std::vector<size_t> folderOf(chunk.size());
+        for (size_t k = 0; k < chunk.size(); ++k) {
+            const QByteArray& folder = chunk[k]->target.info;
+            folderOf[k] =
+                size_t(std::find(folders.begin(), folders.end(), folder) - folders.begin());
+            if (folderOf[k] == folders.size()) {
+                folders.push_back(folder);
+                files.emplace_back(OpenDeep(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                fds.push_back(files.back().Get());
+            }
+        }
         const std::vector<int> errors = FlushFiles(fds);
         for (size_t k = 0; k < chunk.size(); ++k) {
-            if (errors[k] != 0) {
+            const int err = errors[k] != 0 ? errors[k] : errors[chunk.size() + folderOf[k]];
+            if (err != 0) {
                 chunk[k]->info.reset();  // removed
-                chunk[k]->error = errors[k];
+                chunk[k]->error = err;
             }
         }
         chunk.clear();
@@ -96,7 +119,7 @@ void TrashBatch::FlushInfoFiles() {
         }
         chunk.push_back(&item);
         fds.push_back(files.back().Get());
-        if (chunk.size() == size_t(kFlushedTogether)) {
+        if (chunk.size() == together) {
             flush();
         }
     }

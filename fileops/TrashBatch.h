@@ -28,8 +28,9 @@ public:
     // and info texts, so that memory stays flat whatever is trashed.
     static constexpr int kMaxItems = 4096;
     static constexpr qsizetype kMaxBytes = 4 << 20;
-    // The info files are flushed this many at a time (each open meanwhile).
-    static constexpr int kFlushedTogether = 256;
+    // The info files are flushed at least this many at a time (each open
+    // meanwhile), more where the process may open more descriptors.
+    static constexpr int kLeastFlushedTogether = 64;
 
     explicit TrashBatch(const IClock& clock);
     ~TrashBatch();  // what was added and not flushed stays where it is
@@ -69,8 +70,8 @@ private:
     };
     // Writes the item's info file under a hidden name; 0 or an errno.
     int Prepare(Item& item);
-    // Puts the info files written on disk; those that fail are removed and
-    // their items fail.
+    // Puts the info files written, and their info folders, on disk; those
+    // that fail are removed and their items fail.
     void FlushInfoFiles();
     // Removes the hidden info files of the items from `first` on.
     void Discard(size_t first);
