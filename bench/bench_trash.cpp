@@ -21,7 +21,9 @@
 // name that grows with the items of one name shows there, whatever the
 // noise of the timing). Both sides' items are flushed to disk (sync) before
 // every timed region, so that no side pays for the other's writes or its
-// own preparation.
+// own preparation. Every ratio is the median of 5 interleaved pairs: the
+// sides run in turn, the order reversed every other round, and each pair's
+// ratio is taken between runs made one right after the other.
 #include <QCoreApplication>
 #include <QString>
 
@@ -35,8 +37,10 @@
 #include <vector>
 
 #include "BenchChecks.h"
+#include "BenchPairs.h"
 #include "BenchProcess.h"
 #include "BenchTransfer.h"
+#include "BenchTrashScratch.h"
 #include "common/Clock.h"
 #include "fileops/Trash.h"
 #include "fileops/TrashBatch.h"
@@ -45,6 +49,9 @@ using namespace tandemo;
 using namespace tandemo::bench;
 
 namespace {
+
+// Each ratio is the median of this many interleaved pairs.
+constexpr int kPairs = 5;
 
 // The deletion dates of the trash's info files.
 const SystemClock clock;
@@ -134,7 +141,7 @@ std::function<void()> Prepare(const Scratch& s, const std::vector<std::string>& 
 
 // The trash of `count` files of one folder by the program (file by file, and
 // through the transfer engine) and by one call of each reference command.
-void TimeTrash(const Scratch& s, int count, int runs) {
+void TimeTrash(const Scratch& s, int count, int pairs) {
     // Names as users give them: plain, accented, of another script.
     static const char* const kStems[] = {"f", "\xc3\xa9t\xc3\xa9 ", "\xe6\x97\xa5\xe8\xa8\x98"};
     std::vector<std::string> items;
@@ -182,12 +189,11 @@ void TimeTrash(const Scratch& s, int count, int runs) {
     for (Trial* trial : {&gio, &trashPut, &batches, &paste}) {
         trial->syncFirst = true;
     }
-    Rounds({&gio, &trashPut, &batches, &paste}, runs);
-    Ratio("trash-" + label, batches.best, gio.best, "gio trash (one call)");
-    Ratio("trash-" + label + "-trash-put", batches.best, trashPut.best, "trash-put (one call)");
-    Ratio("paste-delete-" + label, paste.best, gio.best, "gio trash (one call)");
-    Ratio("paste-delete-" + label + "-trash-put", paste.best, trashPut.best,
-          "trash-put (one call)");
+    const auto times = PairedRounds({&gio, &trashPut, &batches, &paste}, pairs);
+    PairedRatio("trash-" + label, times[2], times[0], "gio trash (one call)");
+    PairedRatio("trash-" + label + "-trash-put", times[2], times[1], "trash-put (one call)");
+    PairedRatio("paste-delete-" + label, times[3], times[0], "gio trash (one call)");
+    PairedRatio("paste-delete-" + label + "-trash-put", times[3], times[1], "trash-put (one call)");
 }
 
 // `count` files named README.md, one in each of `count` folders, against
@@ -208,8 +214,8 @@ void TimeSameName(const Scratch& s, int count) {
                [&] { distinctOutcome = TrashAll(distinct); }, Trashed(s, distinct, distinctOutcome),
                clean};
     one.syncFirst = many.syncFirst = true;
-    Rounds({&many, &one}, 3, 20.0);
-    Ratio("trash-same-name-" + label, one.best, many.best, "distinct names");
+    const auto times = PairedRounds({&many, &one}, kPairs);
+    PairedRatio("trash-same-name-" + label, times[1], times[0], "distinct names");
 }
 
 }  // namespace
@@ -220,26 +226,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_trash SCRATCH [files|same-name]\n");
         return 2;
     }
-    ::mkdir(argv[1], 0755);
-    char* absolute = ::realpath(argv[1], nullptr);
-    if (absolute == nullptr) {
-        return 1;
-    }
-    Scratch s{absolute};
-    ::free(absolute);
     // Every trash of this run, ours and the references', is below SCRATCH.
-    const std::string home = s.root + "/home";
-    ::mkdir(home.c_str(), 0700);
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (s.root + "/data").c_str(), 1);
-    if (QString::fromStdString(s.trash()) != HomeTrashFolder()) {
-        Fail("the trash is not in the scratch folder");
-    }
+    const Scratch s{TrashScratch(argv[1])};
     s.Clean();
     const std::string only = argc == 3 ? argv[2] : "";
     if (only.empty() || only == "files") {
-        TimeTrash(s, 2000, 3);
-        TimeTrash(s, 10000, 2);
+        TimeTrash(s, 2000, kPairs);
+        TimeTrash(s, 10000, kPairs);
     }
     if (only.empty() || only == "same-name") {
         for (const int count : {1000, 2000, 5000}) {

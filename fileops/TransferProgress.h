@@ -31,7 +31,8 @@ struct TransferProgress {
     QString RootSource;    // the source folder
     QString RootDest;      // the destination folder (not shown for a delete)
     QString CurrentFile;   // `gCurrentFile`: the entry being handled
-    int CurrentIndex = 0;  // `gCurrentIndex`: paste-list index of that entry
+    int CurrentIndex = 0;  // `gCurrentIndex`: paste-list index of that entry; for
+                           // a delete, of the first entry not yet in the trash
     int ItemCount = 0;     // paste-list items of the run (the overall bar's maximum
                            // + 1); grows when listed folders are expanded
 

@@ -88,6 +88,7 @@ QString TransferRun::Run() {
         FlushTrash();
     }
     m_trash.Clear();
+    m_trashIndexes.clear();
     return Finish();
 }
 
@@ -153,7 +154,11 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
         return Outcome::Next;  // gone since it was listed
     }
     const QString name = SplitPath(sourcePath).name;
-    p.CurrentIndex = index;
+    // A delete shows an entry done only once it is in the trash: while files
+    // wait in the batch, the bar stays at the first of them.
+    if (m_operation != Operation::Delete || m_trash.IsEmpty()) {
+        p.CurrentIndex = index;
+    }
     c.yield.Yield();
     p.CurrentFile = sourcePath;
     // The lstat above may serve the copy only while it is fresh: not after a
@@ -198,6 +203,7 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
         // Trashed with the files of its batch, all of whose info files are
         // flushed at once.
         m_trash.Add(sourcePath);
+        m_trashIndexes.push_back(index);
         return m_trash.Full() ? FlushTrash() : Outcome::Next;
     }
     bool replace = false;
@@ -429,8 +435,11 @@ TransferRun::Outcome TransferRun::FlushTrash() {
         return Outcome::Next;
     }
     bool stopped = false;
+    size_t told = 0;
     m_trash.Flush(
-        [this, &stopped](const QString& path, int error) {
+        [this, &stopped, &told](const QString& path, int error) {
+            // The entry is done, in the trash or failed: the bar passes it.
+            c.progress.CurrentIndex = m_trashIndexes[told++] + 1;
             // ENOENT of an item still in its place is the trash's, not the
             // item's: that item was not deleted, and the user is told.
             if (error == 0 || (error == ENOENT && !ExistsAt(path))) {
@@ -449,6 +458,7 @@ TransferRun::Outcome TransferRun::FlushTrash() {
             c.yield.Yield();
             return !c.progress.CancelRequested;
         });
+    m_trashIndexes.clear();
     return stopped || c.progress.CancelRequested ? Outcome::Stop : Outcome::Next;
 }
 

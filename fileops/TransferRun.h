@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 struct stat;
 
@@ -91,8 +92,10 @@ private:
     // The source of the last copy as the copy found it: a move deletes it
     // only while it is still that file, unchanged.
     SourceStamp m_copiedSource;
-    // The files of a delete waiting to be trashed together.
+    // The files of a delete waiting to be trashed together, and their
+    // paste-list indexes, for the bar as each one goes.
     TrashBatch m_trash;
+    std::vector<int> m_trashIndexes;
 };
 
 }  // namespace tandemo

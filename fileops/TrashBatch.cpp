@@ -1,15 +1,18 @@
 #include "fileops/TrashBatch.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QHash>
+#include <algorithm>
 #include <cerrno>
+#include <deque>
 
 #include "common/DeepPath.h"
 #include "common/FileHandles.h"
 #include "common/FileNames.h"
+#include "common/FlushFiles.h"
 #include "fileops/FaultHooks.h"
 #include "fileops/Trash.h"
 
@@ -60,74 +63,67 @@ int TrashBatch::Prepare(Item& item) {
     return 0;
 }
 
-namespace {
-
-// Flushes the info file `path` alone; 0 or an errno.
-int FlushFile(const QByteArray& path) {
-    FdCloser file(OpenDeep(path, O_RDONLY | O_NOFOLLOW));
-    if (file.Get() < 0) {
-        return errno;
-    }
-    return ::fsync(file.Get()) == 0 ? 0 : errno;
-}
-
-// Flushes the whole file system that holds the folder `folder`; 0 or an errno.
-int FlushFileSystem(const QByteArray& folder) {
-    FdCloser dir(OpenDeep(folder, O_RDONLY | O_DIRECTORY));
-    if (dir.Get() < 0) {
-        return errno;
-    }
-    return ::syncfs(dir.Get()) == 0 ? 0 : errno;
-}
-
-}  // namespace
-
 void TrashBatch::FlushInfoFiles() {
-    // The info files of each file system go to disk together: one syncfs.
-    // A few are flushed one by one instead, so that trashing one file never
-    // waits for whatever else the file system has to write (a big copy of
-    // another program, say).
-    QHash<QByteArray, quint64> devices;  // of each info folder
-    QHash<quint64, int> counts;          // info files by file system
-    std::vector<quint64> deviceOf(m_items.size(), 0);
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        const Item& item = m_items[i];
+    // The info files go to disk together (FlushFiles), as many open at a
+    // time as half the descriptors the process may open allow (the whole
+    // batch, most often: the more flushed together, the less each costs),
+    // so that a batch neither waits for what other programs have to write
+    // nor runs out of descriptors.
+    struct rlimit limit;
+    const rlim_t allowed = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur / 2 : 0;
+    const size_t together =
+        size_t(std::clamp<rlim_t>(allowed, kLeastFlushedTogether, rlim_t(kMaxItems)));
+    // The info folders are flushed with them, so that the hidden names are
+    // on disk too, as a flush of the whole file system would have them.
+    std::vector<Item*> chunk;
+    std::deque<FdCloser> files;  // open until their flush is done
+    std::vector<int> fds;
+    const auto flush = [&] {
+        std::vector<QByteArray> folders;  // of the chunk, after its files in `fds`
+        std::vector<size_t> folderOf(chunk.size());
+        for (size_t k = 0; k < chunk.size(); ++k) {
+            const QByteArray& folder = chunk[k]->target.info;
+            folderOf[k] =
+                size_t(std::find(folders.begin(), folders.end(), folder) - folders.begin());
+            if (folderOf[k] == folders.size()) {
+                folders.push_back(folder);
+                files.emplace_back(OpenDeep(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                fds.push_back(files.back().Get());
+            }
+        }
+        const std::vector<int> errors = FlushFiles(fds);
+        for (size_t k = 0; k < chunk.size(); ++k) {
+            const int err = errors[k] != 0 ? errors[k] : errors[chunk.size() + folderOf[k]];
+            if (err != 0) {
+                chunk[k]->info.reset();  // removed
+                chunk[k]->error = err;
+            }
+        }
+        chunk.clear();
+        files.clear();
+        fds.clear();
+    };
+    for (Item& item : m_items) {
         if (!item.info) {
             continue;
         }
-        auto device = devices.constFind(item.target.info);
-        if (device == devices.cend()) {
-            struct stat st;
-            device = devices.insert(item.target.info,
-                                    StatDeep(item.target.info, st, true) ? quint64(st.st_dev) : 0);
-        }
-        deviceOf[i] = *device;
-        ++counts[*device];
-    }
-    QHash<quint64, int> flushed;  // the errno of each file system's syncfs
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        Item& item = m_items[i];
-        if (!item.info) {
-            continue;
-        }
-        const bool alone = counts.value(deviceOf[i]) < kFlushedAlone;
-        int err = 0;
-        if (alone || !flushed.contains(deviceOf[i])) {
-            err = InjectedFault(FaultPoint::TrashFlush, DecodeFileName(item.target.info));
-            if (err == 0) {
-                err = alone ? FlushFile(item.info->Path()) : FlushFileSystem(item.target.info);
-            }
-            if (!alone) {
-                flushed.insert(deviceOf[i], err);
-            }
-        } else {
-            err = flushed.value(deviceOf[i]);
+        int err = InjectedFault(FaultPoint::TrashFlush, DecodeFileName(item.target.info));
+        if (err == 0) {
+            files.emplace_back(OpenDeep(item.info->Path(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+            err = files.back().Get() < 0 ? errno : 0;
         }
         if (err != 0) {
             item.info.reset();  // removed
             item.error = err;
+            continue;
+        }
+        chunk.push_back(&item);
+        fds.push_back(files.back().Get());
+        if (chunk.size() == together) {
+            flush();
         }
     }
+    flush();
 }
 
 void TrashBatch::Discard(size_t first) {

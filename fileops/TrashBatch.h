@@ -13,23 +13,24 @@ namespace tandemo {
 
 class IClock;
 
-// Sends items to the trash in batches, with the durability of one flush per
-// batch instead of one per item: the info files of the batch are written
-// under hidden names in their trash's info/ folder, put on disk together (one
-// syncfs per file system; a few are flushed one by one), then each item in turn gives its info file
-// its name and moves into files/ (MoveIntoTrash). An item never lies in the trash without its info
-// file on disk; a kill leaves at most the one item being moved with an info file and no item, and
-// hidden info files that the next write into that info/ folder removes (HiddenLeftovers). Items
-// that are not moved (a failure, a stop) stay where they are, their info files removed.
+// Sends items to the trash in batches, so that the flushes of a batch's
+// info files are paid together: the info files of the batch are written
+// under hidden names in their trash's info/ folder, put on disk together
+// (FlushFiles: their own flushes, issued together), then each item in turn
+// gives its info file its name and moves into files/ (MoveIntoTrash). An item never lies in the
+// trash without its info file on disk; a kill leaves at most the one item being moved with an info
+// file and no item, and hidden info files that the next write into that info/ folder removes
+// (HiddenLeftovers). Items that are not moved (a failure, a stop) stay where they are, their info
+// files removed.
 class TrashBatch {
 public:
     // A batch holds this many items at most, and this many bytes of paths
     // and info texts, so that memory stays flat whatever is trashed.
     static constexpr int kMaxItems = 4096;
     static constexpr qsizetype kMaxBytes = 4 << 20;
-    // Fewer info files than this on one file system are flushed one by one
-    // (fsync), not with the whole file system.
-    static constexpr int kFlushedAlone = 16;
+    // The info files are flushed at least this many at a time (each open
+    // meanwhile), more where the process may open more descriptors.
+    static constexpr int kLeastFlushedTogether = 64;
 
     explicit TrashBatch(const IClock& clock);
     ~TrashBatch();  // what was added and not flushed stays where it is
@@ -69,7 +70,8 @@ private:
     };
     // Writes the item's info file under a hidden name; 0 or an errno.
     int Prepare(Item& item);
-    // Puts the info files written on disk, one syncfs per file system.
+    // Puts the info files written, and their info folders, on disk; those
+    // that fail are removed and their items fail.
     void FlushInfoFiles();
     // Removes the hidden info files of the items from `first` on.
     void Discard(size_t first);

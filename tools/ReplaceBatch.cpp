@@ -72,29 +72,36 @@ bool ReplaceBatch::Full() const {
 }
 
 void ReplaceBatch::Commit(const std::function<void(const Outcome&)>& done) {
-    // One flush for each file system the batch wrote on (most often one).
-    int flushed = 0;
-    std::vector<dev_t> devices;
-    const auto flush = [&](const NewFile& file) {
-        struct stat st;
-        if (flushed != 0 || !file.IsOpen() || ::fstat(file.Fd(), &st) != 0 ||
-            std::find(devices.begin(), devices.end(), st.st_dev) != devices.end()) {
-            return;
+    // The new contents and the backups' copies go to disk together; a file
+    // whose flush failed is neither backed up nor replaced.
+    std::vector<int> fds;
+    std::vector<size_t> owners;  // the pending file of each descriptor
+    for (size_t p = 0; p < m_pending.size(); ++p) {
+        for (const NewFile* file : {&m_pending[p]->content, &m_pending[p]->copy}) {
+            if (file->IsOpen()) {
+                fds.push_back(file->Fd());
+                owners.push_back(p);
+            }
         }
-        devices.push_back(st.st_dev);
-        flushed = m_files.Flush(file.Fd());
-    };
-    for (const auto& pending : m_pending) {
-        flush(pending->content);
-        flush(pending->copy);
     }
-    for (const auto& pending : m_pending) {
+    const std::vector<int> flushed = m_files.Flush(fds);
+    std::vector<int> unflushed(m_pending.size(), 0);
+    for (size_t k = 0; k < flushed.size() && k < owners.size(); ++k) {
+        if (unflushed[owners[k]] == 0) {
+            unflushed[owners[k]] = flushed[k];
+        }
+    }
+    for (size_t p = 0; p < m_pending.size(); ++p) {
+        const auto& pending = m_pending[p];
         Outcome outcome;
         outcome.row = pending->row;
         outcome.path = pending->path;
         outcome.backup = BackupPath(pending->path, m_base, m_backupFolder);
         int& err = outcome.err;
-        err = flushed != 0 ? flushed : m_files.StillAsRead(pending->target, pending->stamp);
+        err = unflushed[p];
+        if (err == 0) {
+            err = m_files.StillAsRead(pending->target, pending->stamp);
+        }
         if (err == 0) {
             BackUpFichier(pending->path, m_base, m_backupFolder, pending->read.Get(), pending->copy,
                           pending->stamp, m_files, err);

@@ -10,20 +10,21 @@
 
 namespace tandemo {
 
-// The files of the replace go into place batch by batch, so that one flush
-// to disk serves a whole batch (a flush costs more than the work on a small
-// file) and a run killed at any moment leaves each file old or new and each
-// backup whole:
+// The files of the replace go into place batch by batch, so that the
+// flushes to disk of a whole batch are paid together (a flush costs more
+// than the work on a small file) and a run killed at any moment leaves each
+// file old or new and each backup whole:
 // 1. Add: the new content of each file is written into an unnamed file
 //    beside it (and, where its backup cannot be a hard link, the backup's
 //    copy into one in the backup folder); nothing can see them yet, and
 //    nothing is left of them if the program is killed (where the file
 //    system has no unnamed files, hidden ones: HiddenTemporaryName).
-// 2. Commit: one flush puts them all on disk; then, file by file, the file
-//    is checked to be still as it was read, its backup is made (a hard link
-//    to the very file that was read, or the copy gets its name), and the
-//    new content takes the file's place (ToolFiles::PutInPlace). A file
-//    that changed meanwhile is left with its change and gets no backup.
+// 2. Commit: their flushes, issued together (FlushFiles), put them all on
+//    disk; then, file by file, the file is checked to be still as it was
+//    read, its backup is made (a hard link to the very file that was read,
+//    or the copy gets its name), and the new content takes the file's
+//    place (ToolFiles::PutInPlace). A file that changed meanwhile is left
+//    with its change and gets no backup.
 // A batch holds at most kFiles files and about kBytes bytes of new content
 // and copies, so that open descriptors and the data of one flush stay flat.
 class ReplaceBatch {
@@ -59,8 +60,8 @@ public:
 
     // Flushes the batch to disk, then backs up and puts in place each of its
     // files in the order they were added, telling `done` about each; the
-    // batch is then empty. A failed flush fails every file of the batch,
-    // which stays as it was.
+    // batch is then empty. A file whose new content or backup copy could
+    // not be flushed fails and stays as it was.
     void Commit(const std::function<void(const Outcome&)>& done);
 
 private:

@@ -11,6 +11,7 @@
 #include "common/DeepPath.h"
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
+#include "common/FlushFiles.h"
 #include "common/SystemErrors.h"
 
 namespace tandemo {
@@ -248,8 +249,8 @@ int ToolFiles::WriteUnnamed(const QByteArray& folder, const QByteArray& content,
     return err;
 }
 
-int ToolFiles::Flush(int fd) {
-    return ::syncfs(fd) == 0 ? 0 : errno;
+std::vector<int> ToolFiles::Flush(const std::vector<int>& fds) {
+    return FlushFiles(fds);
 }
 
 int ToolFiles::StillAsRead(const QByteArray& target, const FileStamp& read) {

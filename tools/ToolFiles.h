@@ -5,6 +5,7 @@
 #include <QString>
 #include <compare>
 #include <ctime>
+#include <vector>
 
 #include "common/FileHandles.h"
 
@@ -83,9 +84,10 @@ public:
     virtual int WriteUnnamed(const QByteArray& folder, const QByteArray& content,
                              const FileStamp& stamp, NewContent kind, NewFile& file);
 
-    // Puts on disk, at once, everything written on the file system that
-    // holds the open file `fd` (syncfs): one flush for a batch of files.
-    virtual int Flush(int fd);
+    // Puts the open files `fds` on disk, contents and inodes, all together
+    // (FlushFiles): the flush of a batch. One errno per file, 0 when it is
+    // on disk.
+    virtual std::vector<int> Flush(const std::vector<int>& fds);
 
     // 0 when `target` (a link not followed) is still the regular file that
     // Read stamped, unchanged: device, inode, size, modification and change

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "TransferFixture.h"
@@ -132,28 +133,40 @@ private Q_SLOTS:
         CheckPairs();
     }
 
-    // "Annuler" while the batch is gathered, or while its items move: what
-    // moved is in the trash with its info file, the rest is in its place,
-    // and no info file is left without its item.
+    // "Annuler" while the batch is gathered, while its info files are
+    // written, or while its items move: what moved is in the trash with its
+    // info file, the rest is in its place, no info file is left without its
+    // item, and the progress window never counts a file as done before it
+    // is in the trash: at every yield it shows at most the files trashed,
+    // and at the end exactly those.
     void cancelInTheMiddleOfABatch_data() {
-        QTest::addColumn<bool>("whileMoving");
+        QTest::addColumn<QString>("when");
         QTest::addColumn<int>("trashed");
-        QTest::newRow("while gathering") << false << 0;
-        QTest::newRow("while moving") << true << 20;
+        QTest::newRow("while gathering") << QStringLiteral("gathering") << 0;
+        QTest::newRow("while writing the info files") << QStringLiteral("writing") << 0;
+        QTest::newRow("while moving") << QStringLiteral("moving") << 20;
     }
     void cancelInTheMiddleOfABatch() {
-        QFETCH(bool, whileMoving);
+        QFETCH(QString, when);
         QFETCH(int, trashed);
         const QStringList names = MakeFiles(50);
         int renames = 0;
         SetFaultHook([&](FaultPoint point, const QString&) {
-            if (point == FaultPoint::TrashRename && ++renames == 20 && whileMoving) {
+            if (point == FaultPoint::TrashRename && ++renames == 20 && when == "moving") {
                 f.progress.CancelRequested = true;  // as the button does during a yield
             }
             return 0;
         });
+        int mostShownAhead = 0;  // files shown done beyond those in the trash
+        int shownWhileMoving = 0;
         f.fakes.yield.onYield = [&] {
-            if (!whileMoving && f.progress.CurrentIndex == plFirstEntry + 30) {
+            const int shown = f.progress.CurrentIndex - plFirstEntry;
+            const int inTrash = int(Trashed().size());
+            mostShownAhead = std::max(mostShownAhead, shown - inTrash);
+            shownWhileMoving = std::max(shownWhileMoving, inTrash > 0 ? shown : 0);
+            const int hidden = int(Infos().filter(QLatin1String(kHiddenTemporaryPrefix)).size());
+            if ((when == "gathering" && f.progress.CurrentFile.endsWith(QLatin1String("/f29"))) ||
+                (when == "writing" && hidden == 30)) {
                 f.progress.CancelRequested = true;
             }
         };
@@ -161,6 +174,10 @@ private Q_SLOTS:
         QCOMPARE(f.Run(f.src), QStringLiteral("Action Annulée"));
         QCOMPARE(Trashed().size(), trashed);
         QCOMPARE(ListNames(f.src).size(), 50 - trashed);
+        QCOMPARE(mostShownAhead, 0);
+        QCOMPARE(f.progress.CurrentIndex - plFirstEntry, trashed);
+        // While the batch moves, the bar follows it file by file.
+        QCOMPARE(shownWhileMoving, trashed);
         CheckPairs();
     }
 
@@ -176,7 +193,7 @@ private Q_SLOTS:
         int waits = 0;
         int trashedAtQuestion = -1;
         f.fakes.yield.onYield = [&] {
-            if (f.progress.CurrentIndex == plFirstEntry + 10 && !paused) {
+            if (f.progress.CurrentFile.endsWith(QLatin1String("/f9")) && !paused) {
                 f.progress.Paused = paused = true;  // "Pause" before the 11th file
             } else if (f.progress.Paused) {
                 // The run waits once the ten files passed are in the trash.
@@ -215,6 +232,36 @@ private Q_SLOTS:
         QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
         QVERIFY(f.fakes.questions.asked[0].text.endsWith(
             SystemErrorText(ENOENT) + QStringLiteral(" ") + QString::number(ENOENT)));
+    }
+
+    // The flush of one info file fails (the third): the items before it
+    // go to the trash, it and those after it stay in their places without
+    // info files, nothing moved before the flushes were done, and the run
+    // says why.
+    void failedFlushOfOneFile() {
+        const QStringList names = MakeFiles(10);
+        int flushes = 0;
+        int movedBeforeFlush = 0;
+        int renames = 0;
+        SetFaultHook([&](FaultPoint point, const QString&) {
+            if (point == FaultPoint::TrashRename) {
+                ++renames;
+            } else if (point == FaultPoint::TrashFlush) {
+                movedBeforeFlush += renames;
+                return ++flushes == 3 ? EIO : 0;
+            }
+            return 0;
+        });
+        f.Fill(paDelete, names);
+        f.Run(f.src);
+        QCOMPARE(flushes, 10);
+        QCOMPARE(movedBeforeFlush, 0);
+        QCOMPARE(Trashed(), (QStringList{"f0", "f1"}));
+        QCOMPARE(ListNames(f.src), (QStringList{"f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9"}));
+        CheckPairs();
+        QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
+        QVERIFY(f.fakes.questions.asked[0].text.endsWith(
+            SystemErrorText(EIO) + QStringLiteral(" ") + QString::number(EIO)));
     }
 
     // The flush of the info files fails: no item moves, no info file stays,

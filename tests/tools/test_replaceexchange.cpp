@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <QtTest>
 #include <functional>
+#include <set>
 
 #include "ToolsFixture.h"
 #include "common/HiddenLeftovers.h"
@@ -61,7 +62,7 @@ class SeamFiles final : public ToolFiles {
 public:
     std::function<void()> beforeFirstExchange;
     bool refuseExchange = false;
-    std::function<void()> onFlush;
+    std::function<void(const std::vector<int>& fds)> onFlush;
     int exchanges = 0;
 
     int Exchange(const QByteArray& a, const QByteArray& b) override {
@@ -70,11 +71,11 @@ public:
         }
         return refuseExchange ? EINVAL : ToolFiles::Exchange(a, b);
     }
-    int Flush(int fd) override {
+    std::vector<int> Flush(const std::vector<int>& fds) override {
         if (onFlush) {
-            onFlush();
+            onFlush(fds);
         }
-        return ToolFiles::Flush(fd);
+        return ToolFiles::Flush(fds);
     }
 };
 
@@ -190,7 +191,7 @@ private Q_SLOTS:
         const int before = OpenDescriptors();
         int flushes = 0;
         int mostOpen = 0;
-        files.onFlush = [&] {
+        files.onFlush = [&](const std::vector<int>&) {
             const int batchStart = flushes++ * ReplaceBatch::kFiles;
             mostOpen = std::max(mostOpen, OpenDescriptors() - before);
             for (int i = batchStart; i < count; ++i) {
@@ -235,8 +236,14 @@ private Q_SLOTS:
         const QString near = f.Make("près.txt", "abc");
         FillGrid(f.grid, {{link, kCheckedFound}, {near, kCheckedFound}});
         SeamFiles files;
-        int flushes = 0;
-        files.onFlush = [&] { ++flushes; };
+        std::set<dev_t> flushed;  // the file systems of the files flushed
+        files.onFlush = [&](const std::vector<int>& fds) {
+            for (const int fd : fds) {
+                struct stat st {};
+                QCOMPARE(::fstat(fd, &st), 0);
+                flushed.insert(st.st_dev);
+            }
+        };
         QCOMPARE(Run(f, files).rewritten, 2);
         QCOMPARE(f.errors, QStringList());
         QVERIFY(QFileInfo(link).isSymLink());
@@ -244,7 +251,7 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(near), QByteArray("aBc"));
         QCOMPARE(ReadBytes(f.Path("Sauvegarde0/lien.txt")), QByteArray("abc"));
         QCOMPARE(ReadBytes(f.Path("Sauvegarde0/près.txt")), QByteArray("abc"));
-        QCOMPARE(flushes, 2);
+        QCOMPARE(flushed, (std::set<dev_t>{here.st_dev, there.st_dev}));
         QCOMPARE(Hidden(other.path()), QStringList());
         QCOMPARE(Hidden(f.dir.path()), QStringList());
     }

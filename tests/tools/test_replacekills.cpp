@@ -173,7 +173,7 @@ private Q_SLOTS:
     }
 
     // A run killed on entering each step of each file, one kill per run:
-    // the writes of the new contents and the backup's copy, the one flush,
+    // the writes of the new contents and the backup's copy, their flushes,
     // the backup's link, the hidden name, the exchange and the removal of
     // the hidden name. Every file is old or new; every backup is whole and
     // belongs to a file that was replaced (or is being put in place); no
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("syscall");
         QTest::addColumn<bool>("lastStep");  // kills between a backup's link and its exchange
         QTest::newRow("writes") << QStringLiteral("write") << false;
-        QTest::newRow("flush") << QStringLiteral("syncfs") << false;
+        QTest::newRow("flush") << QStringLiteral("fsync") << false;
         QTest::newRow("links") << QStringLiteral("linkat") << true;
         QTest::newRow("exchange") << QStringLiteral("renameat2") << true;
         QTest::newRow("removal") << QStringLiteral("unlinkat") << false;
@@ -259,7 +259,7 @@ private Q_SLOTS:
             }
             QVERIFY2(sharing <= (lastStep ? 1 : 0),
                      qPrintable(at + "a backup shares the inode of a file not replaced"));
-            QVERIFY2(hidden <= (syscall == QLatin1String("syncfs") || !killed ? 0 : 1),
+            QVERIFY2(hidden <= (syscall == QLatin1String("fsync") || !killed ? 0 : 1),
                      qPrintable(at + "hidden names left"));
         }
     }
