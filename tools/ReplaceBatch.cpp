@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/FileHandles.h"
+#include "common/FileNames.h"
 #include "tools/Backups.h"
 
 namespace tandemo {
@@ -100,9 +101,10 @@ void ReplaceBatch::Commit(const std::function<void(const Outcome&)>& done) {
                           pending->stamp, m_files, err);
         }
         if (err == 0) {
-            err =
-                m_files.PutInPlace(pending->content, pending->target, pending->stamp, outcome.made);
-            if (err != 0) {
+            err = m_files.PutInPlace(pending->content, pending->target, pending->stamp,
+                                     pending->read.Get(), EncodeFileName(outcome.backup),
+                                     outcome.made);
+            if (err != 0 && err != kErrChangedSetAside) {
                 // The file keeps what it holds: no backup may pretend that
                 // it was replaced, nor share its inode.
                 m_files.Remove(outcome.backup);
