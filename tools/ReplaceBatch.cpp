@@ -45,6 +45,16 @@ int ReplaceBatch::Add(int row, const QString& path, int readFd, const FileStamp&
         err != 0) {
         return err;
     }
+    // Its backup's folder is made now, once for the folder's files, rather
+    // than found missing at its first backup.
+    if (const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
+        !m_backupFolders.contains(folder)) {
+        int err = 0;
+        if (!MakeBackupFolderOf(path, m_base, m_backupFolder, m_files, err)) {
+            return err;
+        }
+        m_backupFolders.insert(folder);
+    }
     qint64 bytes = replaced.size();
     // The backup is a hard link only to a file with no other name (a backup
     // sharing its content with a name still in use would change with it),

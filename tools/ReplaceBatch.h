@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -70,6 +71,9 @@ private:
     QString m_base;
     QString m_backupFolder;
     dev_t m_backupDevice = 0;  // the backup folder's file system, 0 when unknown
+    // The folders of the base whose backup folder this run has made: each
+    // is made once, before its first file's backup.
+    QSet<QString> m_backupFolders;
     std::vector<std::unique_ptr<Pending>> m_pending;
     qint64 m_bytes = 0;
 };

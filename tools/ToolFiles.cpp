@@ -350,7 +350,10 @@ int ToolFiles::PutInPlace(NewFile& file, const QByteArray& target, const FileSta
     } else {
         DropHidden(hidden, ours);
     }
-    if (readMarked) {
+    if (readMarked && err != 0) {
+        // Back at the file's name, or another's version is: no mark stays
+        // on a file in use. (The backup of a replaced file keeps it: it
+        // names a name the file left, which no sweep takes.)
         HiddenLeftovers::Unmark(readFd);
     }
     file.Close();
