@@ -536,8 +536,8 @@ int Small(const QString& root) {
             char name[128];
             std::snprintf(name, sizeof name, "%s/%s_%05d.txt", folderName,
                           kStems[(i / 2) % std::size(kStems)], i);
-            const std::string text = MakeText(1024 + NextRandom() % (7 * 1024), i % 2 == 0,
-                                              i % 2 == 0 ? 3 : 7);
+            const std::string text =
+                MakeText(1024 + NextRandom() % (7 * 1024), i % 2 == 0, i % 2 == 0 ? 3 : 7);
             FILE* out = std::fopen((base + name).c_str(), "wb");
             if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size())
                 Fail("replace-texts-small: cannot write %s", name);
@@ -615,7 +615,8 @@ int Dense(const QString& root) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: bench_texttools generate|find|replace|small|dense ROOT [FILES]\n");
+        std::fprintf(stderr,
+                     "usage: bench_texttools generate|find|replace|small|dense ROOT [FILES]\n");
         return 2;
     }
     if (argc == 4) {

@@ -90,29 +90,41 @@ int NewFile::CreateTemporary(const QByteArray& folder, mode_t mode) {
 
 int NewFile::CreateHidden(const QByteArray& folder, mode_t mode) {
     HiddenLeftovers::SweepOnce(folder);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const int err = Create(HiddenTemporaryName(folder), mode);
-        if (err == 0) {
-            // Marked at once; a kill between the two leaves an empty file
-            // that no sweep takes (never another's file taken for ours).
-            if (HiddenLeftovers::Mark(m_fd, m_path) == 0) {
-                m_hidden = m_path;
-            }
-            // It may wait longer than a minute for its place (a batch of the
-            // replace): the next sweep of the folder must leave it alone.
-            struct stat st;
-            if (::fstat(m_fd, &st) == 0) {
-                m_device = st.st_dev;
-                m_inode = st.st_ino;
-                m_claimed = true;
-                HiddenLeftovers::Claim(m_device, m_inode);
-            }
-        }
-        if (err != EEXIST) {
+    // Made unnamed and marked first where the file system can: no kill ever
+    // leaves it at its hidden name without the mark.
+    m_fd = OpenDeep(folder, O_WRONLY | O_TMPFILE, mode);
+    if (m_fd >= 0) {
+        if (const int err = LinkHidden(folder); err != 0) {
+            Close();
             return err;
         }
+    } else {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            return errno;
+        }
+        int err = EEXIST;
+        for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+            err = Create(HiddenTemporaryName(folder), mode);
+        }
+        if (err != 0) {
+            return err;
+        }
+        // Marked at once; a kill between the two leaves an empty file that
+        // no sweep takes (never another's file taken for ours).
+        if (HiddenLeftovers::Mark(m_fd, m_path) == 0) {
+            m_hidden = m_path;
+        }
     }
-    return EEXIST;
+    // It may wait longer than a minute for its place (a batch of the
+    // replace): the next sweep of the folder must leave it alone.
+    struct stat st;
+    if (::fstat(m_fd, &st) == 0) {
+        m_device = st.st_dev;
+        m_inode = st.st_ino;
+        m_claimed = true;
+        HiddenLeftovers::Claim(m_device, m_inode);
+    }
+    return 0;
 }
 
 int NewFile::MarkHidden(const QByteArray& folder) {
