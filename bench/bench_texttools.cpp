@@ -54,6 +54,7 @@
 
 #include "BenchChecks.h"
 #include "BenchProcess.h"
+#include "BenchTextFiles.h"
 
 #include "common/Clock.h"
 #include "common/GridModel.h"
@@ -66,6 +67,7 @@
 #include "tools/ToolsRun.h"
 
 using namespace tandemo;
+using namespace tandemo::bench;
 using tandemo::bench::Fail;
 using tandemo::bench::Now;
 
@@ -112,44 +114,6 @@ public:
     }
     void Abort() override {}
 };
-
-quint64 g_seed = 0x2545F4914F6CDD1Dull;
-quint64 NextRandom() {
-    g_seed ^= g_seed << 13;
-    g_seed ^= g_seed >> 7;
-    g_seed ^= g_seed << 17;
-    return g_seed;
-}
-
-const char* const kWords[] = {
-    "le",      "la",          "les",     "des",     "été",     "hiver", "élève", "forêt",
-    "château", "garçon",      "où",      "déjà",    "très",    "près",  "côté",  "fenêtre",
-    "reçu",    "numéro",      "société", "adresse", "montant", "payé",  "réglé", "échéance",
-    "client",  "fournisseur", "Paris",   "Lyon",    "Genève",  "ça",    "œuvre", "Noël",
-    "total",   "général",     "facture", "remise",  "à",       "et",    "de",    "pour"};
-
-std::string MakeText(size_t size, bool crlf, int serial) {
-    std::string text;
-    text.reserve(size + 64);
-    size_t lineLength = 0;
-    while (text.size() < size) {
-        const char* word = kWords[NextRandom() % (sizeof kWords / sizeof kWords[0])];
-        text += word;
-        lineLength += std::char_traits<char>::length(word);
-        if (lineLength > 60 + NextRandom() % 20) {
-            text += crlf ? "\r\n" : "\n";
-            lineLength = 0;
-        } else {
-            text += ' ';
-        }
-    }
-    // About one file in ten holds a search text, somewhere in the middle.
-    if (serial % 10 == 3 || serial % 10 == 7) {
-        const size_t at = text.size() / 2;
-        text.insert(at, serial % 10 == 3 ? " Total général " : " Facture impayée ");
-    }
-    return text;
-}
 
 bool Generate(const std::string& root) {
     const std::string base = root + "/textes";
@@ -203,64 +167,6 @@ void MedianRatio(const std::string& name, std::vector<double> ratios, std::vecto
                  name.c_str(), ratios.front(), mid, ratios.back(), ratios.size());
     std::printf("ratio %s %.3f\n", name.c_str(), mid);
     std::fflush(stdout);
-}
-
-// The lines of a file, as a set.
-std::set<std::string> Lines(const std::string& path) {
-    std::set<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        lines.insert(line);
-    }
-    return lines;
-}
-
-// Every file below `folder` with a digest of its bytes, by path relative to
-// `folder`; folders with an empty mark. Two trees with the same digests hold
-// the same items with the same bytes.
-void TreeDigest(const std::string& folder, const std::string& relative,
-                std::map<std::string, size_t>& digest) {
-    std::vector<std::string> names;
-    bench::FolderNames(folder + relative, names);
-    for (const std::string& name : names) {
-        const std::string path = relative + '/' + name;
-        struct stat st;
-        if (::lstat((folder + path).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            digest[path + '/'] = 0;
-            TreeDigest(folder, path, digest);
-            continue;
-        }
-        std::ifstream in(folder + path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        digest[path] = std::hash<std::string_view>{}(bytes) ^ bytes.size();
-    }
-}
-
-std::map<std::string, size_t> TreeDigest(const std::string& folder) {
-    std::map<std::string, size_t> digest;
-    TreeDigest(folder, "", digest);
-    return digest;
-}
-
-// The first difference between two digests, for the error text.
-std::string FirstDifference(const std::map<std::string, size_t>& a,
-                            const std::map<std::string, size_t>& b) {
-    for (const auto& [path, hash] : a) {
-        const auto other = b.find(path);
-        if (other == b.end()) {
-            return path + " only on the project's side";
-        }
-        if (other->second != hash) {
-            return path + " differs";
-        }
-    }
-    for (const auto& entry : b) {
-        if (!a.count(entry.first)) {
-            return entry.first + " only on the reference's side";
-        }
-    }
-    return {};
 }
 
 // The listing of `folder` (with its sub-folders or not) into a grid, as the
