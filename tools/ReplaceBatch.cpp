@@ -32,12 +32,15 @@ ReplaceBatch::ReplaceBatch(ToolFiles& files, const QString& base, const QString&
 ReplaceBatch::~ReplaceBatch() = default;
 
 int ReplaceBatch::Add(int row, const QString& path, int readFd, const FileStamp& stamp,
-                      const QByteArray& content, const QByteArray& replaced) {
+                      const QByteArray& content, const QByteArray& replaced, bool notALink) {
     auto pending = std::make_unique<Pending>(readFd);
     pending->row = row;
     pending->path = path;
     pending->stamp = stamp;
-    if (const int err = m_files.RewriteTarget(path, pending->target); err != 0) {
+    if (notALink) {
+        // A link put there since is no regular file at the commit's look.
+        pending->target = EncodeFileName(path);
+    } else if (const int err = m_files.RewriteTarget(path, pending->target); err != 0) {
         return err;
     }
     if (const int err = m_files.WriteUnnamed(FolderOf(pending->target), replaced, stamp,

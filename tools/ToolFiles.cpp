@@ -119,24 +119,26 @@ bool ToolFiles::Read(const QString& path, QByteArray& content, FileStamp& stamp,
 }
 
 bool ToolFiles::ReadOpen(const QString& path, QByteArray& content, FileStamp& stamp, int& fd,
-                         int& err) {
+                         int& err, bool looked) {
     err = 0;
     fd = -1;
     const QByteArray encoded = EncodeFileName(path);
-    // Looked at before it is opened: opening a fifo or a device is already an
-    // action on it.
+    // Looked at before it is opened (unless the caller just did): opening a
+    // fifo or a device is already an action on it.
     struct stat st;
-    if (!StatDeep(encoded, st, true)) {
-        err = errno;
-        return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        err = EISDIR;
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        err = kErrNotRegularFile;
-        return false;
+    if (!looked) {
+        if (!StatDeep(encoded, st, true)) {
+            err = errno;
+            return false;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            err = EISDIR;
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            err = kErrNotRegularFile;
+            return false;
+        }
     }
     // O_NONBLOCK in case a fifo took the name meanwhile; fstat checks again.
     FdCloser closer(OpenDeep(encoded, O_RDONLY | O_NONBLOCK | O_NOCTTY));
@@ -213,6 +215,21 @@ bool ToolFiles::Identify(const QString& path, FileId& id) {
     return true;
 }
 
+bool ToolFiles::Look(const QString& path, FileId& id, bool& regular, bool& link) {
+    const QByteArray encoded = EncodeFileName(path);
+    struct stat st;
+    if (!StatDeep(encoded, st, false)) {
+        return false;
+    }
+    link = S_ISLNK(st.st_mode);
+    if (link && !StatDeep(encoded, st, true)) {
+        return false;
+    }
+    regular = S_ISREG(st.st_mode);
+    id = {st.st_dev, st.st_ino};
+    return true;
+}
+
 int ToolFiles::RewriteTarget(const QString& path, QByteArray& target) {
     target = EncodeFileName(path);
     struct stat st;
@@ -238,7 +255,10 @@ int ToolFiles::WriteUnnamed(const QByteArray& folder, const QByteArray& content,
     }
     // A replacement keeps the owner where we may set it (only root may give
     // a file away); both keep the permissions: a read-only file stays so.
-    if (kind == NewContent::Replacement && (stamp.uid != ::geteuid() || stamp.gid != ::getegid())) {
+    // The program never changes its own user or group: asked once.
+    static const uid_t user = ::geteuid();
+    static const gid_t group = ::getegid();
+    if (kind == NewContent::Replacement && (stamp.uid != user || stamp.gid != group)) {
         [[maybe_unused]] const int chowned = ::fchown(file.Fd(), stamp.uid, stamp.gid);
     }
     int err = file.Write(content);

@@ -70,11 +70,17 @@ public:
 
     // As Read, and the file stays open: `fd` is then the very file that was
     // read (the caller closes it), so that its backup can be a name of it.
+    // `looked`: Look has just found `path` to lead to a regular file, and
+    // the look before the open is not made again (the open still refuses,
+    // without waiting, whatever took the name meanwhile).
     virtual bool ReadOpen(const QString& path, QByteArray& content, FileStamp& stamp, int& fd,
-                          int& err);
+                          int& err, bool looked = false);
 
     // The file that `path` leads to (links followed); false when there is none.
     bool Identify(const QString& path, FileId& id);
+    // As Identify, with one look where `path` is not a link: `regular`
+    // tells whether it leads to a regular file, `link` whether it is a link.
+    bool Look(const QString& path, FileId& id, bool& regular, bool& link);
 
     // The name that a rewrite of `path` puts the new content at: `path`
     // itself, or for a link the file it finally leads to. 0 or the errno.
