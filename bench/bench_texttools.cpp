@@ -1,5 +1,6 @@
 // Benchmark of the text tools against the reference commands, on the same
-// generated files, warm cache, best of a few runs on each side:
+// generated files, warm cache; each ratio is the median of the ratios of
+// interleaved pairs (one run of each side, the first side alternating).
 // Each command takes an optional last argument, the number of files (20,000
 // by default; the ratios of another size end in "-5k" and the like).
 //   bench_texttools generate ROOT   makes 20,000 text files under ROOT/textes
@@ -9,13 +10,20 @@
 //   bench_texttools find ROOT       "Voir les fichiers" with two search texts,
 //                                   the second ignoring case, against
 //                                   xargs -0 grep -lP with the same search
-//                                   ("A|(?i:B)"), and against xargs -0 rg -l;
-//                                   prints "ratio find-texts <project/ref>" and
-//                                   "ratio find-texts-rg"
-//   bench_texttools replace ROOT    "Remplacer !" with two pairs on a tenth of
-//                                   the files against cp --parents into a
-//                                   backup folder plus sed -i with the same
-//                                   replacements; prints "ratio replace-texts"
+//                                   ("A|(?i:B)"), and against rg -l over the
+//                                   folder (rg's own walk; hidden files left
+//                                   out, as the listing does); prints
+//                                   "ratio find-texts" and "ratio find-texts-rg"
+//   bench_texttools replace ROOT    "Remplacer !" with two pairs on the files
+//                                   of a tenth of the rows that hold a text
+//                                   (found by the find, as the pane leaves
+//                                   them) against cp --parents into a backup
+//                                   folder plus sed -i with the same
+//                                   replacements on the same files; prints
+//                                   "ratio replace-texts"
+//   bench_texttools small ROOT      the same on 2,000 files of 1 to 8 KiB, one
+//                                   to three a folder, each holding a text;
+//                                   prints "ratio replace-texts-small"
 //   bench_texttools dense ROOT      "Remplacer !" ignoring case on one 16 MiB
 //                                   file holding the text about 100,000 times,
 //                                   in lower case only, against cp plus
@@ -23,7 +31,7 @@
 //                                   "ratio replace-dense"
 // The project side runs the real engine with the real event-loop yield and a
 // progress callback, as the program does. Every run is checked: the find
-// against the set of files the reference lists, the replace against the
+// against the set of files the references list, the replace against the
 // files and backups the reference leaves (every byte of the tree); a
 // difference ends the benchmark with an error, before any ratio.
 #include <fcntl.h>
@@ -46,6 +54,7 @@
 
 #include "BenchChecks.h"
 #include "BenchProcess.h"
+#include "BenchTextFiles.h"
 
 #include "common/Clock.h"
 #include "common/GridModel.h"
@@ -58,6 +67,7 @@
 #include "tools/ToolsRun.h"
 
 using namespace tandemo;
+using namespace tandemo::bench;
 using tandemo::bench::Fail;
 using tandemo::bench::Now;
 
@@ -105,44 +115,6 @@ public:
     void Abort() override {}
 };
 
-quint64 g_seed = 0x2545F4914F6CDD1Dull;
-quint64 NextRandom() {
-    g_seed ^= g_seed << 13;
-    g_seed ^= g_seed >> 7;
-    g_seed ^= g_seed << 17;
-    return g_seed;
-}
-
-const char* const kWords[] = {
-    "le",      "la",          "les",     "des",     "été",     "hiver", "élève", "forêt",
-    "château", "garçon",      "où",      "déjà",    "très",    "près",  "côté",  "fenêtre",
-    "reçu",    "numéro",      "société", "adresse", "montant", "payé",  "réglé", "échéance",
-    "client",  "fournisseur", "Paris",   "Lyon",    "Genève",  "ça",    "œuvre", "Noël",
-    "total",   "général",     "facture", "remise",  "à",       "et",    "de",    "pour"};
-
-std::string MakeText(size_t size, bool crlf, int serial) {
-    std::string text;
-    text.reserve(size + 64);
-    size_t lineLength = 0;
-    while (text.size() < size) {
-        const char* word = kWords[NextRandom() % (sizeof kWords / sizeof kWords[0])];
-        text += word;
-        lineLength += std::char_traits<char>::length(word);
-        if (lineLength > 60 + NextRandom() % 20) {
-            text += crlf ? "\r\n" : "\n";
-            lineLength = 0;
-        } else {
-            text += ' ';
-        }
-    }
-    // About one file in ten holds a search text, somewhere in the middle.
-    if (serial % 10 == 3 || serial % 10 == 7) {
-        const size_t at = text.size() / 2;
-        text.insert(at, serial % 10 == 3 ? " Total général " : " Facture impayée ");
-    }
-    return text;
-}
-
 bool Generate(const std::string& root) {
     const std::string base = root + "/textes";
     ::mkdir(root.c_str(), 0755);
@@ -180,71 +152,21 @@ double TimeShell(const std::string& script, const std::string& output = "/dev/nu
     return Now() - start;
 }
 
-// Prints, on stderr, the spread of the ratios of the single runs (each run
-// times both sides, one after the other, in turn first).
-void Spread(const std::string& name, std::vector<double> ratios) {
-    std::sort(ratios.begin(), ratios.end());
-    std::fprintf(stderr, "  %s: per-run ratios min %.3f, median %.3f, max %.3f (%zu runs)\n",
-                 name.c_str(), ratios.front(), ratios[ratios.size() / 2], ratios.back(),
-                 ratios.size());
-}
-
-// The lines of a file, as a set.
-std::set<std::string> Lines(const std::string& path) {
-    std::set<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        lines.insert(line);
-    }
-    return lines;
-}
-
-// Every file below `folder` with a digest of its bytes, by path relative to
-// `folder`; folders with an empty mark. Two trees with the same digests hold
-// the same items with the same bytes.
-void TreeDigest(const std::string& folder, const std::string& relative,
-                std::map<std::string, size_t>& digest) {
-    std::vector<std::string> names;
-    bench::FolderNames(folder + relative, names);
-    for (const std::string& name : names) {
-        const std::string path = relative + '/' + name;
-        struct stat st;
-        if (::lstat((folder + path).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            digest[path + '/'] = 0;
-            TreeDigest(folder, path, digest);
-            continue;
-        }
-        std::ifstream in(folder + path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        digest[path] = std::hash<std::string_view>{}(bytes) ^ bytes.size();
-    }
-}
-
-std::map<std::string, size_t> TreeDigest(const std::string& folder) {
-    std::map<std::string, size_t> digest;
-    TreeDigest(folder, "", digest);
-    return digest;
-}
-
-// The first difference between two digests, for the error text.
-std::string FirstDifference(const std::map<std::string, size_t>& a,
-                            const std::map<std::string, size_t>& b) {
-    for (const auto& [path, hash] : a) {
-        const auto other = b.find(path);
-        if (other == b.end()) {
-            return path + " only on the project's side";
-        }
-        if (other->second != hash) {
-            return path + " differs";
-        }
-    }
-    for (const auto& entry : b) {
-        if (!a.count(entry.first)) {
-            return entry.first + " only on the reference's side";
-        }
-    }
-    return {};
+// Prints "ratio <name> <median>" of the ratios of the interleaved pairs,
+// and on stderr their spread and the median times of both sides.
+void MedianRatio(const std::string& name, std::vector<double> ratios, std::vector<double> ours,
+                 std::vector<double> theirs, const char* reference) {
+    const auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::fprintf(stderr, "  %s: project %.3f s, %s %.3f s (medians)\n", name.c_str(), median(ours),
+                 reference, median(theirs));
+    const double mid = median(ratios);
+    std::fprintf(stderr, "  %s: pair ratios min %.3f, median %.3f, max %.3f (%zu pairs)\n",
+                 name.c_str(), ratios.front(), mid, ratios.back(), ratios.size());
+    std::printf("ratio %s %.3f\n", name.c_str(), mid);
+    std::fflush(stdout);
 }
 
 // The listing of `folder` (with its sub-folders or not) into a grid, as the
@@ -307,133 +229,232 @@ std::set<std::string> FoundRows(const GridModel& grid) {
     return found;
 }
 
+// Marks found the rows of `grid` holding a search text, as the find does
+// (not timed); the found paths.
+std::set<std::string> FindRows(GridModel& grid, const QStringList& texts, QStringList& errors) {
+    RealRun run;
+    ToolFiles files;
+    int checked = 0;
+    ViewFilesContaining(grid, texts, true, checked, run.hooks, errors, files);
+    return FoundRows(grid);
+}
+
+QStringList SearchTexts() {
+    return {QString::fromUtf8(kSearchA),
+            QStringLiteral("[#ignore casse#]") + QString::fromUtf8(kSearchB)};
+}
+
 int Find(const QString& root) {
     GridModel grid;
     if (!ListInto(root, grid))
         Fail("find-texts: the listing failed");
     const std::string rootText = root.toStdString();
     const std::string list = WriteList(grid, rootText + "/liste-find", g_files);
-    // xargs says 123 when a batch of files held no match (grep's and rg's 1);
-    // the files listed are compared below.
+    // xargs says 123 when a batch of files held no match (grep's 1); the
+    // files listed are compared below. rg walks the folder itself, as the
+    // listing did: no ignore files, hidden names left out (there are none).
     const std::string grep =
         "xargs -0 grep -lP -e '" + kPattern + "' < '" + list + "' || [ $? -eq 123 ]";
-    const std::string rg =
-        "xargs -0 rg -l -e '" + kPattern + "' < '" + list + "' || [ $? -eq 123 ]";
+    const std::string rg = "rg --no-ignore -l -e '" + kPattern + "' '" + rootText + "/textes'";
     const std::string grepOut = rootText + "/trouves-grep", rgOut = rootText + "/trouves-rg";
-    RealRun run;
-    const ToolsRunHooks& hooks = run.hooks;
-    ToolFiles files;
-    const QStringList texts = {QString::fromUtf8(kSearchA),
-                               QStringLiteral("[#ignore casse#]") + QString::fromUtf8(kSearchB)};
-    double best = 1e9, bestGrep = 1e9, bestRg = 1e9;
+    const QStringList texts = SearchTexts();
+    std::vector<double> ours, greps, rgs, toGrep, toRg;
     size_t found = 0;
     TimeShell(grep);  // warm the cache
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < 2 * kRuns; ++run) {
         QStringList errors;
-        int checked = 0;
-        const double start = Now();
-        ViewFilesContaining(grid, texts, true, checked, hooks, errors, files);
-        best = std::min(best, Now() - start);
-        bestGrep = std::min(bestGrep, TimeShell(grep, grepOut));
-        bestRg = std::min(bestRg, TimeShell(rg, rgOut));
+        double project = 0, byGrep = 0, byRg = 0;
+        const auto projectRun = [&] {
+            project = Now();
+            FindRows(grid, texts, errors);
+            project = Now() - project;
+        };
+        // In turn first, so that neither side always follows the other.
+        if (run % 2 == 0) {
+            projectRun();
+            byGrep = TimeShell(grep, grepOut);
+            byRg = TimeShell(rg, rgOut);
+        } else {
+            byRg = TimeShell(rg, rgOut);
+            byGrep = TimeShell(grep, grepOut);
+            projectRun();
+        }
+        ours.push_back(project);
+        greps.push_back(byGrep);
+        rgs.push_back(byRg);
+        toGrep.push_back(project / byGrep);
+        toRg.push_back(project / byRg);
         // The same files on every side.
-        const std::set<std::string> ours = FoundRows(grid);
-        found = ours.size();
+        const std::set<std::string> foundRows = FoundRows(grid);
+        found = foundRows.size();
         if (!errors.isEmpty())
             Fail("find-texts: %s", qPrintable(errors.first()));
-        if (ours != Lines(grepOut))
-            Fail("find-texts: %zu files found, grep -lP lists %zu others", ours.size(),
+        if (foundRows != Lines(grepOut))
+            Fail("find-texts: %zu files found, grep -lP lists %zu others", found,
                  Lines(grepOut).size());
-        if (ours != Lines(rgOut))
-            Fail("find-texts-rg: %zu files found, rg -l lists %zu others", ours.size(),
+        if (foundRows != Lines(rgOut))
+            Fail("find-texts-rg: %zu files found, rg -l lists %zu others", found,
                  Lines(rgOut).size());
     }
     std::fprintf(stderr, "find-texts: %zu files found by each side\n", found);
-    bench::Ratio(Named("find-texts"), best, bestGrep, "grep -lP");
-    bench::Ratio(Named("find-texts-rg"), best, bestRg, "rg -l");
+    MedianRatio(Named("find-texts"), toGrep, ours, greps, "grep -lP");
+    MedianRatio(Named("find-texts-rg"), toRg, ours, rgs, "rg -l");
     return 0;
 }
 
-int Replace(const QString& root) {
-    GridModel grid;
-    if (!ListInto(root, grid))
-        Fail("the listing failed");
-    // The first 2,000 rows, checked and found, as a find leaves them.
-    grid.SetRowData(0, ReplaceFiles());
-    for (int r = 1; r <= ReplaceFiles(); ++r)
-        grid.SetRowData(r, rdChecked | rdFound);
-    const std::string rootText = root.toStdString();
-    const std::string base = rootText + "/textes";
-    const std::string list = WriteList(grid, rootText + "/liste-replace", ReplaceFiles());
-    const std::string pristine = rootText + "/intacts";
+// Times "Remplacer !" on the found rows among the first `rows` rows of
+// `grid` (the files below `base`) against cp --parents into a backup folder
+// plus sed -i of those same files, in `pairs` interleaved pairs, each pair
+// checked (the same files and backups, byte for byte); prints the median
+// ratio as `name`.
+void CompareReplace(const std::string& name, GridModel& grid, int rows, const std::string& work,
+                    const std::string& base, int pairs) {
+    std::vector<qint32> flags(size_t(rows) + 1, rdChecked);
+    int found = 0;
+    std::string foundList;
+    for (int r = 1; r <= rows; ++r) {
+        if (grid.RowData(r) & rdFound) {
+            flags[size_t(r)] |= rdFound;
+            foundList += RowPath(grid, r).toStdString() + '\0';
+            ++found;
+        }
+    }
+    if (found == 0)
+        Fail("%s: no file found", name.c_str());
+    const std::string list = work + "/liste-" + name;
+    if (FILE* out = std::fopen(list.c_str(), "wb")) {
+        std::fwrite(foundList.data(), 1, foundList.size(), out);
+        std::fclose(out);
+    }
+    const std::string pristine = work + "/intacts";
+    const std::string relative = "sed -z 's|^" + base + "/||' '" + list + "'";
     // Each run starts from the same files: a copy is put back before it, and
     // written to disk (sync), so that neither side's flush pays for it.
     const std::string keep = "rm -rf '" + pristine + "' && mkdir '" + pristine + "' && cd '" +
-                             base + "' && sed -z 's|^" + base + "/||' '" + list +
-                             "' | xargs -0 cp --parents -t '" + pristine + "'";
+                             base + "' && " + relative + " | xargs -0 cp --parents -t '" +
+                             pristine + "'";
     const std::string restore =
         "cp -r '" + pristine + "/.' '" + base + "/' && rm -rf '" + base + "'/Sauvegarde* && sync";
-    const std::string reference = "mkdir '" + base + "/Sauvegarde0' && cd '" + base +
-                                  "' && sed -z 's|^" + base + "/||' '" + list +
-                                  "' | xargs -0 cp --parents -t Sauvegarde0 && xargs -0 sed -i "
+    // The reference rewrites the files the find found, and only those.
+    const std::string reference = "mkdir '" + base + "/Sauvegarde0' && cd '" + base + "' && " +
+                                  relative +
+                                  " | xargs -0 cp --parents -t Sauvegarde0 && xargs -0 sed -i "
                                   "-e 's/Total général/Somme générale/g' "
                                   "-e 's/facture impayée/Relance/gI' < '" +
                                   list + "'";
     TimeShell(keep);
     RealRun run;
-    const ToolsRunHooks& hooks = run.hooks;
     ToolFiles files;
     SilentQuestions questions;
     AlwaysYes box;
     const QStringList searches = {QStringLiteral("Total général"),
                                   QStringLiteral("[#ignore casse#]facture impayée")};
     const QStringList replacements = {QStringLiteral("Somme générale"), QStringLiteral("Relance")};
-    double best = 1e9, bestRef = 1e9;
-    std::vector<double> ratios;
-    for (int run = 0; run < kRuns; ++run) {
-        double ours = 0, theirs = 0;
+    grid.SetRowData(0, rows);
+    std::vector<double> ours, theirs, ratios;
+    for (int pair = 0; pair < pairs; ++pair) {
+        double project = 0, byReference = 0;
         std::map<std::string, size_t> oursTree, referenceTree;
-        const auto project = [&] {
+        const auto projectRun = [&] {
             TimeShell(restore);
-            for (int row = 1; row <= ReplaceFiles(); ++row)
-                grid.SetRowData(row, rdChecked | rdFound);
+            for (int row = 1; row <= rows; ++row)
+                grid.SetRowData(row, flags[size_t(row)]);
             QStringList errors;
             const double start = Now();
             const ReplaceResult r =
-                ReplaceInFiles(grid, searches, replacements, QString::fromStdString(base), hooks,
-                               box, &questions, errors, files);
-            ours = Now() - start;
+                ReplaceInFiles(grid, searches, replacements, QString::fromStdString(base),
+                               run.hooks, box, &questions, errors, files);
+            project = Now() - start;
             if (!errors.isEmpty())
-                Fail("replace-texts: %s", qPrintable(errors.first()));
-            if (r.rewritten != ReplaceFiles())
-                Fail("replace-texts: %d files rewritten of %d", r.rewritten, ReplaceFiles());
+                Fail("%s: %s", name.c_str(), qPrintable(errors.first()));
+            if (r.rewritten != found)
+                Fail("%s: %d files rewritten of %d", name.c_str(), r.rewritten, found);
             oursTree = TreeDigest(base);
         };
         const auto referenceRun = [&] {
             TimeShell(restore);
-            theirs = TimeShell(reference);
+            byReference = TimeShell(reference);
             referenceTree = TreeDigest(base);
         };
         // In turn first, so that neither side always follows the other's
         // write-back.
-        if (run % 2 == 0) {
-            project();
+        if (pair % 2 == 0) {
+            projectRun();
             referenceRun();
         } else {
             referenceRun();
-            project();
+            projectRun();
         }
-        best = std::min(best, ours);
-        bestRef = std::min(bestRef, theirs);
-        ratios.push_back(ours / theirs);
+        ours.push_back(project);
+        theirs.push_back(byReference);
+        ratios.push_back(project / byReference);
         // The same files and the same backups, byte for byte.
         if (const std::string wrong = FirstDifference(oursTree, referenceTree); !wrong.empty())
-            Fail("replace-texts: the trees differ after the replace and cp + sed: %s",
+            Fail("%s: the trees differ after the replace and cp + sed: %s", name.c_str(),
                  wrong.c_str());
     }
     TimeShell(restore);
-    bench::Ratio(Named("replace-texts"), best, bestRef, "cp --parents + sed -i");
-    Spread(Named("replace-texts"), ratios);
+    std::fprintf(stderr, "%s: %d files rewritten by each side\n", name.c_str(), found);
+    MedianRatio(name, ratios, ours, theirs, "cp --parents + sed -i");
+}
+
+// Marks found, among the first `rows` rows of `grid`, the files holding a
+// text, as the find leaves them, and checks them against grep -lP.
+void FindForReplace(GridModel& grid, int rows, const std::string& work) {
+    grid.SetRowData(0, rows);
+    QStringList errors;
+    const std::set<std::string> found = FindRows(grid, SearchTexts(), errors);
+    const std::string list = WriteList(grid, work + "/liste-rangs", rows);
+    const std::string grepOut = work + "/trouves-grep";
+    TimeShell("xargs -0 grep -lP -e '" + kPattern + "' < '" + list + "' || [ $? -eq 123 ]",
+              grepOut);
+    if (!errors.isEmpty() || found != Lines(grepOut))
+        Fail("replace: the find marked %zu files, grep -lP lists %zu others", found.size(),
+             Lines(grepOut).size());
+}
+
+int Replace(const QString& root) {
+    GridModel grid;
+    if (!ListInto(root, grid))
+        Fail("the listing failed");
+    const std::string rootText = root.toStdString();
+    FindForReplace(grid, ReplaceFiles(), rootText);
+    CompareReplace(Named("replace-texts"), grid, ReplaceFiles(), rootText, rootText + "/textes",
+                   kRuns);
+    return 0;
+}
+
+// 2,000 files of 1 to 8 KiB, one to three a folder, each holding a text: the
+// cost of a file that does not depend on its size shows.
+int Small(const QString& root) {
+    constexpr int kSmallFiles = 2'000;
+    const std::string rootText = root.toStdString();
+    const std::string base = rootText + "/petits";
+    ::mkdir(rootText.c_str(), 0755);
+    ::mkdir(base.c_str(), 0755);
+    int folder = 0;
+    for (int i = 0; i < kSmallFiles; ++folder) {
+        char folderName[64];
+        std::snprintf(folderName, sizeof folderName, "/classeur_été%04d", folder);
+        if (::mkdir((base + folderName).c_str(), 0755) != 0)
+            Fail("replace-texts-small: cannot make %s", folderName);
+        for (int k = 0, n = 1 + int(NextRandom() % 3); k < n && i < kSmallFiles; ++k, ++i) {
+            char name[128];
+            std::snprintf(name, sizeof name, "%s/%s_%05d.txt", folderName,
+                          kStems[(i / 2) % std::size(kStems)], i);
+            const std::string text =
+                MakeText(1024 + NextRandom() % (7 * 1024), i % 2 == 0, i % 2 == 0 ? 3 : 7);
+            FILE* out = std::fopen((base + name).c_str(), "wb");
+            if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size())
+                Fail("replace-texts-small: cannot write %s", name);
+            std::fclose(out);
+        }
+    }
+    GridModel grid;
+    if (!ListFolder(QString::fromStdString(base), true, kSmallFiles, grid))
+        Fail("replace-texts-small: the listing failed");
+    FindForReplace(grid, kSmallFiles, rootText);
+    CompareReplace("replace-texts-small", grid, kSmallFiles, rootText, base, 9);
     return 0;
 }
 
@@ -500,7 +521,8 @@ int Dense(const QString& root) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: bench_texttools generate|find|replace|dense ROOT [FILES]\n");
+        std::fprintf(stderr,
+                     "usage: bench_texttools generate|find|replace|small|dense ROOT [FILES]\n");
         return 2;
     }
     if (argc == 4) {
@@ -521,5 +543,7 @@ int main(int argc, char** argv) {
         return Replace(root);
     if (mode == "dense")
         return Dense(root);
+    if (mode == "small")
+        return Small(root);
     return 2;
 }

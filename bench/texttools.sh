@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Find and replace texts against grep -P and rg, and cp + sed, each result
 # checked (see bench_texttools.cpp): 5,000 and 20,000 generated text files,
-# warm cache, so that a cost growing faster than the work shows.
+# warm cache, so that a cost growing faster than the work shows; and 2,000
+# small files, so that a fixed cost a file shows.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TANDEMO_BUILD_DIR:-$root/build}
@@ -16,3 +17,4 @@ for files in 5000 20000; do
     rm -rf "${work:?}/$files"
 done
 "$bench" dense "$work"
+"$bench" small "$work/small"

@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
 
 namespace tandemo {
 
@@ -88,24 +90,79 @@ int NewFile::CreateTemporary(const QByteArray& folder, mode_t mode) {
 
 int NewFile::CreateHidden(const QByteArray& folder, mode_t mode) {
     HiddenLeftovers::SweepOnce(folder);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const int err = Create(HiddenTemporaryName(folder), mode);
-        if (err == 0) {
-            // It may wait longer than a minute for its place (a batch of the
-            // replace): the next sweep of the folder must leave it alone.
-            struct stat st;
-            if (::fstat(m_fd, &st) == 0) {
-                m_device = st.st_dev;
-                m_inode = st.st_ino;
-                m_claimed = true;
-                HiddenLeftovers::Claim(m_device, m_inode);
-            }
-        }
-        if (err != EEXIST) {
+    // Made unnamed and marked first where the file system can: no kill ever
+    // leaves it at its hidden name without the mark.
+    m_fd = OpenDeep(folder, O_WRONLY | O_TMPFILE, mode);
+    if (m_fd >= 0) {
+        if (const int err = LinkHidden(folder); err != 0) {
+            Close();
             return err;
         }
+    } else {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            return errno;
+        }
+        int err = EEXIST;
+        for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+            err = Create(HiddenTemporaryName(folder), mode);
+        }
+        if (err != 0) {
+            return err;
+        }
+        // Marked at once; a kill between the two leaves an empty file that
+        // no sweep takes (never another's file taken for ours).
+        if (HiddenLeftovers::Mark(m_fd, m_path) == 0) {
+            m_hidden = m_path;
+        }
     }
-    return EEXIST;
+    // It may wait longer than a minute for its place (a batch of the
+    // replace): the next sweep of the folder must leave it alone.
+    struct stat st;
+    if (::fstat(m_fd, &st) == 0) {
+        m_device = st.st_dev;
+        m_inode = st.st_ino;
+        m_claimed = true;
+        HiddenLeftovers::Claim(m_device, m_inode);
+    }
+    return 0;
+}
+
+int NewFile::MarkHidden(const QByteArray& folder) {
+    m_hidden = HiddenTemporaryName(folder);
+    const int err = HiddenLeftovers::Mark(m_fd, m_hidden);
+    if (err != 0 && err != ENOTSUP) {
+        m_hidden.clear();  // a plain unmarked name is chosen when it is linked
+    }
+    return err;
+}
+
+int NewFile::LinkHidden(const QByteArray& folder) {
+    if (m_hidden.isEmpty() || FolderOf(m_hidden) != folder) {
+        MarkHidden(folder);
+    }
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (m_hidden.isEmpty()) {
+            m_hidden = HiddenTemporaryName(folder);
+        }
+        err = LinkFdDeep(m_fd, m_hidden);
+        if (err != EEXIST) {
+            break;
+        }
+        // Taken (by chance): another name, marked for it.
+        MarkHidden(folder);
+    }
+    if (err == 0) {
+        m_path = m_hidden;
+    }
+    return err;
+}
+
+void NewFile::DropMark() {
+    if (!m_hidden.isEmpty() && m_fd >= 0) {
+        HiddenLeftovers::Unmark(m_fd);
+    }
+    m_hidden.clear();
 }
 
 int NewFile::Write(const QByteArray& bytes) {
@@ -132,6 +189,11 @@ int NewFile::Publish(const QByteArray& target, bool replace) {
             Discard();
             return err;
         }
+        if (!m_hidden.isEmpty() && target.size() < PATH_MAX) {
+            // It left its hidden name: the mark that names it goes too.
+            ::lremovexattr(target.constData(), HiddenLeftovers::kMarkAttribute);
+        }
+        m_hidden.clear();
         Keep();
         return 0;
     }
@@ -147,19 +209,13 @@ int NewFile::Publish(const QByteArray& target, bool replace) {
         return err;
     }
     // A link cannot take another item's place: the file gets a hidden name
-    // beside the target, which a rename then puts in its place.
+    // beside the target, marked as ours, which a rename then puts in its
+    // place.
     HiddenLeftovers::SweepOnce(FolderOf(target));
-    QByteArray hidden;
-    int err = EEXIST;
-    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-        hidden = HiddenTemporaryName(FolderOf(target));
-        err = LinkFdDeep(m_fd, hidden);
-    }
-    if (err != 0) {
+    if (const int err = LinkHidden(FolderOf(target)); err != 0) {
         Close();
         return err;
     }
-    m_path = hidden;
     return Publish(target, true);
 }
 

@@ -64,8 +64,23 @@ public:
     int CreateTemporary(const QByteArray& folder, mode_t mode);
     // Creates a hidden file at a new name in `folder`, which the sweeps of
     // this process leave alone, however old, until it is kept, published or
-    // discarded.
+    // discarded. It carries the program's mark (HiddenLeftovers::Mark).
     int CreateHidden(const QByteArray& folder, mode_t mode);
+
+    // Chooses the hidden name in `folder` that the unnamed file will get
+    // (LinkHidden) and marks the file for it now, while this process may
+    // still write its attributes (before a mode without write permission is
+    // set). 0 or the errno of the mark (ENOTSUP: the file system has no
+    // user attributes; the name alone then tells).
+    int MarkHidden(const QByteArray& folder);
+    // Gives the unnamed file its hidden name in `folder` (the one MarkHidden
+    // chose, marking it first if it did not), a new one when that name is
+    // taken. It is then a named file (Path) that Discard removes.
+    int LinkHidden(const QByteArray& folder);
+    // Takes the mark off the file, now that it no longer stands at a hidden
+    // name (it stays where this process may not write the file's
+    // attributes: it names a name the file left, which no sweep takes).
+    void DropMark();
 
     bool IsOpen() const { return m_fd >= 0; }
     int Fd() const { return m_fd; }
@@ -91,7 +106,8 @@ private:
     void Unclaim();
 
     int m_fd = -1;
-    QByteArray m_path;  // empty once kept or removed, and for an unnamed file
+    QByteArray m_path;    // empty once kept or removed, and for an unnamed file
+    QByteArray m_hidden;  // the hidden name the file is marked for, if any
     bool m_claimed = false;
     dev_t m_device = 0;
     ino_t m_inode = 0;

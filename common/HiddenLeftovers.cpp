@@ -3,12 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <QHash>
 #include <QPair>
 #include <QSet>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 
@@ -40,6 +42,12 @@ SweepMemory& Memory() {
     return memory;
 }
 
+// The last component of `path`.
+const char* LastName(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return path.constData() + slash + 1;
+}
+
 qint64 ClockSeconds(clockid_t clock) {
     struct timespec now;
     ::clock_gettime(clock, &now);
@@ -60,6 +68,44 @@ bool HiddenLeftovers::IsHiddenTemporaryName(const char* name, size_t length) {
         }
     }
     return true;
+}
+
+int HiddenLeftovers::Mark(int fd, const QByteArray& hidden) {
+    const char* name = LastName(hidden);
+    return ::fsetxattr(fd, kMarkAttribute, name, std::strlen(name), 0) == 0 ? 0 : errno;
+}
+
+void HiddenLeftovers::Unmark(int fd) {
+    ::fremovexattr(fd, kMarkAttribute);
+}
+
+bool HiddenLeftovers::IsOwn(int dir, const char* name, const struct stat& st) {
+    if (S_ISLNK(st.st_mode)) {
+        return true;  // no user attribute on a link: its name tells
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return false;  // never a fifo, socket, device or folder
+    }
+    // Opened without following a link and without waiting (a fifo that took
+    // the name meanwhile); the open item must be the one looked at.
+    const int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    FdCloser closer(fd);
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != st.st_dev ||
+        opened.st_ino != st.st_ino) {
+        return false;
+    }
+    const size_t length = std::strlen(name);
+    char value[256];
+    const ssize_t got = ::fgetxattr(fd, kMarkAttribute, value, sizeof value);
+    if (got < 0) {
+        // The file system holds no user attributes: the name alone tells.
+        return errno == ENOTSUP;
+    }
+    return size_t(got) == length && std::memcmp(value, name, length) == 0;
 }
 
 void HiddenLeftovers::SweepOnce(const QByteArray& folder) {
@@ -113,7 +159,8 @@ int HiddenLeftovers::Sweep(const QByteArray& folder, qint64* comesOfAgeIn) {
             continue;
         }
         struct stat st;
-        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode) ||
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) ||
             claimed.contains(FileKey(st.st_dev, st.st_ino))) {
             continue;
         }
@@ -125,7 +172,9 @@ int HiddenLeftovers::Sweep(const QByteArray& folder, qint64* comesOfAgeIn) {
             }
             continue;
         }
-        removed += ::unlinkat(fd, entry->d_name, 0) == 0 ? 1 : 0;
+        if (IsOwn(fd, entry->d_name, st)) {
+            removed += ::unlinkat(fd, entry->d_name, 0) == 0 ? 1 : 0;
+        }
     }
     ::closedir(dir);
     return removed;

@@ -135,6 +135,16 @@ bool StageBackupCopy(const QString& file, const QString& base, const QString& ba
     });
 }
 
+bool MakeBackupFolderOf(const QString& file, const QString& base, const QString& backupFolder,
+                        ToolFiles& files, int& err) {
+    const QString relative = RelativeToBase(file, base);
+    if (relative.isEmpty()) {
+        err = kErrOutsideBase;
+        return false;
+    }
+    return MakeBackupFolders(backupFolder, relative, files, err);
+}
+
 bool BackUpFichier(const QString& file, const QString& base, const QString& backupFolder,
                    int readFd, NewFile& copy, const FileStamp& stamp, ToolFiles& files, int& err) {
     const QString destination = BackupPath(file, base, backupFolder);

@@ -38,6 +38,12 @@ bool StageBackupCopy(const QString& file, const QString& base, const QString& ba
                      const QByteArray& content, const FileStamp& stamp, ToolFiles& files,
                      NewFile& copy, int& err);
 
+// Makes the folders of the backup folder down to the one that will hold the
+// backup of `file` (those missing), so that its backup is made at the first
+// try. False with the reason in `err`.
+bool MakeBackupFolderOf(const QString& file, const QString& base, const QString& backupFolder,
+                        ToolFiles& files, int& err);
+
 // Saves `file`, read by the caller and still open as `readFd`, at its
 // BackupPath: as `copy` when StageBackupCopy wrote one, else as a hard link
 // to the very file that was read (or a copy where no link can be made:

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/FileHandles.h"
+#include "common/FileNames.h"
 #include "tools/Backups.h"
 
 namespace tandemo {
@@ -31,18 +32,31 @@ ReplaceBatch::ReplaceBatch(ToolFiles& files, const QString& base, const QString&
 ReplaceBatch::~ReplaceBatch() = default;
 
 int ReplaceBatch::Add(int row, const QString& path, int readFd, const FileStamp& stamp,
-                      const QByteArray& content, const QByteArray& replaced) {
+                      const QByteArray& content, const QByteArray& replaced, bool notALink) {
     auto pending = std::make_unique<Pending>(readFd);
     pending->row = row;
     pending->path = path;
     pending->stamp = stamp;
-    if (const int err = m_files.RewriteTarget(path, pending->target); err != 0) {
+    if (notALink) {
+        // A link put there since is no regular file at the commit's look.
+        pending->target = EncodeFileName(path);
+    } else if (const int err = m_files.RewriteTarget(path, pending->target); err != 0) {
         return err;
     }
     if (const int err = m_files.WriteUnnamed(FolderOf(pending->target), replaced, stamp,
                                              NewContent::Replacement, pending->content);
         err != 0) {
         return err;
+    }
+    // Its backup's folder is made now, once for the folder's files, rather
+    // than found missing at its first backup.
+    if (const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
+        !m_backupFolders.contains(folder)) {
+        int err = 0;
+        if (!MakeBackupFolderOf(path, m_base, m_backupFolder, m_files, err)) {
+            return err;
+        }
+        m_backupFolders.insert(folder);
     }
     qint64 bytes = replaced.size();
     // The backup is a hard link only to a file with no other name (a backup
@@ -107,9 +121,10 @@ void ReplaceBatch::Commit(const std::function<void(const Outcome&)>& done) {
                           pending->stamp, m_files, err);
         }
         if (err == 0) {
-            err =
-                m_files.PutInPlace(pending->content, pending->target, pending->stamp, outcome.made);
-            if (err != 0) {
+            err = m_files.PutInPlace(pending->content, pending->target, pending->stamp,
+                                     pending->read.Get(), EncodeFileName(outcome.backup),
+                                     outcome.made);
+            if (err != 0 && err != kErrChangedSetAside) {
                 // The file keeps what it holds: no backup may pretend that
                 // it was replaced, nor share its inode.
                 m_files.Remove(outcome.backup);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -49,10 +50,12 @@ public:
 
     // Adds the file of `row` at `path` (below the base), read as `content`
     // with `stamp` and still open as `readFd` (which the batch now closes),
-    // with its new content `replaced`. 0, or the errno of the failure, and
-    // then nothing of the file is kept and the file is as it was.
+    // with its new content `replaced`; `notALink` when the caller has just
+    // seen that `path` is not a link (the new content then goes to `path`
+    // without another look). 0, or the errno of the failure, and then
+    // nothing of the file is kept and the file is as it was.
     int Add(int row, const QString& path, int readFd, const FileStamp& stamp,
-            const QByteArray& content, const QByteArray& replaced);
+            const QByteArray& content, const QByteArray& replaced, bool notALink = false);
 
     // Whether the file read as `id` waits in the batch.
     bool Holds(const FileId& id) const;
@@ -71,6 +74,9 @@ private:
     QString m_base;
     QString m_backupFolder;
     dev_t m_backupDevice = 0;  // the backup folder's file system, 0 when unknown
+    // The folders of the base whose backup folder this run has made: each
+    // is made once, before its first file's backup.
+    QSet<QString> m_backupFolders;
     std::vector<std::unique_ptr<Pending>> m_pending;
     qint64 m_bytes = 0;
 };

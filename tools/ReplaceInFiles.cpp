@@ -69,12 +69,14 @@ ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
             continue;
         }
         FileId id;
-        bool known = files.Identify(path, id);
+        bool regular = false;
+        bool link = true;
+        bool known = files.Look(path, id, regular, link);
         if (known && batch.Holds(id)) {
             // Another row of the batch leads to this file: the batch goes into
             // place first, so that this row sees what that row made of it.
             commit();
-            known = files.Identify(path, id);
+            known = files.Look(path, id, regular, link);
         }
         if (const auto done = known ? written.find(id) : written.end(); done != written.end()) {
             // Replaced once only; its backup gets this row's name too.
@@ -95,12 +97,16 @@ ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
         if (decision == attrSkip) {
             continue;
         }
+        // Where no question can have waited since, that look is the one the
+        // read needs (a regular file, and whether the path is a link).
+        const bool looked =
+            known && regular && (flags & (rdReadOnly | rdHidden | rdSystem | rdDirectory)) == 0;
         QByteArray content;
         FileStamp stamp;
         int fd = -1;
         int err = 0;
         try {
-            files.ReadOpen(path, content, stamp, fd, err);
+            files.ReadOpen(path, content, stamp, fd, err, looked);
         } catch (const std::bad_alloc&) {
             err = ENOMEM;  // too large for the memory left: this row only fails
         }
@@ -122,7 +128,8 @@ ReplaceResult ReplaceInFiles(GridModel& grid, const QStringList& searchTexts,
         }
         // The backup will be the content just read, so it is exactly what
         // the replacements were applied to.
-        if (const int added = batch.Add(row, path, opened.Release(), stamp, content, replaced);
+        if (const int added =
+                batch.Add(row, path, opened.Release(), stamp, content, replaced, looked && !link);
             added != 0) {
             errors << ErrorEntry(path, kErrorLeadIn, ErrorDescription(added));
         }

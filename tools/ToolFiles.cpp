@@ -12,6 +12,7 @@
 #include "common/FileNames.h"
 #include "common/FileSystem.h"
 #include "common/FlushFiles.h"
+#include "common/HiddenLeftovers.h"
 #include "common/SystemErrors.h"
 
 namespace tandemo {
@@ -102,6 +103,7 @@ QString ErrorDescription(int err) {
         case kErrInvalidBase:
             return QStringLiteral("Chemin non valide");
         case kErrChanged:
+        case kErrChangedSetAside:
             return QStringLiteral("Le fichier a été modifié pendant le remplacement");
         default:
             return SystemErrorText(err);
@@ -118,24 +120,26 @@ bool ToolFiles::Read(const QString& path, QByteArray& content, FileStamp& stamp,
 }
 
 bool ToolFiles::ReadOpen(const QString& path, QByteArray& content, FileStamp& stamp, int& fd,
-                         int& err) {
+                         int& err, bool looked) {
     err = 0;
     fd = -1;
     const QByteArray encoded = EncodeFileName(path);
-    // Looked at before it is opened: opening a fifo or a device is already an
-    // action on it.
+    // Looked at before it is opened (unless the caller just did): opening a
+    // fifo or a device is already an action on it.
     struct stat st;
-    if (!StatDeep(encoded, st, true)) {
-        err = errno;
-        return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        err = EISDIR;
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        err = kErrNotRegularFile;
-        return false;
+    if (!looked) {
+        if (!StatDeep(encoded, st, true)) {
+            err = errno;
+            return false;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            err = EISDIR;
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            err = kErrNotRegularFile;
+            return false;
+        }
     }
     // O_NONBLOCK in case a fifo took the name meanwhile; fstat checks again.
     FdCloser closer(OpenDeep(encoded, O_RDONLY | O_NONBLOCK | O_NOCTTY));
@@ -212,6 +216,21 @@ bool ToolFiles::Identify(const QString& path, FileId& id) {
     return true;
 }
 
+bool ToolFiles::Look(const QString& path, FileId& id, bool& regular, bool& link) {
+    const QByteArray encoded = EncodeFileName(path);
+    struct stat st;
+    if (!StatDeep(encoded, st, false)) {
+        return false;
+    }
+    link = S_ISLNK(st.st_mode);
+    if (link && !StatDeep(encoded, st, true)) {
+        return false;
+    }
+    regular = S_ISREG(st.st_mode);
+    id = {st.st_dev, st.st_ino};
+    return true;
+}
+
 int ToolFiles::RewriteTarget(const QString& path, QByteArray& target) {
     target = EncodeFileName(path);
     struct stat st;
@@ -230,9 +249,17 @@ int ToolFiles::WriteUnnamed(const QByteArray& folder, const QByteArray& content,
     if (const int created = file.CreateTemporary(folder, 0600); created != 0) {
         return created;
     }
+    if (kind == NewContent::Replacement && file.Path().isEmpty()) {
+        // It will wait at a hidden name for its exchange: marked as ours
+        // while we may still write its attributes (its mode may forbid it).
+        file.MarkHidden(folder);
+    }
     // A replacement keeps the owner where we may set it (only root may give
     // a file away); both keep the permissions: a read-only file stays so.
-    if (kind == NewContent::Replacement && (stamp.uid != ::geteuid() || stamp.gid != ::getegid())) {
+    // The program never changes its own user or group: asked once.
+    static const uid_t user = ::geteuid();
+    static const gid_t group = ::getegid();
+    if (kind == NewContent::Replacement && (stamp.uid != user || stamp.gid != group)) {
         [[maybe_unused]] const int chowned = ::fchown(file.Fd(), stamp.uid, stamp.gid);
     }
     int err = file.Write(content);
@@ -297,42 +324,38 @@ int ToolFiles::BackUp(int readFd, NewFile& copy, const QString& backup, const Fi
 }
 
 int ToolFiles::PutInPlace(NewFile& file, const QByteArray& target, const FileStamp& read,
-                          FileId& made) {
+                          int readFd, const QByteArray& aside, FileId& made) {
     struct stat ours;
     if (::fstat(file.Fd(), &ours) != 0) {
         return errno;
     }
     made = {ours.st_dev, ours.st_ino};
     // An unnamed file cannot take another's place: it gets a hidden name
-    // beside the target first.
-    QByteArray hidden = file.Path();
-    if (hidden.isEmpty()) {
-        int err = EEXIST;
-        for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-            hidden = HiddenTemporaryName(FolderOf(target));
-            err = LinkFdDeep(file.Fd(), hidden);
-        }
-        if (err != 0) {
+    // beside the target first (marked as ours before it has it).
+    if (file.Path().isEmpty()) {
+        if (const int err = file.LinkHidden(FolderOf(target)); err != 0) {
             return err;
         }
     }
-    file.Keep();
-    file.Close();
+    const QByteArray hidden = file.Path();
+    file.Keep();  // its names are looked after here; it stays open till the end
+    // The file as read comes out at the hidden name. Where another name (its
+    // backup's link) keeps its content, it is marked for that name too, so
+    // that a kill before the name is removed leaves nothing the sweep cannot
+    // take; a file whose only name this is stays unmarked.
+    struct stat readNow;
+    const bool readMarked = readFd >= 0 && ::fstat(readFd, &readNow) == 0 && readNow.st_nlink > 1 &&
+                            HiddenLeftovers::Mark(readFd, hidden) == 0;
     int err = Exchange(hidden, target);
     if (err == 0) {
         struct stat out;
         if (StatDeep(hidden, out, false) && !SameContent(out, read)) {
-            // Another program's version came out: it goes back, and ours goes.
-            if (Exchange(hidden, target) != 0) {
-                RenameDeep(hidden, target, 0);
-            }
-            DropHidden(hidden, ours);
-            return kErrChanged;
+            err = GiveBack(hidden, target, ours, out, aside);
+        } else {
+            UnlinkDeep(hidden);  // the file as read; its backup keeps it
+            file.DropMark();
         }
-        UnlinkDeep(hidden);  // the file as read; its backup keeps it
-        return 0;
-    }
-    if (err == EINVAL || err == ENOSYS) {
+    } else if (err == EINVAL || err == ENOSYS) {
         // No exchange on this file system: a look just before the rename.
         struct stat now;
         if (!StatDeep(target, now, false)) {
@@ -340,11 +363,67 @@ int ToolFiles::PutInPlace(NewFile& file, const QByteArray& target, const FileSta
         } else {
             err = SameContent(now, read) ? RenameDeep(hidden, target, 0) : kErrChanged;
         }
-    }
-    if (err != 0) {
+        if (err == 0) {
+            file.DropMark();
+        } else {
+            DropHidden(hidden, ours);
+        }
+    } else {
         DropHidden(hidden, ours);
     }
+    if (readMarked && err != 0) {
+        // Back at the file's name, or another's version is: no mark stays
+        // on a file in use. (The backup of a replaced file keeps it: it
+        // names a name the file left, which no sweep takes.)
+        HiddenLeftovers::Unmark(readFd);
+    }
+    file.Close();
     return err;
+}
+
+int ToolFiles::GiveBack(const QByteArray& hidden, const QByteArray& target, const struct stat& ours,
+                        struct stat out, const QByteArray& aside) {
+    // Each exchange puts what the hidden name holds back at the target and
+    // takes out what the target holds, which must be what the exchange
+    // before put there (ours, first). Anything else is a save that landed
+    // at the target between the two exchanges, newer than what it replaced:
+    // it goes to the target in its turn, and the older one is expected out.
+    FileId expected{ours.st_dev, ours.st_ino};
+    for (int round = 0; round < kGiveBackRounds; ++round) {
+        const FileId back{out.st_dev, out.st_ino};
+        if (Exchange(hidden, target) != 0) {
+            // Cannot happen once an exchange worked here; the other
+            // program's version must not stay hidden all the same.
+            RenameDeep(hidden, target, 0);
+            return kErrChanged;
+        }
+        struct stat now;
+        if (!StatDeep(hidden, now, false)) {
+            return kErrChanged;
+        }
+        if (now.st_dev != expected.dev || now.st_ino != expected.ino) {
+            expected = back;
+            out = now;
+            continue;
+        }
+        if (now.st_dev == ours.st_dev && now.st_ino == ours.st_ino) {
+            UnlinkDeep(hidden);  // ours, which no one sees any more
+            return kErrChanged;
+        }
+        // An earlier save of the other program, which its newest replaced
+        // while ours stood there: kept under the file's backup name (where
+        // the link to the file as read stood), never hidden nor removed.
+        if (aside.isEmpty() || RenameDeep(hidden, aside, 0) != 0) {
+            return kErrChanged;  // stays at the hidden name, unmarked: no sweep takes it
+        }
+        struct stat left;
+        if (StatDeep(hidden, left, false) && left.st_dev == now.st_dev &&
+            left.st_ino == now.st_ino) {
+            UnlinkDeep(hidden);  // it was the backup's own file: its backup name holds it
+        }
+        return kErrChangedSetAside;
+    }
+    return kErrChanged;
 }
 
 int ToolFiles::Exchange(const QByteArray& a, const QByteArray& b) {

@@ -7,6 +7,8 @@
 #include <ctime>
 #include <vector>
 
+struct stat;
+
 #include "common/FileHandles.h"
 
 namespace tandemo {
@@ -18,6 +20,9 @@ enum ToolError : int {
     kErrOutsideBase = -3,     // the file does not lie below the base folder
     kErrInvalidBase = -4,     // the base folder is empty or not an absolute path
     kErrChanged = -5,         // the file changed on disk after it was read
+    // As kErrChanged, and an earlier version that the other program's newest
+    // replaced took the file's backup name (the backup stays).
+    kErrChangedSetAside = -6,
 };
 
 // The description of a failure as the error list and the messages show it.
@@ -66,11 +71,17 @@ public:
 
     // As Read, and the file stays open: `fd` is then the very file that was
     // read (the caller closes it), so that its backup can be a name of it.
+    // `looked`: Look has just found `path` to lead to a regular file, and
+    // the look before the open is not made again (the open still refuses,
+    // without waiting, whatever took the name meanwhile).
     virtual bool ReadOpen(const QString& path, QByteArray& content, FileStamp& stamp, int& fd,
-                          int& err);
+                          int& err, bool looked = false);
 
     // The file that `path` leads to (links followed); false when there is none.
     bool Identify(const QString& path, FileId& id);
+    // As Identify, with one look where `path` is not a link: `regular`
+    // tells whether it leads to a regular file, `link` whether it is a link.
+    bool Look(const QString& path, FileId& id, bool& regular, bool& link);
 
     // The name that a rewrite of `path` puts the new content at: `path`
     // itself, or for a link the file it finally leads to. 0 or the errno.
@@ -104,17 +115,23 @@ public:
     virtual int BackUp(int readFd, NewFile& copy, const QString& backup, const FileStamp& stamp);
 
     // Puts the new content `file` in the place of `target`, which Read
-    // stamped as `read`: the file gets a hidden name beside the target
-    // (HiddenTemporaryName), which Exchange swaps with the target; what came
-    // out must be the file that was read, unchanged (device, inode, size and
-    // modification time). If it is not, another program put its version
-    // there meanwhile: the two are swapped back, the new content is removed
-    // and the answer is kErrChanged. Where the file system cannot exchange
-    // (EINVAL, ENOSYS), the target is checked, then the new file renamed
-    // over it. The hidden name, holding the old file, is then removed.
-    // `made` is the new file. 0, or the errno or kErrChanged; on failure the
-    // target is as it was.
-    int PutInPlace(NewFile& file, const QByteArray& target, const FileStamp& read, FileId& made);
+    // stamped as `read` (`readFd` is that file, open, after its backup was
+    // made; -1 when unknown): the file gets a hidden name beside the target
+    // (NewFile::LinkHidden, marked as ours), which Exchange swaps with the
+    // target; what came out must be the file that was read, unchanged
+    // (device, inode, size and modification time). If it is not, another
+    // program put its version there meanwhile: the two are swapped back
+    // (GiveBack), the new content is removed and the answer is kErrChanged;
+    // when the other program saved twice meanwhile, its newest version ends
+    // at the target and the earlier one at `aside` (the file's backup name,
+    // replacing the backup: kErrChangedSetAside). Where the file system
+    // cannot exchange (EINVAL, ENOSYS), the target is checked, then the new
+    // file renamed over it. The hidden name, holding the old file, is then
+    // removed. `made` is the new file. 0, or the errno or kErrChanged; on
+    // failure the target holds what it held, or another program's newer
+    // version, and no version of the other program's is left hidden.
+    int PutInPlace(NewFile& file, const QByteArray& target, const FileStamp& read, int readFd,
+                   const QByteArray& aside, FileId& made);
 
     // Swaps the items `a` and `b` in one step (renameat2 RENAME_EXCHANGE).
     virtual int Exchange(const QByteArray& a, const QByteArray& b);
@@ -138,6 +155,18 @@ public:
 
     // Makes one folder; false with `err` (EEXIST when something stands there).
     virtual bool MakeFolder(const QString& path, int& err);
+
+private:
+    // Exchanges at most this many times to give another program's versions
+    // back (each round meets one more save landing between two exchanges).
+    static constexpr int kGiveBackRounds = 16;
+
+    // After an exchange took out `out`, not the file that was read, while
+    // `target` holds ours (`ours`): puts the other program's newest version
+    // back at `target`, ours removed, an earlier version at `aside`.
+    // kErrChanged or kErrChangedSetAside.
+    int GiveBack(const QByteArray& hidden, const QByteArray& target, const struct stat& ours,
+                 struct stat out, const QByteArray& aside);
 };
 
 }  // namespace tandemo

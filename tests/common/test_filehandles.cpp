@@ -237,12 +237,15 @@ void TestFileHandles::leftoversSweptOncePerFolder() {
 void TestFileHandles::leftoverTooYoungGoesOnceOfAge() {
     QTemporaryDir dir;
     const QByteArray folder = dir.path().toUtf8();
-    HiddenLeftovers::ResetForTests(1);  // of age past one second, not a minute
     {
-        // Left by another run, killed: this process has not swept here yet.
-        QFile file(dir.filePath(QStringLiteral(".tandemo-tmp-4f0x2k9q")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
+        // Left by another run, killed.
+        NewFile file;
+        QCOMPARE(file.CreateHidden(folder, 0600), 0);
+        file.Keep();
     }
+    // This process has not swept here yet; of age past one second, not a
+    // minute.
+    HiddenLeftovers::ResetForTests(1);
     auto newFile = [&] {
         NewFile file;
         QCOMPARE(file.CreateTemporary(folder, 0600), 0);

@@ -155,7 +155,12 @@ private Q_SLOTS:
         QVERIFY(WriteBytes(t.Src("file"), "file"));
         QVERIFY(MakeDir(t.Src("folder")));
         QVERIFY(WriteBytes(t.Src("folder/inner"), "inner"));
-        QVERIFY(WriteBytes(t.Dst(".tandemo-tmp-4f0x2k9q"), "left by a killed run"));
+        {
+            // Left by a killed run: a hidden file of ours, never published.
+            NewFile left;
+            QCOMPARE(left.CreateHidden(EncodeFileName(t.dst), 0600), 0);
+            left.Keep();
+        }
         QVERIFY(WriteBytes(t.Dst(".tandemo-tmp-ABC"), "theirs"));
         QVERIFY(MakeDir(t.Dst(".tandemo-tmp-folder")));
         HiddenLeftovers::ResetForTests(0);  // of age at once: the test cannot wait a minute

@@ -3,11 +3,18 @@
 // found, and prints each message shown ("message", tab, text) and each entry
 // of the error list ("error", tab, entry), line ends written as \n and \r.
 // Used by the tests that kill a run half-way or give it a read-only or full
-// file system in a mount namespace of its own.
+// file system in a mount namespace of its own. With TANDEMO_PROBE_SAVE_THEN_DIE
+// in its environment, another program saves the first file (a new version
+// renamed over it) just before its exchange, and the probe dies (SIGKILL)
+// between that exchange and the exchange back.
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "common/FileNames.h"
@@ -27,6 +34,26 @@ QByteArray OneLine(const QString& text) {
     bytes.replace("\n", "\\n");
     return bytes;
 }
+
+class SaveThenDie final : public ToolFiles {
+public:
+    int Exchange(const QByteArray& a, const QByteArray& b) override {
+        if (++m_exchanges == 2) {
+            ::raise(SIGKILL);
+        }
+        const QByteArray beside = b + ".nouveau";
+        const int fd = ::open(beside.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const char version[] = "version de l'autre programme";
+        if (fd < 0 || ::write(fd, version, sizeof version - 1) != sizeof version - 1 ||
+            ::close(fd) != 0 || ::rename(beside.constData(), b.constData()) != 0) {
+            std::_Exit(3);
+        }
+        return ToolFiles::Exchange(a, b);
+    }
+
+private:
+    int m_exchanges = 0;
+};
 
 }  // namespace
 
@@ -60,7 +87,9 @@ int main(int argc, char** argv) {
     test::FakeServices fakes;
     ToolsRunHooks hooks(fakes.clock);
     hooks.yield = &fakes.yield;
-    ToolFiles files;
+    ToolFiles plain;
+    SaveThenDie saveThenDie;
+    ToolFiles& files = std::getenv("TANDEMO_PROBE_SAVE_THEN_DIE") ? saveThenDie : plain;
     QStringList errors;
     std::printf("ready\n");
     std::fflush(stdout);

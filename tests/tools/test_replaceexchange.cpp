@@ -61,11 +61,15 @@ QByteArray ExpectedAfter(Writer writer) {
 class SeamFiles final : public ToolFiles {
 public:
     std::function<void()> beforeFirstExchange;
+    std::function<void(int)> beforeExchange;  // given the exchange's number, from 0
     bool refuseExchange = false;
     std::function<void(const std::vector<int>& fds)> onFlush;
     int exchanges = 0;
 
     int Exchange(const QByteArray& a, const QByteArray& b) override {
+        if (beforeExchange) {
+            beforeExchange(exchanges);
+        }
         if (exchanges++ == 0 && beforeFirstExchange) {
             beforeFirstExchange();
         }
@@ -172,6 +176,57 @@ private Q_SLOTS:
         struct stat st {};
         QCOMPARE(::stat(EncodeFileName(a).constData(), &st), 0);
         QCOMPARE(st.st_nlink, nlink_t(1));  // no other name of it left anywhere
+    }
+
+    // Another program saves the file by a rename (as editors do) after the
+    // read, and again while the replace gives its first save back, between
+    // the exchange that took that save out and the exchange back: its newest
+    // save ends at the file's name, the one before under the file's backup
+    // name, nothing of it is left hidden (where no sweep could tell it from
+    // ours) and ours is gone. A third save, landing between the exchange
+    // back and the next, replaces the first by the other program's own
+    // rename: the third is at the name, the second under the backup name.
+    void savesBetweenTheExchangesAreGivenBack_data() {
+        QTest::addColumn<int>("saves");
+        QTest::addColumn<QByteArray>("atTheName");
+        QTest::addColumn<QByteArray>("atTheBackup");  // empty: no backup
+        QTest::newRow("one save") << 1 << QByteArray("version 1") << QByteArray();
+        QTest::newRow("a second between the exchanges")
+            << 2 << QByteArray("version 2") << QByteArray("version 1");
+        QTest::newRow("a third after the exchange back")
+            << 3 << QByteArray("version 3") << QByteArray("version 2");
+    }
+    void savesBetweenTheExchangesAreGivenBack() {
+        QFETCH(int, saves);
+        QFETCH(QByteArray, atTheName);
+        QFETCH(QByteArray, atTheBackup);
+        ToolsFixture f;
+        const QString a = f.Make("a.txt", "abc");
+        const QString b = f.Make("b.txt", "abc");
+        FillGrid(f.grid, {{a, kCheckedFound}, {b, kCheckedFound}});
+        SeamFiles files;
+        // a.txt's exchanges come first (numbers 0 to `saves`), b.txt's after.
+        files.beforeExchange = [&](int exchange) {
+            if (exchange < saves) {
+                const QString beside = a + QStringLiteral(".nouveau");
+                QVERIFY(WriteBytes(beside, "version " + QByteArray::number(exchange + 1)));
+                QCOMPARE(
+                    ::rename(EncodeFileName(beside).constData(), EncodeFileName(a).constData()), 0);
+            }
+        };
+        const ReplaceResult r = Run(f, files);
+        QCOMPARE(ReadBytes(a), atTheName);
+        if (atTheBackup.isEmpty()) {
+            QVERIFY(!QFile::exists(f.Path("Sauvegarde0/a.txt")));
+        } else {
+            QCOMPARE(ReadBytes(f.Path("Sauvegarde0/a.txt")), atTheBackup);
+        }
+        QCOMPARE(f.errors, QStringList(a + kChanged));
+        QCOMPARE(r.rewritten, 1);
+        QCOMPARE(ReadBytes(b), QByteArray("aBc"));
+        QCOMPARE(ReadBytes(f.Path("Sauvegarde0/b.txt")), QByteArray("abc"));
+        QCOMPARE(Hidden(f.dir.path()), QStringList());
+        QCOMPARE(StatOf(a).st_nlink, nlink_t(1));
     }
 
     // The new contents of a batch are on disk before any backup is made or

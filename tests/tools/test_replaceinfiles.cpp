@@ -283,8 +283,9 @@ private Q_SLOTS:
                                       NewContent::Replacement, file),
                  0);
         FileId made;
-        QCOMPARE(f.files.PutInPlace(file, EncodeFileName(f.Path("absent.txt")), stamp, made),
-                 ENOENT);
+        QCOMPARE(
+            f.files.PutInPlace(file, EncodeFileName(f.Path("absent.txt")), stamp, -1, {}, made),
+            ENOENT);
         QVERIFY(!QFile::exists(f.Path("absent.txt")));
         QCOMPARE(ReadBytes(a), QByteArray("abc"));
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList("a.txt"));

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "ToolsFixture.h"
+#include "common/HiddenLeftovers.h"
 
 using namespace tandemo;
 using namespace tandemo::test;
@@ -261,7 +262,48 @@ private Q_SLOTS:
                      qPrintable(at + "a backup shares the inode of a file not replaced"));
             QVERIFY2(hidden <= (syscall == QLatin1String("fsync") || !killed ? 0 : 1),
                      qPrintable(at + "hidden names left"));
+            // What the kill left hidden is the program's own: the next
+            // write's sweep takes it (of age at once: the test cannot wait).
+            HiddenLeftovers::ResetForTests(0);
+            HiddenLeftovers::Sweep(EncodeFileName(folder));
+            HiddenLeftovers::ResetForTests();
+            for (const QString& entry : Everything(folder)) {
+                QVERIFY2(!entry.startsWith(QLatin1String(".tandemo-tmp-")),
+                         qPrintable(at + entry + " was not swept"));
+            }
         }
+    }
+
+    // Another program saves a file just before its exchange, and the run is
+    // killed between the exchange and the exchange back: the other
+    // program's save is left at the hidden name, where the next write's
+    // sweep must not take it (it lacks the program's mark), and the file
+    // holds the new content, whole.
+    void killedBetweenTheExchangesLeavesTheOtherSave() {
+        QTemporaryDir root(MemoryTemplate());
+        QVERIFY(root.isValid());
+        const QString folder = root.path();
+        QVERIFY(WriteBytes(folder + QStringLiteral("/a.txt"), "abc"));
+        QProcess probe;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TANDEMO_PROBE_SAVE_THEN_DIE"), QStringLiteral("1"));
+        probe.setProcessEnvironment(env);
+        probe.start(QStringLiteral(REPLACE_PROBE), {folder});
+        QVERIFY(probe.waitForFinished(30000));
+        QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(ReadBytes(folder + QStringLiteral("/a.txt")), QByteArray("xyz"));
+        QStringList hidden;
+        for (const QString& entry : Everything(folder)) {
+            if (entry.startsWith(QLatin1String(".tandemo-tmp-"))) {
+                hidden << entry;
+            }
+        }
+        QCOMPARE(hidden.size(), 1);
+        HiddenLeftovers::ResetForTests(0);
+        QCOMPARE(HiddenLeftovers::Sweep(EncodeFileName(folder)), 0);
+        HiddenLeftovers::ResetForTests();
+        QCOMPARE(ReadBytes(folder + QLatin1Char('/') + hidden.first()),
+                 QByteArray("version de l'autre programme"));
     }
 };
 

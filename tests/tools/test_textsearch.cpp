@@ -166,11 +166,12 @@ private Q_SLOTS:
                 }
                 return ToolFiles::Read(p, c, s, e);
             }
-            bool ReadOpen(const QString& p, QByteArray& c, FileStamp& s, int& fd, int& e) override {
+            bool ReadOpen(const QString& p, QByteArray& c, FileStamp& s, int& fd, int& e,
+                          bool looked) override {
                 if (p == failing) {
                     throw std::bad_alloc();
                 }
-                return ToolFiles::ReadOpen(p, c, s, fd, e);
+                return ToolFiles::ReadOpen(p, c, s, fd, e, looked);
             }
         } files;
         files.failing = huge;
