@@ -10,8 +10,6 @@
 #include <cstring>
 #include <memory>
 
-#include <QRandomGenerator>
-
 #include "common/DeepPath.h"
 #include "common/FileAttributes.h"
 #include "common/FileHandles.h"
@@ -284,75 +282,12 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
     return result;
 }
 
-// Renames `from` to `to` in the open folder `dir`, never replacing anything
-// there; where the file system cannot rename so (EINVAL, ENOSYS), a look
-// then a plain rename, as RenameDeep does. 0 or an errno.
-int RenameInFolder(int dir, const char* from, const char* to) {
-    if (::renameat2(dir, from, dir, to, RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return errno;
-    }
-    struct stat st;
-    if (::fstatat(dir, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        return EEXIST;
-    }
-    return ::renameat(dir, from, dir, to) == 0 ? 0 : errno;
-}
-
 }  // namespace
 
 bool SourceStamp::Matches(const struct stat& st) const {
     return IsSet() && st.st_dev == device && st.st_ino == inode && st.st_size == size &&
            st.st_mtim.tv_sec == mtime.tv_sec && st.st_mtim.tv_nsec == mtime.tv_nsec &&
            st.st_ctim.tv_sec == ctime.tv_sec && st.st_ctim.tv_nsec == ctime.tv_nsec;
-}
-
-int RemoveMovedSource(const QString& path, const SourceStamp& stamp) {
-    QByteArray folder, name;
-    SplitEncoded(EncodeFileName(path), folder, name);
-    FdCloser dir(OpenDeep(folder, O_RDONLY | O_DIRECTORY));
-    if (dir.Get() < 0) {
-        return errno;
-    }
-    struct stat st;
-    if (::fstatat(dir.Get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno == ENOENT ? 0 : errno;
-    }
-    if (!stamp.Matches(st)) {
-        return kSourceChanged;
-    }
-    if (const int injected = InjectedFault(FaultPoint::SourceLooked, path)) {
-        return injected;
-    }
-    // The file leaves its name before it goes: what another program puts at
-    // the name from now on (a save by rename) is never the file removed. The
-    // name it waits under is never swept: should it stay (a kill), nothing
-    // is lost.
-    QByteArray aside;
-    int err = EEXIST;
-    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-        aside =
-            ".tandemo-moved-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        err = RenameInFolder(dir.Get(), name.constData(), aside.constData());
-    }
-    if (err != 0) {
-        return err == ENOENT ? 0 : err;
-    }
-    // The rename set its change time, the rest must still be as stamped (the
-    // file held open since its copy keeps its inode from going to another).
-    struct stat moved;
-    if (::fstatat(dir.Get(), aside.constData(), &moved, AT_SYMLINK_NOFOLLOW) == 0) {
-        moved.st_ctim = stamp.ctime;
-        if (stamp.Matches(moved)) {
-            return ::unlinkat(dir.Get(), aside.constData(), 0) == 0 ? 0 : errno;
-        }
-    }
-    // Another program's file came between the look and the rename: it gets
-    // its name back.
-    RenameInFolder(dir.Get(), aside.constData(), name.constData());
-    return kSourceChanged;
 }
 
 QString CopyResult::Description() const {

@@ -94,20 +94,6 @@ CopyResult CopyFileWithProgress(const QString& from, const QString& to,
                                 const CopyProgressFn& progress, const int* cancel,
                                 const CopyOptions& options = {});
 
-// What RemoveMovedSource answers when the source is no longer the file that
-// was copied (another file took its name, or it changed since the copy
-// began): it stays where it is.
-constexpr int kSourceChanged = -1;
-
-// Removes the source `path` of a move between file systems once its copy is
-// in place, only when its name still leads to the file `stamp` describes,
-// unchanged: the file is looked at, renamed aside in its folder, looked at
-// again and only then removed, so that a file another program puts at the
-// name meanwhile is never the one removed. 0 when removed, or gone already
-// (the copy is in place); kSourceChanged when the file changed; else an
-// errno.
-int RemoveMovedSource(const QString& path, const SourceStamp& stamp);
-
 // Moves `from` to `to` by rename(2) within one file system. Without `replace`
 // an item at `to` is never replaced (EEXIST). With it an existing destination
 // file is replaced atomically, unless it is the same file as the source, a

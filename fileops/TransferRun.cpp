@@ -24,6 +24,7 @@
 #include "fileops/FaultHooks.h"
 #include "fileops/FileCopy.h"
 #include "fileops/FolderWalk.h"
+#include "fileops/MovedSource.h"
 #include "fileops/PasteList.h"
 #include "fileops/TransferHost.h"
 #include "fileops/TransferProgress.h"
@@ -51,6 +52,25 @@ bool FileExistsAt(const QString& path) {
 bool ExistsAt(const QString& path) {
     struct stat st;
     return StatDeep(EncodeFileName(path), st, false);
+}
+
+// The message about a moved file that another program changed meanwhile:
+// where each of its versions is.
+QString SourceChangedText(const QString& sourcePath, const QString& destinationPath,
+                          const MovedSourceResult& removal) {
+    const QString intro = QStringLiteral("Le fichier\n") + sourcePath +
+                          QStringLiteral("\na changé pendant son déplacement : ");
+    if (removal.otherVersion.isEmpty()) {
+        return intro + QStringLiteral("il reste à sa place, et sa copie est gardée :\n") +
+               destinationPath;
+    }
+    // Two saves of another program: the newer holds the name, the one
+    // before it was renamed aside by the move.
+    return intro + QStringLiteral("sa dernière version reste à sa place, la version d'avant est ") +
+           (removal.otherVersionHidden ? QStringLiteral("restée sous le nom caché :\n")
+                                       : QStringLiteral("gardée sous le nom :\n")) +
+           removal.otherVersion +
+           QStringLiteral("\net la copie de sa version d'origine est gardée :\n") + destinationPath;
 }
 
 }  // namespace
@@ -391,21 +411,22 @@ TransferRun::Outcome TransferRun::RemoveSource(const QString& sourcePath,
     // The copied file stays open until this is done with it.
     const SourceStamp copied = std::exchange(m_copiedSource, {});
     for (;;) {
-        int error = InjectedFault(FaultPoint::SourceUnlink, sourcePath);
-        if (error == 0) {
-            error = RemoveMovedSource(sourcePath, copied);
+        MovedSourceResult removal;
+        removal.error = InjectedFault(FaultPoint::SourceUnlink, sourcePath);
+        if (removal.error == 0) {
+            removal = RemoveMovedSource(sourcePath, copied);
         }
+        const int error = removal.error;
         if (error == 0) {
             return Outcome::Next;
         }
         if (error == kSourceChanged) {
             // Another program wrote the file or put another in its place
             // since the copy began: deleting it would lose what the copy
-            // does not hold. Both stay, and the run goes on.
-            c.questions.MsgBox(QStringLiteral("Le fichier\n") + sourcePath +
-                                   QStringLiteral("\na changé pendant son déplacement : il reste "
-                                                  "à sa place, et sa copie est gardée :\n") +
-                                   destinationPath,
+            // does not hold. Both stay, the user is told where each version
+            // is, and the run goes on.
+            ++m_leftInPlace;
+            c.questions.MsgBox(SourceChangedText(sourcePath, destinationPath, removal),
                                MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle);
             return Outcome::Next;
         }
@@ -513,6 +534,14 @@ QString TransferRun::Finish() {
         }
         result = QStringLiteral("Fichiers ") + m_verb.left(m_verb.size() - 2) +
                  QStringLiteral("és en ") + SecondesToTime(c.clock.Seconds() - m_startTime, false);
+        // The files another program changed during their move were not
+        // moved: the status says so rather than claim them.
+        if (m_leftInPlace == 1) {
+            result += QStringLiteral(", sauf 1 fichier modifié entre-temps");
+        } else if (m_leftInPlace > 1) {
+            result += QStringLiteral(", sauf ") + QString::number(m_leftInPlace) +
+                      QStringLiteral(" fichiers modifiés entre-temps");
+        }
     } else {
         result = QStringLiteral("Action Annulée");
     }

@@ -91,6 +91,9 @@ private:
     // The source of the last copy as the copy found it: a move deletes it
     // only while it is still that file, unchanged.
     SourceStamp m_copiedSource;
+    // The files of a move left in their place because another program
+    // changed them meanwhile (their copies kept).
+    int m_leftInPlace = 0;
     // The files of a delete waiting to be trashed together.
     TrashBatch m_trash;
 };
