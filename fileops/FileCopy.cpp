@@ -231,44 +231,93 @@ qint64 CopyData(int in, int out, qint64 size, const CopyProgressFn& progress, co
     return done;
 }
 
+// The last component of an encoded path (after its last "/").
+const char* LastName(const QByteArray& path) {
+    return path.constData() + path.lastIndexOf('/') + 1;
+}
+
+// Names the unnamed file `fd` `name` in the open folder `dir` (by its
+// descriptor, else through /proc, as LinkFdDeep does); EEXIST when anything
+// stands there. 0 or an errno.
+int LinkUnnamedAt(int fd, int dir, const char* name) {
+    if (::linkat(fd, "", dir, name, AT_EMPTY_PATH) == 0) {
+        return 0;
+    }
+    if (errno != ENOENT && errno != EPERM) {
+        return errno;
+    }
+    char self[40];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, self, dir, name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
 CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
                        const QByteArray& target, bool exists, const CopyProgressFn& progress,
                        const int* cancel, const CopyOptions& options) {
     // O_NONBLOCK: should a fifo have taken the file's place since the lstat,
     // opening it does not wait for a writer; it is then refused below.
-    FdCloser in(OpenDeep(source, O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
+    constexpr int kReadFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK;
+    const bool sourceAt = options.sourceFolder >= 0;
+    FdCloser in(sourceAt ? ::openat(options.sourceFolder, LastName(source), kReadFlags | O_CLOEXEC)
+                         : OpenDeep(source, kReadFlags));
     if (in.Get() < 0) {
         return Errno();
     }
     struct stat opened;
-    struct stat again;  // the caller's lstat may be older than the file at the path now
+    // The caller's lstat may be older than the file at the path now.
+    const auto sameAsNow = [&] {
+        struct stat again;
+        const bool looked = sourceAt ? ::fstatat(options.sourceFolder, LastName(source), &again,
+                                                 AT_SYMLINK_NOFOLLOW) == 0
+                                     : StatDeep(source, again, false);
+        return looked && SameId(opened, again);
+    };
     const bool regular = ::fstat(in.Get(), &opened) == 0 && S_ISREG(opened.st_mode);
-    if (!regular ||
-        !(SameId(opened, srcStat) || (StatDeep(source, again, false) && SameId(opened, again)))) {
+    if (!regular || !(SameId(opened, srcStat) || sameAsNow())) {
         return Fail(CopyStatus::SpecialFile, EINVAL);
     }
     QByteArray folder, name;
     SplitEncoded(target, folder, name);
     // An unnamed file of the destination folder, given its name only once
     // complete (nothing is left behind even by a crash); a named temporary
-    // file where the file system has no unnamed ones.
+    // file where the file system has no unnamed ones. A new file of a
+    // destination folder the caller holds open is made and named relative
+    // to it; anything else goes by path.
     const mode_t mode = opened.st_mode & 01777;
     const bool modeAsCreated = (mode & ~ProcessUmask()) == mode;
-    NewFile out;
-    if (const int err = out.CreateTemporary(folder, modeAsCreated ? mode : 0600); err != 0) {
-        return Fail(CopyStatus::Failed, err);
+    const mode_t createMode = modeAsCreated ? mode : 0600;
+    const bool targetAt = options.targetFolder >= 0 && !exists;
+    if (targetAt) {
+        HiddenLeftovers::SweepOnce(folder);
     }
-    const qint64 bytes = CopyData(in.Get(), out.Fd(), opened.st_size, progress, cancel);
+    FdCloser unnamed(
+        targetAt ? ::openat(options.targetFolder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, createMode)
+                 : -1);
+    NewFile out;
+    if (unnamed.Get() < 0) {
+        if (const int err = out.CreateTemporary(folder, createMode); err != 0) {
+            return Fail(CopyStatus::Failed, err);
+        }
+    }
+    const int outFd = unnamed.Get() >= 0 ? unnamed.Get() : out.Fd();
+    const qint64 bytes = CopyData(in.Get(), outFd, opened.st_size, progress, cancel);
     int err = bytes < 0 ? errno : 0;
     if (err == 0) {
         const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
-        const bool ok =
-            (modeAsCreated && out.Path().isEmpty() ? true : ::fchmod(out.Fd(), mode) == 0) &&
-            ::futimens(out.Fd(), times) == 0 &&
-            ((!options.durable && !exists) || ::fsync(out.Fd()) == 0);
+        const bool created = unnamed.Get() >= 0 || out.Path().isEmpty();
+        const bool ok = (modeAsCreated && created ? true : ::fchmod(outFd, mode) == 0) &&
+                        ::futimens(outFd, times) == 0 &&
+                        ((!options.durable && !exists) || ::fsync(outFd) == 0);
         err = ok ? 0 : errno;
     }
-    if (err == 0) {
+    if (err == 0 && unnamed.Get() >= 0) {
+        // Never where anything came since the copy began.
+        err = LinkUnnamedAt(unnamed.Get(), options.targetFolder, name.constData());
+        if (const int closed = unnamed.Close(); err == 0 && closed != 0) {
+            ::unlinkat(options.targetFolder, name.constData(), 0);  // ours alone
+            err = closed;
+        }
+    } else if (err == 0) {
         // Replacing the file that stood there, else never one that came.
         err = out.Publish(target, exists);
     }
@@ -278,7 +327,10 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
     CopyResult result = Flushed(folder, exists, options);
     result.bytes = bytes;
     result.source = StampOf(opened);
-    result.source.held = std::make_shared<const FdCloser>(in.Release());
+    if (options.durable) {
+        // The source is to go: its inode is kept from a later file until then.
+        result.source.held = std::make_shared<const FdCloser>(in.Release());
+    }
     return result;
 }
 
@@ -382,12 +434,13 @@ bool SameFile(const QString& a, const QString& b) {
            (aResolved && bResolved && SameId(sa, sb));
 }
 
-std::optional<quint32> ItemAttributes(const QString& path, qint64* size, struct stat* lstatOut) {
-    const QByteArray encoded = EncodeFileName(path);
-    struct stat st;
-    if (!StatDeep(encoded, st, false)) {
-        return std::nullopt;
-    }
+namespace {
+
+// The attribute bits of the item of lstat `st`, hidden by its name or not;
+// `resolve` stats what a link leads to.
+template <typename Resolve>
+quint32 AttributesOfItem(const struct stat& st, bool hidden, qint64* size, struct stat* lstatOut,
+                         Resolve resolve) {
     if (lstatOut != nullptr) {
         *lstatOut = st;
     }
@@ -396,14 +449,35 @@ std::optional<quint32> ItemAttributes(const QString& path, qint64* size, struct 
     }
     struct stat target;
     const bool link = S_ISLNK(st.st_mode);
-    const bool resolved = link && StatDeep(encoded, target, true);
-    const QString name = SplitPath(path).name;
-    const bool hidden = name.startsWith(QLatin1Char('.'));
+    const bool resolved = link && resolve(target);
     quint32 attributes = AttributesFromStat(st, hidden, resolved ? &target : nullptr);
     if (link) {
         attributes &= ~quint32(faDirectory);
     }
     return attributes;
+}
+
+}  // namespace
+
+std::optional<quint32> ItemAttributes(const QString& path, qint64* size, struct stat* lstatOut) {
+    const QByteArray encoded = EncodeFileName(path);
+    struct stat st;
+    if (!StatDeep(encoded, st, false)) {
+        return std::nullopt;
+    }
+    return AttributesOfItem(st, SplitPath(path).name.startsWith(QLatin1Char('.')), size, lstatOut,
+                            [&](struct stat& target) { return StatDeep(encoded, target, true); });
+}
+
+std::optional<quint32> ItemAttributesAt(int folder, const char* name, qint64* size,
+                                        struct stat* lstatOut) {
+    struct stat st;
+    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return std::nullopt;
+    }
+    return AttributesOfItem(st, name[0] == '.', size, lstatOut, [&](struct stat& target) {
+        return ::fstatat(folder, name, &target, 0) == 0;
+    });
 }
 
 bool SameVolume(const QString& source, const QString& destination) {

@@ -44,7 +44,8 @@ struct SourceStamp {
     // The copied file, still open: while it is, its inode cannot be freed
     // and given to a file that takes its name (a save by rename), which
     // could then show the same inode, size and times within one tick of the
-    // clock. Held until the move is done with the source.
+    // clock. Held until the move is done with the source (set only for a
+    // `durable` copy, whose source is to be deleted).
     std::shared_ptr<const FdCloser> held;
     bool IsSet() const { return size >= 0; }
     // Whether the lstat `st` shows the same file, unchanged.
@@ -76,6 +77,12 @@ struct CopyOptions {
     // The lstat of the source that the caller has just made, to spare a
     // second one (the open file is checked against it all the same).
     const struct stat* sourceStat = nullptr;
+    // The open folders of the source and of the destination, when the
+    // caller holds them (-1: none; each must be the folder of its path): the
+    // source is opened and looked at, and a new destination file made and
+    // named, relative to them, without a walk along the whole path each time.
+    int sourceFolder = -1;
+    int targetFolder = -1;
 };
 
 // Copies the file `from` to `to` chunk by chunk on the calling thread
@@ -113,6 +120,10 @@ bool SameFile(const QString& a, const QString& b);
 // `lstatOut` the lstat itself.
 std::optional<quint32> ItemAttributes(const QString& path, qint64* size = nullptr,
                                       struct stat* lstatOut = nullptr);
+
+// ItemAttributes of the entry `name` of the open folder `folder`.
+std::optional<quint32> ItemAttributesAt(int folder, const char* name, qint64* size = nullptr,
+                                        struct stat* lstatOut = nullptr);
 
 // True when both paths lie on one file system: the st_dev of `source`, and of
 // the nearest existing folder at or above `destination`.

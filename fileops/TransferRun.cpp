@@ -24,6 +24,7 @@
 #include "fileops/FaultHooks.h"
 #include "fileops/FileCopy.h"
 #include "fileops/FolderWalk.h"
+#include "fileops/HeldFolder.h"
 #include "fileops/MovedSource.h"
 #include "fileops/PasteList.h"
 #include "fileops/TransferHost.h"
@@ -168,11 +169,18 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
         m_destination + (c.host.CopyFullPath() ? entry : SplitPath(entry).name);
     qint64 size = 0;
     struct stat sourceStat;
-    const std::optional<quint32> attributes = ItemAttributes(sourcePath, &size, &sourceStat);
+    // Looked at within its folder, held open for the files after it.
+    const QByteArray encodedSource = EncodeFileName(sourcePath);
+    const int sourceFolder = m_sourceFolder.FolderOf(encodedSource);
+    const std::optional<quint32> attributes =
+        sourceFolder >= 0
+            ? ItemAttributesAt(sourceFolder,
+                               encodedSource.constData() + encodedSource.lastIndexOf('/') + 1,
+                               &size, &sourceStat)
+            : ItemAttributes(sourcePath, &size, &sourceStat);
     if (!attributes) {
         return Outcome::Next;  // gone since it was listed
     }
-    const QString name = SplitPath(sourcePath).name;
     p.CurrentIndex = index;
     c.yield.Yield();
     p.CurrentFile = sourcePath;
@@ -191,6 +199,7 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
     if (p.CancelRequested) {
         return Outcome::Stop;
     }
+    const QString name = SplitPath(sourcePath).name;
     const bool folder = (*attributes & faDirectory) != 0;
     if (m_moveFlag || m_renameFlag) {
         const QString kind = folder ? QStringLiteral("Dossier") : QStringLiteral("Fichier");
@@ -204,11 +213,18 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
                 break;
         }
     }
+    QByteArray encodedDestination;
     if (m_operation != Operation::Delete) {
         // A write into the destination's folder, whether it makes a folder,
         // renames a file or copies one: what a killed run left hidden there
         // goes first, once of age.
-        HiddenLeftovers::SweepOnce(FolderOf(EncodeFileName(destinationPath)));
+        encodedDestination = EncodeFileName(destinationPath);
+        HiddenLeftovers::SweepOnce(FolderOf(encodedDestination));
+    }
+    if (!fresh) {
+        // After a pause or a question, other folders may stand at the paths.
+        m_sourceFolder.Release();
+        m_targetFolder.Release();
     }
     if (folder) {
         HandleFolder(entry, sourcePath, destinationPath);
@@ -237,10 +253,21 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
             replace = true;
         }
     }
-    const Outcome moved = m_renameFlag ? Rename(sourcePath, destinationPath, replace, unchecked)
-                                       : Copy(sourcePath, destinationPath, size, replace, unchecked,
-                                              fresh && !replace ? &sourceStat : nullptr);
-    if (moved != Outcome::Next || m_renameFlag) {
+    if (m_renameFlag) {
+        return Rename(sourcePath, destinationPath, replace, unchecked);
+    }
+    // A fresh look at the source serves the copy, which then opens it, and
+    // makes the new file, within the folders held open.
+    CopyOptions options;
+    options.replace = replace;
+    options.durable = m_moveFlag;  // the source goes once the copy is in place
+    if (fresh && !replace) {
+        options.sourceStat = &sourceStat;
+        options.sourceFolder = sourceFolder;
+        options.targetFolder = m_targetFolder.FolderOf(encodedDestination);
+    }
+    const Outcome moved = Copy(sourcePath, destinationPath, size, unchecked, options);
+    if (moved != Outcome::Next) {
         return moved;
     }
     return m_moveFlag ? RemoveSource(sourcePath, destinationPath) : Outcome::Next;
@@ -364,8 +391,7 @@ TransferRun::Outcome TransferRun::Rename(const QString& sourcePath, const QStrin
 }
 
 TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString& destinationPath,
-                                       qint64 size, bool replace, bool unchecked,
-                                       const struct stat* sourceStat) {
+                                       qint64 size, bool unchecked, CopyOptions options) {
     TransferProgress& p = c.progress;
     p.CurrentFileSize = static_cast<double>(size);
     p.CopyCancel = 0;
@@ -375,10 +401,6 @@ TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString&
     const CopyProgressFn progress = [this](qint64 total, qint64 done) {
         CopyProgressRoutine(total, done);
     };
-    CopyOptions options;
-    options.replace = replace;
-    options.durable = m_moveFlag;  // the source goes once the copy is in place
-    options.sourceStat = sourceStat;
     CopyResult result =
         CopyFileWithProgress(sourcePath, destinationPath, progress, &p.CopyCancel, options);
     if (unchecked && result.error == EEXIST && !p.CancelRequested) {
@@ -387,6 +409,10 @@ TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString&
         return Outcome::Again;
     }
     if (!result.ok() && !p.CancelRequested) {
+        // Again by the paths: the folders held may be gone.
+        m_sourceFolder.Release();
+        m_targetFolder.Release();
+        options.sourceFolder = options.targetFolder = -1;
         CreateParentDir(destinationPath, false, &c.questions);
         p.CopyCancel = 0;
         result =

@@ -8,6 +8,7 @@ struct stat;
 
 #include "fileops/AttributeQuestion.h"
 #include "fileops/FileCopy.h"
+#include "fileops/HeldFolder.h"
 #include "fileops/TransferEngine.h"
 #include "fileops/TrashBatch.h"
 
@@ -45,7 +46,7 @@ private:
     Outcome Rename(const QString& sourcePath, const QString& destinationPath, bool replace,
                    bool unchecked);
     Outcome Copy(const QString& sourcePath, const QString& destinationPath, qint64 size,
-                 bool replace, bool unchecked, const struct stat* sourceStat);
+                 bool unchecked, CopyOptions options);
     // Removes the source of a file moved by copy, once its copy is in place.
     Outcome RemoveSource(const QString& sourcePath, const QString& destinationPath);
     // Trashes the files of a delete added so far, the run's error handling
@@ -94,6 +95,10 @@ private:
     // The files of a move left in their place because another program
     // changed them meanwhile (their copies kept).
     int m_leftInPlace = 0;
+    // The folders of the last entry's source and destination, held open for
+    // the files after it in the same folders.
+    HeldFolder m_sourceFolder;
+    HeldFolder m_targetFolder;
     // The files of a delete waiting to be trashed together.
     TrashBatch m_trash;
 };
