@@ -258,13 +258,19 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
     // opening it does not wait for a writer; it is then refused below.
     constexpr int kReadFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK;
     const bool sourceAt = options.sourceFolder >= 0;
-    FdCloser in(sourceAt ? ::openat(options.sourceFolder, LastName(source), kReadFlags | O_CLOEXEC)
-                         : OpenDeep(source, kReadFlags));
-    if (in.Get() < 0) {
+    const bool given = options.sourceFd >= 0;
+    FdCloser owned(given ? -1
+                   : sourceAt
+                       ? ::openat(options.sourceFolder, LastName(source), kReadFlags | O_CLOEXEC)
+                       : OpenDeep(source, kReadFlags));
+    const int in = given ? options.sourceFd : owned.Get();
+    if (in < 0) {
         return Errno();
     }
-    struct stat opened;
-    // The caller's lstat may be older than the file at the path now.
+    // The caller's fstat of the file it opened, else the open file looked at
+    // against the caller's lstat, which may be older than the file at the
+    // path now.
+    struct stat opened = srcStat;
     const auto sameAsNow = [&] {
         struct stat again;
         const bool looked = sourceAt ? ::fstatat(options.sourceFolder, LastName(source), &again,
@@ -272,8 +278,8 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
                                      : StatDeep(source, again, false);
         return looked && SameId(opened, again);
     };
-    const bool regular = ::fstat(in.Get(), &opened) == 0 && S_ISREG(opened.st_mode);
-    if (!regular || !(SameId(opened, srcStat) || sameAsNow())) {
+    if (!given && !(::fstat(in, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                    (SameId(opened, srcStat) || sameAsNow()))) {
         return Fail(CopyStatus::SpecialFile, EINVAL);
     }
     QByteArray folder, name;
@@ -300,7 +306,7 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
         }
     }
     const int outFd = unnamed.Get() >= 0 ? unnamed.Get() : out.Fd();
-    const qint64 bytes = CopyData(in.Get(), outFd, opened.st_size, progress, cancel);
+    const qint64 bytes = CopyData(in, outFd, opened.st_size, progress, cancel);
     int err = bytes < 0 ? errno : 0;
     if (err == 0) {
         const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
@@ -329,7 +335,8 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
     result.source = StampOf(opened);
     if (options.durable) {
         // The source is to go: its inode is kept from a later file until then.
-        result.source.held = std::make_shared<const FdCloser>(in.Release());
+        result.source.held = std::make_shared<const FdCloser>(
+            given ? ::fcntl(in, F_DUPFD_CLOEXEC, 0) : owned.Release());
     }
     return result;
 }

@@ -83,6 +83,10 @@ struct CopyOptions {
     // named, relative to them, without a walk along the whole path each time.
     int sourceFolder = -1;
     int targetFolder = -1;
+    // The source already open by the caller (O_NOFOLLOW | O_NONBLOCK, a
+    // plain file), `sourceStat` then being its fstat: it is read from there
+    // and not opened again. It stays the caller's, who closes it.
+    int sourceFd = -1;
 };
 
 // Copies the file `from` to `to` chunk by chunk on the calling thread

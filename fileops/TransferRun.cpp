@@ -2,6 +2,7 @@
 
 #include <QThread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +49,19 @@ bool FileExistsAt(const QString& path) {
         return true;  // a dangling link
     }
     return !S_ISDIR(st.st_mode);
+}
+
+// Opens the entry `name` of the open folder `folder` for a copy when it is a
+// plain file, with its fstat in `st`; -1 when it is anything else (a link, a
+// folder, a special file) or cannot be opened, to be looked at by its lstat.
+int OpenPlainFileAt(int folder, const char* name, struct stat& st) {
+    // O_NONBLOCK: a fifo does not wait for a writer, and is refused below.
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool ExistsAt(const QString& path) {
@@ -169,15 +183,22 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
         m_destination + (c.host.CopyFullPath() ? entry : SplitPath(entry).name);
     qint64 size = 0;
     struct stat sourceStat;
-    // Looked at within its folder, held open for the files after it.
+    // Looked at within its folder, held open for the files after it. The
+    // file of a copy is opened at once: when it is a plain file, the open
+    // file's fstat stands for the lstat, and the copy reads it from there.
     const QByteArray encodedSource = EncodeFileName(sourcePath);
     const int sourceFolder = m_sourceFolder.FolderOf(encodedSource);
+    const char* sourceName = encodedSource.constData() + encodedSource.lastIndexOf('/') + 1;
+    FdCloser opened(sourceFolder >= 0 && m_operation == Operation::Copy
+                        ? OpenPlainFileAt(sourceFolder, sourceName, sourceStat)
+                        : -1);
     const std::optional<quint32> attributes =
-        sourceFolder >= 0
-            ? ItemAttributesAt(sourceFolder,
-                               encodedSource.constData() + encodedSource.lastIndexOf('/') + 1,
-                               &size, &sourceStat)
-            : ItemAttributes(sourcePath, &size, &sourceStat);
+        opened.Get() >= 0   ? AttributesFromStat(sourceStat, sourceName[0] == '.', nullptr)
+        : sourceFolder >= 0 ? ItemAttributesAt(sourceFolder, sourceName, &size, &sourceStat)
+                            : ItemAttributes(sourcePath, &size, &sourceStat);
+    if (opened.Get() >= 0) {
+        size = sourceStat.st_size;
+    }
     if (!attributes) {
         return Outcome::Next;  // gone since it was listed
     }
@@ -222,9 +243,11 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
         HiddenLeftovers::SweepOnce(FolderOf(encodedDestination));
     }
     if (!fresh) {
-        // After a pause or a question, other folders may stand at the paths.
+        // After a pause or a question, other folders and files may stand at
+        // the paths.
         m_sourceFolder.Release();
         m_targetFolder.Release();
+        opened.Close();
     }
     if (folder) {
         HandleFolder(entry, sourcePath, destinationPath);
@@ -264,6 +287,7 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
     if (fresh && !replace) {
         options.sourceStat = &sourceStat;
         options.sourceFolder = sourceFolder;
+        options.sourceFd = opened.Get();
         options.targetFolder = m_targetFolder.FolderOf(encodedDestination);
     }
     const Outcome moved = Copy(sourcePath, destinationPath, size, unchecked, options);
