@@ -441,52 +441,6 @@ bool SameFile(const QString& a, const QString& b) {
            (aResolved && bResolved && SameId(sa, sb));
 }
 
-namespace {
-
-// The attribute bits of the item of lstat `st`, hidden by its name or not;
-// `resolve` stats what a link leads to.
-template <typename Resolve>
-quint32 AttributesOfItem(const struct stat& st, bool hidden, qint64* size, struct stat* lstatOut,
-                         Resolve resolve) {
-    if (lstatOut != nullptr) {
-        *lstatOut = st;
-    }
-    if (size != nullptr) {
-        *size = S_ISREG(st.st_mode) ? st.st_size : 0;
-    }
-    struct stat target;
-    const bool link = S_ISLNK(st.st_mode);
-    const bool resolved = link && resolve(target);
-    quint32 attributes = AttributesFromStat(st, hidden, resolved ? &target : nullptr);
-    if (link) {
-        attributes &= ~quint32(faDirectory);
-    }
-    return attributes;
-}
-
-}  // namespace
-
-std::optional<quint32> ItemAttributes(const QString& path, qint64* size, struct stat* lstatOut) {
-    const QByteArray encoded = EncodeFileName(path);
-    struct stat st;
-    if (!StatDeep(encoded, st, false)) {
-        return std::nullopt;
-    }
-    return AttributesOfItem(st, SplitPath(path).name.startsWith(QLatin1Char('.')), size, lstatOut,
-                            [&](struct stat& target) { return StatDeep(encoded, target, true); });
-}
-
-std::optional<quint32> ItemAttributesAt(int folder, const char* name, qint64* size,
-                                        struct stat* lstatOut) {
-    struct stat st;
-    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        return std::nullopt;
-    }
-    return AttributesOfItem(st, name[0] == '.', size, lstatOut, [&](struct stat& target) {
-        return ::fstatat(folder, name, &target, 0) == 0;
-    });
-}
-
 bool SameVolume(const QString& source, const QString& destination) {
     struct stat src, dst;
     if (!StatDeep(EncodeFileName(source), src, true)) {

@@ -117,18 +117,6 @@ CopyResult MoveFile(const QString& from, const QString& to, bool replace);
 // not one file.
 bool SameFile(const QString& a, const QString& b);
 
-// Attribute bits (FileAttribute) of the item itself, never what a link points
-// to for the folder bit: a link is never a folder here (it is copied, moved
-// and trashed as a link). Empty when the path does not exist. `size`, when
-// given, receives the bytes a copy of the item writes (0 but for a file);
-// `lstatOut` the lstat itself.
-std::optional<quint32> ItemAttributes(const QString& path, qint64* size = nullptr,
-                                      struct stat* lstatOut = nullptr);
-
-// ItemAttributes of the entry `name` of the open folder `folder`.
-std::optional<quint32> ItemAttributesAt(int folder, const char* name, qint64* size = nullptr,
-                                        struct stat* lstatOut = nullptr);
-
 // True when both paths lie on one file system: the st_dev of `source`, and of
 // the nearest existing folder at or above `destination`.
 bool SameVolume(const QString& source, const QString& destination);

@@ -133,4 +133,23 @@ MovedSourceResult RemoveMovedSource(const QString& path, const SourceStamp& stam
     return result;
 }
 
+// The message about a moved file that another program changed meanwhile:
+// where each of its versions is.
+QString MovedSourceMessage(const QString& sourcePath, const QString& destinationPath,
+                           const MovedSourceResult& result) {
+    const QString intro = QStringLiteral("Le fichier\n") + sourcePath +
+                          QStringLiteral("\na changé pendant son déplacement : ");
+    if (result.otherVersion.isEmpty()) {
+        return intro + QStringLiteral("il reste à sa place, et sa copie est gardée :\n") +
+               destinationPath;
+    }
+    // Two saves of another program: the newer holds the name, the one
+    // before it was renamed aside by the move.
+    return intro + QStringLiteral("sa dernière version reste à sa place, la version d'avant est ") +
+           (result.otherVersionHidden ? QStringLiteral("restée sous le nom caché :\n")
+                                      : QStringLiteral("gardée sous le nom :\n")) +
+           result.otherVersion +
+           QStringLiteral("\net la copie de sa version d'origine est gardée :\n") + destinationPath;
+}
+
 }  // namespace tandemo

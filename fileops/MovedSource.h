@@ -35,4 +35,10 @@ struct MovedSourceResult {
 // errno.
 MovedSourceResult RemoveMovedSource(const QString& path, const SourceStamp& stamp);
 
+// The message about the source `sourcePath` of a move that another program
+// changed meanwhile (`result.error` kSourceChanged): where each of its
+// versions is, its copy being at `destinationPath`.
+QString MovedSourceMessage(const QString& sourcePath, const QString& destinationPath,
+                           const MovedSourceResult& result);
+
 }  // namespace tandemo

@@ -26,7 +26,9 @@
 #include "fileops/FileCopy.h"
 #include "fileops/FolderWalk.h"
 #include "fileops/HeldFolder.h"
+#include "fileops/ItemLook.h"
 #include "fileops/MovedSource.h"
+#include "fileops/OverwriteQuestion.h"
 #include "fileops/PasteList.h"
 #include "fileops/TransferHost.h"
 #include "fileops/TransferProgress.h"
@@ -51,47 +53,18 @@ bool FileExistsAt(const QString& path) {
     return !S_ISDIR(st.st_mode);
 }
 
-// Opens the entry `name` of the open folder `folder` for a copy when it is a
-// plain file, with its fstat in `st`; -1 when it is anything else (a link, a
-// folder, a special file) or cannot be opened, to be looked at by its lstat.
-int OpenPlainFileAt(int folder, const char* name, struct stat& st) {
-    // O_NONBLOCK: a fifo does not wait for a writer, and is refused below.
-    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 bool ExistsAt(const QString& path) {
     struct stat st;
     return StatDeep(EncodeFileName(path), st, false);
 }
 
-// The message about a moved file that another program changed meanwhile:
-// where each of its versions is.
-QString SourceChangedText(const QString& sourcePath, const QString& destinationPath,
-                          const MovedSourceResult& removal) {
-    const QString intro = QStringLiteral("Le fichier\n") + sourcePath +
-                          QStringLiteral("\na changé pendant son déplacement : ");
-    if (removal.otherVersion.isEmpty()) {
-        return intro + QStringLiteral("il reste à sa place, et sa copie est gardée :\n") +
-               destinationPath;
-    }
-    // Two saves of another program: the newer holds the name, the one
-    // before it was renamed aside by the move.
-    return intro + QStringLiteral("sa dernière version reste à sa place, la version d'avant est ") +
-           (removal.otherVersionHidden ? QStringLiteral("restée sous le nom caché :\n")
-                                       : QStringLiteral("gardée sous le nom :\n")) +
-           removal.otherVersion +
-           QStringLiteral("\net la copie de sa version d'origine est gardée :\n") + destinationPath;
-}
-
 }  // namespace
 
 TransferRun::TransferRun(const QString& destination, const TransferContext& context)
-    : m_destination(destination), c(context), m_trash(context.clock) {}
+    : m_destination(destination),
+      c(context),
+      m_overwrite(context.myMsgBox),
+      m_trash(context.clock) {}
 
 QString TransferRun::Run() {
     PasteList& list = c.pasteList;
@@ -270,8 +243,14 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
         // replaces, fails on it and the entry comes back here to ask.
         unchecked = DestinationFolder(destinationPath) && !lookAgain;
         if (!unchecked && FileExistsAt(destinationPath)) {
-            if (!MayOverwrite(name, sourcePath, destinationPath, *attributes)) {
-                return p.CancelRequested ? Outcome::Stop : Outcome::Next;
+            switch (m_overwrite.Ask(name, m_verb, sourcePath, destinationPath, *attributes)) {
+                case OverwriteQuestion::Answer::Overwrite:
+                    break;
+                case OverwriteQuestion::Answer::Skip:
+                    return p.CancelRequested ? Outcome::Stop : Outcome::Next;
+                case OverwriteQuestion::Answer::Cancel:
+                    Cancel();
+                    return Outcome::Stop;
             }
             replace = true;
         }
@@ -346,48 +325,6 @@ bool TransferRun::DestinationFolder(const QString& destinationPath) {
     }
     m_folders.insert(folder, absent);
     return absent;
-}
-
-bool TransferRun::MayOverwrite(const QString& name, const QString& sourcePath,
-                               const QString& destinationPath, quint32 attributes) {
-    if (m_skipAll) {
-        return false;
-    }
-    if (!m_overwriteAll) {
-        const QString message = QStringLiteral("Voulez-vous remplacer le fichier\n") + name +
-                                QLatin1Char('\n') + FormatSize(FileLength(destinationPath)) +
-                                QStringLiteral(" Modifié le ") + ModifiedDateText(destinationPath) +
-                                QStringLiteral("\n\npar celui ci-dessous ?\n") +
-                                FormatSize(FileLength(sourcePath)) +
-                                QStringLiteral(" Modifié le ") + ModifiedDateText(sourcePath);
-        switch (c.myMsgBox.ShowMyMsgBox(message,
-                                        QStringLiteral("Confirmer l'écrasement d'un fichier"))) {
-            case answerYes:
-                break;
-            case answerYesToAll:
-                m_overwriteAll = true;
-                break;
-            case answerNo:
-                return false;
-            case answerNoToAll:
-                m_skipAll = true;
-                return false;
-            default:
-                Cancel();
-                return false;
-        }
-    }
-    switch (TesterAttribut(c.myMsgBox, m_overwriteMemory, name, QStringLiteral("Fichier"), m_verb,
-                           attributes)) {
-        case attrProceed:
-            return true;
-        case attrCancelAll:
-            Cancel();
-            return false;
-        case attrSkip:
-        default:
-            return false;
-    }
 }
 
 TransferRun::Outcome TransferRun::Rename(const QString& sourcePath, const QString& destinationPath,
@@ -476,7 +413,7 @@ TransferRun::Outcome TransferRun::RemoveSource(const QString& sourcePath,
             // does not hold. Both stay, the user is told where each version
             // is, and the run goes on.
             ++m_leftInPlace;
-            c.questions.MsgBox(SourceChangedText(sourcePath, destinationPath, removal),
+            c.questions.MsgBox(MovedSourceMessage(sourcePath, destinationPath, removal),
                                MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle);
             return Outcome::Next;
         }

@@ -9,6 +9,7 @@ struct stat;
 #include "fileops/AttributeQuestion.h"
 #include "fileops/FileCopy.h"
 #include "fileops/HeldFolder.h"
+#include "fileops/OverwriteQuestion.h"
 #include "fileops/TransferEngine.h"
 #include "fileops/TrashBatch.h"
 
@@ -33,13 +34,9 @@ private:
     Outcome HandleEntry(int index);
     void HandleFolder(const QString& entry, const QString& sourcePath,
                       const QString& destinationPath);
-    // The overwrite question and the attribute question after it; false
-    // when the file is skipped (or the run cancelled).
     // Makes the folder of the file `destinationPath` before the first file
     // that goes into it; true when this run made it (it was absent before).
     bool DestinationFolder(const QString& destinationPath);
-    bool MayOverwrite(const QString& name, const QString& sourcePath,
-                      const QString& destinationPath, quint32 attributes);
     // `unchecked`: the destination was not looked at (a folder this run made);
     // an item found there then fails the step with EEXIST, and the entry is
     // handled again, looking first.
@@ -72,10 +69,8 @@ private:
     bool m_expanded = false;
     QString m_source;
     int m_baseLength = 0;
-    bool m_overwriteAll = false;
-    bool m_skipAll = false;
     AttributeMemory m_entryMemory;
-    AttributeMemory m_overwriteMemory;
+    OverwriteQuestion m_overwrite;
     double m_startTime = 0;
     double m_itemTime = 0;
     double m_lastProgressTick = 0;  // `gLastProgressTick`, in milliseconds

@@ -12,6 +12,7 @@
 #include "common/FileAttributes.h"
 #include "fileops/FaultHooks.h"
 #include "fileops/FileCopy.h"
+#include "fileops/ItemLook.h"
 #include "fileops/MovedSource.h"
 
 using namespace tandemo;
