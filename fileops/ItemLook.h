@@ -25,4 +25,10 @@ std::optional<quint32> ItemAttributesAt(int folder, const char* name, qint64* si
 // folder, a special file) or cannot be opened, to be looked at by its lstat.
 int OpenPlainFileAt(int folder, const char* name, struct stat& st);
 
+// A file stands at `path`: anything but a folder (a link to one, dangling
+// or not, counts as a file).
+bool FileExistsAt(const QString& path);
+// Anything stands at `path` (a dangling link too).
+bool ExistsAt(const QString& path);
+
 }  // namespace tandemo

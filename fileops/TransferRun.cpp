@@ -40,24 +40,6 @@ namespace {
 
 const QString kSearchLabel = QStringLiteral("Recherche des fichiers dans le dossier :");
 
-// A file stands at `path`: anything but a folder (a link to one counts as one).
-bool FileExistsAt(const QString& path) {
-    const QByteArray encoded = EncodeFileName(path);
-    struct stat st;
-    if (!StatDeep(encoded, st, false)) {
-        return false;
-    }
-    if (S_ISLNK(st.st_mode) && !StatDeep(encoded, st, true)) {
-        return true;  // a dangling link
-    }
-    return !S_ISDIR(st.st_mode);
-}
-
-bool ExistsAt(const QString& path) {
-    struct stat st;
-    return StatDeep(EncodeFileName(path), st, false);
-}
-
 }  // namespace
 
 TransferRun::TransferRun(const QString& destination, const TransferContext& context)
