@@ -3,8 +3,12 @@
 //   bench_fileops generate ROOT   makes ROOT/big (20 files of 64 MiB),
 //                                 ROOT/small/tree (20,000 files of 1-16 KiB in
 //                                 500 folders) and ROOT/small2k/tree (2,000
-//                                 such files in 50 folders), deterministic
-//   bench_fileops time ROOT [big|small|move]  prints "ratio <case> <project/reference>"
+//                                 such files in 50 folders), ROOT/mixed/folder
+//                                 (10,000 files of 1-16 KiB with names as users
+//                                 have them, in one folder) and ROOT/mixed/tree
+//                                 (20,000 such files in 1,000 folders), deterministic
+//   bench_fileops time ROOT [big|small|mixed|move]
+//                                 prints "ratio <case> <project/reference>"
 // Cases: copy-big, copy-small (the copy primitive against `cp -a`, which
 // keeps modes and times as the copy does), through the transfer engine with
 // fake questions and live progress counters: paste-copy-big, paste-copy-small
@@ -15,6 +19,10 @@
 // faster than the number of files shows. Every run's result is checked
 // against the original tree (names, bytes, modes, modification times) before
 // a ratio is printed; a wrong result ends the benchmark with an error.
+// paste-copy-small-mixed and paste-copy-tree-mixed paste the mixed-name
+// trees against `cp -a` in interleaved pairs (the first side alternating,
+// every input written to disk before each timed run) and print the median
+// of the pairs' ratios.
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
@@ -26,10 +34,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "BenchChecks.h"
+#include "BenchNames.h"
 #include "BenchProcess.h"
 #include "BenchTransfer.h"
 #include "common/DirReader.h"
@@ -42,6 +52,7 @@ using namespace tandemo::bench;
 namespace {
 
 constexpr int kRunsMove = 3;
+constexpr int kMixedPairs = 7;
 
 // --- Generation ---
 
@@ -85,6 +96,33 @@ bool MakeSmallTree(const std::string& tree, int folders, const std::vector<char>
     return ok;
 }
 
+// `folders` folders (none: the files straight in `tree`) of `files` files of
+// 1 to 16 KiB each under `tree`, folders and files named as users name them.
+bool MakeMixedTree(const std::string& tree, int folders, int files, const std::vector<char>& data) {
+    MixedNames names;
+    const auto fresh = [&names](std::set<std::string>& taken) {
+        for (;;) {
+            const std::string name = names.Next().toStdString();
+            if (taken.insert(name).second) {
+                return name;
+            }
+        }
+    };
+    bool ok = MakeFolder(tree);
+    std::set<std::string> folderNames;
+    for (int d = 0; d < std::max(folders, 1) && ok; ++d) {
+        const std::string folder = folders == 0 ? tree : tree + '/' + fresh(folderNames);
+        ok = MakeFolder(folder);
+        std::set<std::string> fileNames;
+        for (int f = 0; f < files && ok; ++f) {
+            const size_t size = 1024 + NextRandom() % (15 * 1024 + 1);
+            const size_t offset = NextRandom() % (data.size() - size);
+            ok = WriteFile(folder + '/' + fresh(fileNames), data.data() + offset, size, 1);
+        }
+    }
+    return ok;
+}
+
 bool Generate(const std::string& root) {
     std::vector<char> data(1024 * 1024);
     for (char& c : data) {
@@ -97,7 +135,9 @@ bool Generate(const std::string& root) {
                        64);
     }
     return ok && MakeFolder(root + "/small") && MakeSmallTree(root + "/small/tree", 500, data) &&
-           MakeFolder(root + "/small2k") && MakeSmallTree(root + "/small2k/tree", 50, data);
+           MakeFolder(root + "/small2k") && MakeSmallTree(root + "/small2k/tree", 50, data) &&
+           MakeFolder(root + "/mixed") && MakeMixedTree(root + "/mixed/folder", 0, 10000, data) &&
+           MakeMixedTree(root + "/mixed/tree", 1000, 20, data);
 }
 
 // --- Helpers ---
@@ -210,6 +250,65 @@ void TimeCopy(Work& w, const std::string& tree, const std::string& label, int ru
     Ratio("paste-copy-" + label, paste.best, cp.best, "cp -a");
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// paste-copy-<label>: `tree` pasted into work/out against `cp -a` in `pairs`
+// interleaved pairs, the first side alternating from pair to pair; both
+// sides' inputs are written to disk before each timed run (the trials'
+// sync), and every copy is checked. Prints the median of the pairs' ratios.
+void TimePastePairs(Work& w, const std::string& tree, const std::string& label, int pairs) {
+    const std::string source = w.root + '/' + tree;
+    const QString qsource = w.qroot + '/' + QString::fromStdString(tree);
+    const qsizetype slash = qsource.lastIndexOf('/');
+    const std::string out = w.work + "/out";
+    const std::string pasted = out + source.substr(source.rfind('/'));
+    auto clean = [&w] { w.Clean(); };
+    Trial cp{"cp -a " + label,
+             [&w] { w.MakeOut(); },
+             [&] {
+                 if (RunCommand({"cp", "-a", source, out + '/'}) != 0) {
+                     Fail("cp -a %s failed", source.c_str());
+                 }
+             },
+             SameTree(source, pasted),
+             clean,
+             true};
+    Trial paste{"paste-copy-" + label,
+                [&w] { w.MakeOut(); },
+                [&] {
+                    w.pasteResult = Paste(paCopy, qsource.left(slash), {qsource.mid(slash + 1)},
+                                          w.qwork + "/out");
+                },
+                SameTree(source, pasted, &w.pasteResult),
+                clean,
+                true};
+    std::vector<double> ratios, cpTimes, pasteTimes;
+    for (int pair = 0; pair < pairs; ++pair) {
+        cp.best = paste.best = 1e100;
+        if (pair % 2 == 0) {
+            Rounds({&cp, &paste}, 1);
+        } else {
+            Rounds({&paste, &cp}, 1);
+        }
+        cpTimes.push_back(cp.best);
+        pasteTimes.push_back(paste.best);
+        ratios.push_back(paste.best / cp.best);
+    }
+    const std::string name = "paste-copy-" + label;
+    std::printf("ratio %s %.3f\n", name.c_str(), Median(ratios));
+    std::fflush(stdout);
+    std::fprintf(stderr, "  %s: median of %d pairs; project %.3f s, cp -a %.3f s (medians);",
+                 name.c_str(), pairs, Median(pasteTimes), Median(cpTimes));
+    for (const double ratio : ratios) {
+        std::fprintf(stderr, " %.3f", ratio);
+    }
+    std::fprintf(stderr, "\n");
+}
+
 // paste-move-samefs<suffix>: each side moves a copy (cp -a, so with the
 // original's times) of `tree` within one file system; once checked, the
 // moved tree is put back in one rename for the next run (removing and
@@ -306,6 +405,12 @@ int Time(const std::string& root, const std::string& only) {
         TimeCopy(w, "small2k/tree", "small-2k", 5);
         TimeCopy(w, "small/tree", "small", 5);
     }
+    if (wanted("mixed")) {
+        Warm(root + "/mixed/folder");
+        Warm(root + "/mixed/tree");
+        TimePastePairs(w, "mixed/folder", "small-mixed", kMixedPairs);
+        TimePastePairs(w, "mixed/tree", "tree-mixed", kMixedPairs);
+    }
     if (wanted("move")) {
         TimeMove(w, "small2k/tree", "-2k");
         TimeMove(w, "small/tree", "");
@@ -319,7 +424,7 @@ int Time(const std::string& root, const std::string& only) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: bench_fileops generate|time ROOT [big|small|move]\n");
+        std::fprintf(stderr, "usage: bench_fileops generate|time ROOT [big|small|mixed|move]\n");
         return 2;
     }
     const std::string command = argv[1];

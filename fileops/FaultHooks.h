@@ -14,6 +14,8 @@ enum class FaultPoint {
     TrashRename,   // the rename of an item into the trash, its info file on disk
     SourceUnlink,  // the deletion of a moved file's source after its copy
     SourceLooked,  // the moved file's source found unchanged, right before it goes
+    SourceAside,   // the moved file's source renamed aside, before its last look (an
+                   // event only: the answer is not used)
     FolderSync,    // the flush of a folder that a copy has just written into
 };
 

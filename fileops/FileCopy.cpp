@@ -10,8 +10,6 @@
 #include <cstring>
 #include <memory>
 
-#include <QRandomGenerator>
-
 #include "common/DeepPath.h"
 #include "common/FileAttributes.h"
 #include "common/FileHandles.h"
@@ -233,44 +231,99 @@ qint64 CopyData(int in, int out, qint64 size, const CopyProgressFn& progress, co
     return done;
 }
 
+// The last component of an encoded path (after its last "/").
+const char* LastName(const QByteArray& path) {
+    return path.constData() + path.lastIndexOf('/') + 1;
+}
+
+// Names the unnamed file `fd` `name` in the open folder `dir` (by its
+// descriptor, else through /proc, as LinkFdDeep does); EEXIST when anything
+// stands there. 0 or an errno.
+int LinkUnnamedAt(int fd, int dir, const char* name) {
+    if (::linkat(fd, "", dir, name, AT_EMPTY_PATH) == 0) {
+        return 0;
+    }
+    if (errno != ENOENT && errno != EPERM) {
+        return errno;
+    }
+    char self[40];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, self, dir, name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
 CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
                        const QByteArray& target, bool exists, const CopyProgressFn& progress,
                        const int* cancel, const CopyOptions& options) {
     // O_NONBLOCK: should a fifo have taken the file's place since the lstat,
     // opening it does not wait for a writer; it is then refused below.
-    FdCloser in(OpenDeep(source, O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
-    if (in.Get() < 0) {
+    constexpr int kReadFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK;
+    const bool sourceAt = options.sourceFolder >= 0;
+    const bool given = options.sourceFd >= 0;
+    FdCloser owned(given ? -1
+                   : sourceAt
+                       ? ::openat(options.sourceFolder, LastName(source), kReadFlags | O_CLOEXEC)
+                       : OpenDeep(source, kReadFlags));
+    const int in = given ? options.sourceFd : owned.Get();
+    if (in < 0) {
         return Errno();
     }
-    struct stat opened;
-    struct stat again;  // the caller's lstat may be older than the file at the path now
-    const bool regular = ::fstat(in.Get(), &opened) == 0 && S_ISREG(opened.st_mode);
-    if (!regular ||
-        !(SameId(opened, srcStat) || (StatDeep(source, again, false) && SameId(opened, again)))) {
+    // The caller's fstat of the file it opened, else the open file looked at
+    // against the caller's lstat, which may be older than the file at the
+    // path now.
+    struct stat opened = srcStat;
+    const auto sameAsNow = [&] {
+        struct stat again;
+        const bool looked = sourceAt ? ::fstatat(options.sourceFolder, LastName(source), &again,
+                                                 AT_SYMLINK_NOFOLLOW) == 0
+                                     : StatDeep(source, again, false);
+        return looked && SameId(opened, again);
+    };
+    if (!given && !(::fstat(in, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                    (SameId(opened, srcStat) || sameAsNow()))) {
         return Fail(CopyStatus::SpecialFile, EINVAL);
     }
     QByteArray folder, name;
     SplitEncoded(target, folder, name);
     // An unnamed file of the destination folder, given its name only once
     // complete (nothing is left behind even by a crash); a named temporary
-    // file where the file system has no unnamed ones.
+    // file where the file system has no unnamed ones. A new file of a
+    // destination folder the caller holds open is made and named relative
+    // to it; anything else goes by path.
     const mode_t mode = opened.st_mode & 01777;
     const bool modeAsCreated = (mode & ~ProcessUmask()) == mode;
-    NewFile out;
-    if (const int err = out.CreateTemporary(folder, modeAsCreated ? mode : 0600); err != 0) {
-        return Fail(CopyStatus::Failed, err);
+    const mode_t createMode = modeAsCreated ? mode : 0600;
+    const bool targetAt = options.targetFolder >= 0 && !exists;
+    if (targetAt) {
+        HiddenLeftovers::SweepOnce(folder);
     }
-    const qint64 bytes = CopyData(in.Get(), out.Fd(), opened.st_size, progress, cancel);
+    FdCloser unnamed(
+        targetAt ? ::openat(options.targetFolder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, createMode)
+                 : -1);
+    NewFile out;
+    if (unnamed.Get() < 0) {
+        if (const int err = out.CreateTemporary(folder, createMode); err != 0) {
+            return Fail(CopyStatus::Failed, err);
+        }
+    }
+    const int outFd = unnamed.Get() >= 0 ? unnamed.Get() : out.Fd();
+    const qint64 bytes = CopyData(in, outFd, opened.st_size, progress, cancel);
     int err = bytes < 0 ? errno : 0;
     if (err == 0) {
         const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
-        const bool ok =
-            (modeAsCreated && out.Path().isEmpty() ? true : ::fchmod(out.Fd(), mode) == 0) &&
-            ::futimens(out.Fd(), times) == 0 &&
-            ((!options.durable && !exists) || ::fsync(out.Fd()) == 0);
+        const bool created = unnamed.Get() >= 0 || out.Path().isEmpty();
+        const bool ok = (modeAsCreated && created ? true : ::fchmod(outFd, mode) == 0) &&
+                        ::futimens(outFd, times) == 0 &&
+                        ((!options.durable && !exists) || ::fsync(outFd) == 0);
         err = ok ? 0 : errno;
     }
-    if (err == 0) {
+    if (err == 0 && unnamed.Get() >= 0) {
+        // Never where anything came since the copy began.
+        err = LinkUnnamedAt(unnamed.Get(), options.targetFolder, name.constData());
+        if (const int closed = unnamed.Close(); err == 0 && closed != 0) {
+            ::unlinkat(options.targetFolder, name.constData(), 0);  // ours alone
+            err = closed;
+        }
+    } else if (err == 0) {
         // Replacing the file that stood there, else never one that came.
         err = out.Publish(target, exists);
     }
@@ -280,25 +333,12 @@ CopyResult CopyRegular(const QByteArray& source, const struct stat& srcStat,
     CopyResult result = Flushed(folder, exists, options);
     result.bytes = bytes;
     result.source = StampOf(opened);
-    result.source.held = std::make_shared<const FdCloser>(in.Release());
+    if (options.durable) {
+        // The source is to go: its inode is kept from a later file until then.
+        result.source.held = std::make_shared<const FdCloser>(
+            given ? ::fcntl(in, F_DUPFD_CLOEXEC, 0) : owned.Release());
+    }
     return result;
-}
-
-// Renames `from` to `to` in the open folder `dir`, never replacing anything
-// there; where the file system cannot rename so (EINVAL, ENOSYS), a look
-// then a plain rename, as RenameDeep does. 0 or an errno.
-int RenameInFolder(int dir, const char* from, const char* to) {
-    if (::renameat2(dir, from, dir, to, RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return errno;
-    }
-    struct stat st;
-    if (::fstatat(dir, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        return EEXIST;
-    }
-    return ::renameat(dir, from, dir, to) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -307,52 +347,6 @@ bool SourceStamp::Matches(const struct stat& st) const {
     return IsSet() && st.st_dev == device && st.st_ino == inode && st.st_size == size &&
            st.st_mtim.tv_sec == mtime.tv_sec && st.st_mtim.tv_nsec == mtime.tv_nsec &&
            st.st_ctim.tv_sec == ctime.tv_sec && st.st_ctim.tv_nsec == ctime.tv_nsec;
-}
-
-int RemoveMovedSource(const QString& path, const SourceStamp& stamp) {
-    QByteArray folder, name;
-    SplitEncoded(EncodeFileName(path), folder, name);
-    FdCloser dir(OpenDeep(folder, O_RDONLY | O_DIRECTORY));
-    if (dir.Get() < 0) {
-        return errno;
-    }
-    struct stat st;
-    if (::fstatat(dir.Get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno == ENOENT ? 0 : errno;
-    }
-    if (!stamp.Matches(st)) {
-        return kSourceChanged;
-    }
-    if (const int injected = InjectedFault(FaultPoint::SourceLooked, path)) {
-        return injected;
-    }
-    // The file leaves its name before it goes: what another program puts at
-    // the name from now on (a save by rename) is never the file removed. The
-    // name it waits under is never swept: should it stay (a kill), nothing
-    // is lost.
-    QByteArray aside;
-    int err = EEXIST;
-    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-        aside =
-            ".tandemo-moved-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        err = RenameInFolder(dir.Get(), name.constData(), aside.constData());
-    }
-    if (err != 0) {
-        return err == ENOENT ? 0 : err;
-    }
-    // The rename set its change time, the rest must still be as stamped (the
-    // file held open since its copy keeps its inode from going to another).
-    struct stat moved;
-    if (::fstatat(dir.Get(), aside.constData(), &moved, AT_SYMLINK_NOFOLLOW) == 0) {
-        moved.st_ctim = stamp.ctime;
-        if (stamp.Matches(moved)) {
-            return ::unlinkat(dir.Get(), aside.constData(), 0) == 0 ? 0 : errno;
-        }
-    }
-    // Another program's file came between the look and the rename: it gets
-    // its name back.
-    RenameInFolder(dir.Get(), aside.constData(), name.constData());
-    return kSourceChanged;
 }
 
 QString CopyResult::Description() const {
@@ -445,30 +439,6 @@ bool SameFile(const QString& a, const QString& b) {
     const bool bResolved = !bLink || StatDeep(pb, sb, true);
     return (aResolved && SameId(sa, lb)) || (bResolved && SameId(la, sb)) ||
            (aResolved && bResolved && SameId(sa, sb));
-}
-
-std::optional<quint32> ItemAttributes(const QString& path, qint64* size, struct stat* lstatOut) {
-    const QByteArray encoded = EncodeFileName(path);
-    struct stat st;
-    if (!StatDeep(encoded, st, false)) {
-        return std::nullopt;
-    }
-    if (lstatOut != nullptr) {
-        *lstatOut = st;
-    }
-    if (size != nullptr) {
-        *size = S_ISREG(st.st_mode) ? st.st_size : 0;
-    }
-    struct stat target;
-    const bool link = S_ISLNK(st.st_mode);
-    const bool resolved = link && StatDeep(encoded, target, true);
-    const QString name = SplitPath(path).name;
-    const bool hidden = name.startsWith(QLatin1Char('.'));
-    quint32 attributes = AttributesFromStat(st, hidden, resolved ? &target : nullptr);
-    if (link) {
-        attributes &= ~quint32(faDirectory);
-    }
-    return attributes;
 }
 
 bool SameVolume(const QString& source, const QString& destination) {

@@ -44,7 +44,8 @@ struct SourceStamp {
     // The copied file, still open: while it is, its inode cannot be freed
     // and given to a file that takes its name (a save by rename), which
     // could then show the same inode, size and times within one tick of the
-    // clock. Held until the move is done with the source.
+    // clock. Held until the move is done with the source (set only for a
+    // `durable` copy, whose source is to be deleted).
     std::shared_ptr<const FdCloser> held;
     bool IsSet() const { return size >= 0; }
     // Whether the lstat `st` shows the same file, unchanged.
@@ -76,6 +77,16 @@ struct CopyOptions {
     // The lstat of the source that the caller has just made, to spare a
     // second one (the open file is checked against it all the same).
     const struct stat* sourceStat = nullptr;
+    // The open folders of the source and of the destination, when the
+    // caller holds them (-1: none; each must be the folder of its path): the
+    // source is opened and looked at, and a new destination file made and
+    // named, relative to them, without a walk along the whole path each time.
+    int sourceFolder = -1;
+    int targetFolder = -1;
+    // The source already open by the caller (O_NOFOLLOW | O_NONBLOCK, a
+    // plain file), `sourceStat` then being its fstat: it is read from there
+    // and not opened again. It stays the caller's, who closes it.
+    int sourceFd = -1;
 };
 
 // Copies the file `from` to `to` chunk by chunk on the calling thread
@@ -94,20 +105,6 @@ CopyResult CopyFileWithProgress(const QString& from, const QString& to,
                                 const CopyProgressFn& progress, const int* cancel,
                                 const CopyOptions& options = {});
 
-// What RemoveMovedSource answers when the source is no longer the file that
-// was copied (another file took its name, or it changed since the copy
-// began): it stays where it is.
-constexpr int kSourceChanged = -1;
-
-// Removes the source `path` of a move between file systems once its copy is
-// in place, only when its name still leads to the file `stamp` describes,
-// unchanged: the file is looked at, renamed aside in its folder, looked at
-// again and only then removed, so that a file another program puts at the
-// name meanwhile is never the one removed. 0 when removed, or gone already
-// (the copy is in place); kSourceChanged when the file changed; else an
-// errno.
-int RemoveMovedSource(const QString& path, const SourceStamp& stamp);
-
 // Moves `from` to `to` by rename(2) within one file system. Without `replace`
 // an item at `to` is never replaced (EEXIST). With it an existing destination
 // file is replaced atomically, unless it is the same file as the source, a
@@ -119,14 +116,6 @@ CopyResult MoveFile(const QString& from, const QString& to, bool replace);
 // folder or a hard link, or one is a link to the other. Two distinct links are
 // not one file.
 bool SameFile(const QString& a, const QString& b);
-
-// Attribute bits (FileAttribute) of the item itself, never what a link points
-// to for the folder bit: a link is never a folder here (it is copied, moved
-// and trashed as a link). Empty when the path does not exist. `size`, when
-// given, receives the bytes a copy of the item writes (0 but for a file);
-// `lstatOut` the lstat itself.
-std::optional<quint32> ItemAttributes(const QString& path, qint64* size = nullptr,
-                                      struct stat* lstatOut = nullptr);
 
 // True when both paths lie on one file system: the st_dev of `source`, and of
 // the nearest existing folder at or above `destination`.

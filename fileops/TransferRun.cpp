@@ -2,6 +2,7 @@
 
 #include <QThread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,10 @@
 #include "fileops/FaultHooks.h"
 #include "fileops/FileCopy.h"
 #include "fileops/FolderWalk.h"
+#include "fileops/HeldFolder.h"
+#include "fileops/ItemLook.h"
+#include "fileops/MovedSource.h"
+#include "fileops/OverwriteQuestion.h"
 #include "fileops/PasteList.h"
 #include "fileops/TransferHost.h"
 #include "fileops/TransferProgress.h"
@@ -35,28 +40,13 @@ namespace {
 
 const QString kSearchLabel = QStringLiteral("Recherche des fichiers dans le dossier :");
 
-// A file stands at `path`: anything but a folder (a link to one counts as one).
-bool FileExistsAt(const QString& path) {
-    const QByteArray encoded = EncodeFileName(path);
-    struct stat st;
-    if (!StatDeep(encoded, st, false)) {
-        return false;
-    }
-    if (S_ISLNK(st.st_mode) && !StatDeep(encoded, st, true)) {
-        return true;  // a dangling link
-    }
-    return !S_ISDIR(st.st_mode);
-}
-
-bool ExistsAt(const QString& path) {
-    struct stat st;
-    return StatDeep(EncodeFileName(path), st, false);
-}
-
 }  // namespace
 
 TransferRun::TransferRun(const QString& destination, const TransferContext& context)
-    : m_destination(destination), c(context), m_trash(context.clock) {}
+    : m_destination(destination),
+      c(context),
+      m_overwrite(context.myMsgBox),
+      m_trash(context.clock) {}
 
 QString TransferRun::Run() {
     PasteList& list = c.pasteList;
@@ -149,11 +139,25 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
         m_destination + (c.host.CopyFullPath() ? entry : SplitPath(entry).name);
     qint64 size = 0;
     struct stat sourceStat;
-    const std::optional<quint32> attributes = ItemAttributes(sourcePath, &size, &sourceStat);
+    // Looked at within its folder, held open for the files after it. The
+    // file of a copy is opened at once: when it is a plain file, the open
+    // file's fstat stands for the lstat, and the copy reads it from there.
+    const QByteArray encodedSource = EncodeFileName(sourcePath);
+    const int sourceFolder = m_sourceFolder.FolderOf(encodedSource);
+    const char* sourceName = encodedSource.constData() + encodedSource.lastIndexOf('/') + 1;
+    FdCloser opened(sourceFolder >= 0 && m_operation == Operation::Copy
+                        ? OpenPlainFileAt(sourceFolder, sourceName, sourceStat)
+                        : -1);
+    const std::optional<quint32> attributes =
+        opened.Get() >= 0   ? AttributesFromStat(sourceStat, sourceName[0] == '.', nullptr)
+        : sourceFolder >= 0 ? ItemAttributesAt(sourceFolder, sourceName, &size, &sourceStat)
+                            : ItemAttributes(sourcePath, &size, &sourceStat);
+    if (opened.Get() >= 0) {
+        size = sourceStat.st_size;
+    }
     if (!attributes) {
         return Outcome::Next;  // gone since it was listed
     }
-    const QString name = SplitPath(sourcePath).name;
     // A delete shows an entry done only once it is in the trash: while files
     // wait in the batch, the bar stays at the first of them.
     if (m_operation != Operation::Delete || m_trash.IsEmpty()) {
@@ -176,6 +180,7 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
     if (p.CancelRequested) {
         return Outcome::Stop;
     }
+    const QString name = SplitPath(sourcePath).name;
     const bool folder = (*attributes & faDirectory) != 0;
     if (m_moveFlag || m_renameFlag) {
         const QString kind = folder ? QStringLiteral("Dossier") : QStringLiteral("Fichier");
@@ -189,11 +194,20 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
                 break;
         }
     }
+    QByteArray encodedDestination;
     if (m_operation != Operation::Delete) {
         // A write into the destination's folder, whether it makes a folder,
         // renames a file or copies one: what a killed run left hidden there
         // goes first, once of age.
-        HiddenLeftovers::SweepOnce(FolderOf(EncodeFileName(destinationPath)));
+        encodedDestination = EncodeFileName(destinationPath);
+        HiddenLeftovers::SweepOnce(FolderOf(encodedDestination));
+    }
+    if (!fresh) {
+        // After a pause or a question, other folders and files may stand at
+        // the paths.
+        m_sourceFolder.Release();
+        m_targetFolder.Release();
+        opened.Close();
     }
     if (folder) {
         HandleFolder(entry, sourcePath, destinationPath);
@@ -217,16 +231,34 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
         // replaces, fails on it and the entry comes back here to ask.
         unchecked = DestinationFolder(destinationPath) && !lookAgain;
         if (!unchecked && FileExistsAt(destinationPath)) {
-            if (!MayOverwrite(name, sourcePath, destinationPath, *attributes)) {
-                return p.CancelRequested ? Outcome::Stop : Outcome::Next;
+            switch (m_overwrite.Ask(name, m_verb, sourcePath, destinationPath, *attributes)) {
+                case OverwriteQuestion::Answer::Overwrite:
+                    break;
+                case OverwriteQuestion::Answer::Skip:
+                    return p.CancelRequested ? Outcome::Stop : Outcome::Next;
+                case OverwriteQuestion::Answer::Cancel:
+                    Cancel();
+                    return Outcome::Stop;
             }
             replace = true;
         }
     }
-    const Outcome moved = m_renameFlag ? Rename(sourcePath, destinationPath, replace, unchecked)
-                                       : Copy(sourcePath, destinationPath, size, replace, unchecked,
-                                              fresh && !replace ? &sourceStat : nullptr);
-    if (moved != Outcome::Next || m_renameFlag) {
+    if (m_renameFlag) {
+        return Rename(sourcePath, destinationPath, replace, unchecked);
+    }
+    // A fresh look at the source serves the copy, which then opens it, and
+    // makes the new file, within the folders held open.
+    CopyOptions options;
+    options.replace = replace;
+    options.durable = m_moveFlag;  // the source goes once the copy is in place
+    if (fresh && !replace) {
+        options.sourceStat = &sourceStat;
+        options.sourceFolder = sourceFolder;
+        options.sourceFd = opened.Get();
+        options.targetFolder = m_targetFolder.FolderOf(encodedDestination);
+    }
+    const Outcome moved = Copy(sourcePath, destinationPath, size, unchecked, options);
+    if (moved != Outcome::Next) {
         return moved;
     }
     return m_moveFlag ? RemoveSource(sourcePath, destinationPath) : Outcome::Next;
@@ -283,48 +315,6 @@ bool TransferRun::DestinationFolder(const QString& destinationPath) {
     return absent;
 }
 
-bool TransferRun::MayOverwrite(const QString& name, const QString& sourcePath,
-                               const QString& destinationPath, quint32 attributes) {
-    if (m_skipAll) {
-        return false;
-    }
-    if (!m_overwriteAll) {
-        const QString message = QStringLiteral("Voulez-vous remplacer le fichier\n") + name +
-                                QLatin1Char('\n') + FormatSize(FileLength(destinationPath)) +
-                                QStringLiteral(" Modifié le ") + ModifiedDateText(destinationPath) +
-                                QStringLiteral("\n\npar celui ci-dessous ?\n") +
-                                FormatSize(FileLength(sourcePath)) +
-                                QStringLiteral(" Modifié le ") + ModifiedDateText(sourcePath);
-        switch (c.myMsgBox.ShowMyMsgBox(message,
-                                        QStringLiteral("Confirmer l'écrasement d'un fichier"))) {
-            case answerYes:
-                break;
-            case answerYesToAll:
-                m_overwriteAll = true;
-                break;
-            case answerNo:
-                return false;
-            case answerNoToAll:
-                m_skipAll = true;
-                return false;
-            default:
-                Cancel();
-                return false;
-        }
-    }
-    switch (TesterAttribut(c.myMsgBox, m_overwriteMemory, name, QStringLiteral("Fichier"), m_verb,
-                           attributes)) {
-        case attrProceed:
-            return true;
-        case attrCancelAll:
-            Cancel();
-            return false;
-        case attrSkip:
-        default:
-            return false;
-    }
-}
-
 TransferRun::Outcome TransferRun::Rename(const QString& sourcePath, const QString& destinationPath,
                                          bool replace, bool unchecked) {
     CopyResult result = MoveFile(sourcePath, destinationPath, replace);
@@ -350,8 +340,7 @@ TransferRun::Outcome TransferRun::Rename(const QString& sourcePath, const QStrin
 }
 
 TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString& destinationPath,
-                                       qint64 size, bool replace, bool unchecked,
-                                       const struct stat* sourceStat) {
+                                       qint64 size, bool unchecked, CopyOptions options) {
     TransferProgress& p = c.progress;
     p.CurrentFileSize = static_cast<double>(size);
     p.CopyCancel = 0;
@@ -361,10 +350,6 @@ TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString&
     const CopyProgressFn progress = [this](qint64 total, qint64 done) {
         CopyProgressRoutine(total, done);
     };
-    CopyOptions options;
-    options.replace = replace;
-    options.durable = m_moveFlag;  // the source goes once the copy is in place
-    options.sourceStat = sourceStat;
     CopyResult result =
         CopyFileWithProgress(sourcePath, destinationPath, progress, &p.CopyCancel, options);
     if (unchecked && result.error == EEXIST && !p.CancelRequested) {
@@ -373,6 +358,10 @@ TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString&
         return Outcome::Again;
     }
     if (!result.ok() && !p.CancelRequested) {
+        // Again by the paths: the folders held may be gone.
+        m_sourceFolder.Release();
+        m_targetFolder.Release();
+        options.sourceFolder = options.targetFolder = -1;
         CreateParentDir(destinationPath, false, &c.questions);
         p.CopyCancel = 0;
         result =
@@ -397,21 +386,22 @@ TransferRun::Outcome TransferRun::RemoveSource(const QString& sourcePath,
     // The copied file stays open until this is done with it.
     const SourceStamp copied = std::exchange(m_copiedSource, {});
     for (;;) {
-        int error = InjectedFault(FaultPoint::SourceUnlink, sourcePath);
-        if (error == 0) {
-            error = RemoveMovedSource(sourcePath, copied);
+        MovedSourceResult removal;
+        removal.error = InjectedFault(FaultPoint::SourceUnlink, sourcePath);
+        if (removal.error == 0) {
+            removal = RemoveMovedSource(sourcePath, copied);
         }
+        const int error = removal.error;
         if (error == 0) {
             return Outcome::Next;
         }
         if (error == kSourceChanged) {
             // Another program wrote the file or put another in its place
             // since the copy began: deleting it would lose what the copy
-            // does not hold. Both stay, and the run goes on.
-            c.questions.MsgBox(QStringLiteral("Le fichier\n") + sourcePath +
-                                   QStringLiteral("\na changé pendant son déplacement : il reste "
-                                                  "à sa place, et sa copie est gardée :\n") +
-                                   destinationPath,
+            // does not hold. Both stay, the user is told where each version
+            // is, and the run goes on.
+            ++m_leftInPlace;
+            c.questions.MsgBox(MovedSourceMessage(sourcePath, destinationPath, removal),
                                MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle);
             return Outcome::Next;
         }
@@ -523,6 +513,14 @@ QString TransferRun::Finish() {
         }
         result = QStringLiteral("Fichiers ") + m_verb.left(m_verb.size() - 2) +
                  QStringLiteral("és en ") + SecondesToTime(c.clock.Seconds() - m_startTime, false);
+        // The files another program changed during their move were not
+        // moved: the status says so rather than claim them.
+        if (m_leftInPlace == 1) {
+            result += QStringLiteral(", sauf 1 fichier modifié entre-temps");
+        } else if (m_leftInPlace > 1) {
+            result += QStringLiteral(", sauf ") + QString::number(m_leftInPlace) +
+                      QStringLiteral(" fichiers modifiés entre-temps");
+        }
     } else {
         result = QStringLiteral("Action Annulée");
     }

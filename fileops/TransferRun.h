@@ -9,6 +9,8 @@ struct stat;
 
 #include "fileops/AttributeQuestion.h"
 #include "fileops/FileCopy.h"
+#include "fileops/HeldFolder.h"
+#include "fileops/OverwriteQuestion.h"
 #include "fileops/TransferEngine.h"
 #include "fileops/TrashBatch.h"
 
@@ -33,20 +35,16 @@ private:
     Outcome HandleEntry(int index);
     void HandleFolder(const QString& entry, const QString& sourcePath,
                       const QString& destinationPath);
-    // The overwrite question and the attribute question after it; false
-    // when the file is skipped (or the run cancelled).
     // Makes the folder of the file `destinationPath` before the first file
     // that goes into it; true when this run made it (it was absent before).
     bool DestinationFolder(const QString& destinationPath);
-    bool MayOverwrite(const QString& name, const QString& sourcePath,
-                      const QString& destinationPath, quint32 attributes);
     // `unchecked`: the destination was not looked at (a folder this run made);
     // an item found there then fails the step with EEXIST, and the entry is
     // handled again, looking first.
     Outcome Rename(const QString& sourcePath, const QString& destinationPath, bool replace,
                    bool unchecked);
     Outcome Copy(const QString& sourcePath, const QString& destinationPath, qint64 size,
-                 bool replace, bool unchecked, const struct stat* sourceStat);
+                 bool unchecked, CopyOptions options);
     // Removes the source of a file moved by copy, once its copy is in place.
     Outcome RemoveSource(const QString& sourcePath, const QString& destinationPath);
     // Trashes the files of a delete added so far, the run's error handling
@@ -72,10 +70,8 @@ private:
     bool m_expanded = false;
     QString m_source;
     int m_baseLength = 0;
-    bool m_overwriteAll = false;
-    bool m_skipAll = false;
     AttributeMemory m_entryMemory;
-    AttributeMemory m_overwriteMemory;
+    OverwriteQuestion m_overwrite;
     double m_startTime = 0;
     double m_itemTime = 0;
     double m_lastProgressTick = 0;  // `gLastProgressTick`, in milliseconds
@@ -92,6 +88,13 @@ private:
     // The source of the last copy as the copy found it: a move deletes it
     // only while it is still that file, unchanged.
     SourceStamp m_copiedSource;
+    // The files of a move left in their place because another program
+    // changed them meanwhile (their copies kept).
+    int m_leftInPlace = 0;
+    // The folders of the last entry's source and destination, held open for
+    // the files after it in the same folders.
+    HeldFolder m_sourceFolder;
+    HeldFolder m_targetFolder;
     // The files of a delete waiting to be trashed together, and their
     // paste-list indexes, for the bar as each one goes.
     TrashBatch m_trash;

@@ -12,6 +12,8 @@
 #include "common/FileAttributes.h"
 #include "fileops/FaultHooks.h"
 #include "fileops/FileCopy.h"
+#include "fileops/ItemLook.h"
+#include "fileops/MovedSource.h"
 
 using namespace tandemo;
 using namespace tandemo::test;
@@ -183,15 +185,15 @@ private Q_SLOTS:
         QCOMPARE(r.bytes, qint64(first.size() + more.size()));
         QVERIFY(ReadBytes(P(QStringLiteral("copy.log"))) == first + more);
         QCOMPARE(r.source.size, qint64(first.size()));
-        QCOMPARE(RemoveMovedSource(src, r.source), kSourceChanged);
+        QCOMPARE(RemoveMovedSource(src, r.source).error, kSourceChanged);
         QVERIFY(Exists(src));
         // Unchanged since its copy began: the source goes.
         const CopyResult again =
             CopyFileWithProgress(src, P(QStringLiteral("again.log")), {}, nullptr);
         QVERIFY(again.ok());
-        QCOMPARE(RemoveMovedSource(src, again.source), 0);
+        QCOMPARE(RemoveMovedSource(src, again.source).error, 0);
         QVERIFY(!Exists(src));
-        QCOMPARE(RemoveMovedSource(src, again.source), 0);  // gone already
+        QCOMPARE(RemoveMovedSource(src, again.source).error, 0);  // gone already
     }
 
     // The same file under another name: never truncated nor replaced.

@@ -395,6 +395,50 @@ private Q_SLOTS:
         QVERIFY(Exists(f.Dst("a")));
     }
 
+    static bool Rename(const QString& from, const QString& to) {
+        return ::rename(EncodeFileName(from).constData(), EncodeFileName(to).constData()) == 0;
+    }
+
+    // The folders of the files are held open from one file to the next; a
+    // pause lets them go: folders that another program put at the same
+    // paths meanwhile are the ones the next files are copied from and into.
+    void pauseLooksAtTheFoldersAgain() {
+        const QStringList names{"a.txt", "b.txt", "c.txt"};
+        QVERIFY(MakeDir(f.Src("dossier")));
+        for (const QString& name : names) {
+            QVERIFY(WriteBytes(f.Src("dossier/") + name, "ancien"));
+        }
+        QStringList after;  // the files still to copy at the pause
+        f.fakes.yield.onYield = [&] {
+            if (f.progress.Paused) {
+                f.progress.Paused = false;
+                return;
+            }
+            const QStringList copied = ListNames(f.Dst("dossier"));
+            if (!after.isEmpty() || copied.size() != 1) {
+                return;  // not right after the first file
+            }
+            after = names;
+            after.removeOne(copied[0]);
+            f.progress.Paused = true;
+            QVERIFY(Rename(f.Src("dossier"), f.Src("ancien")));
+            QVERIFY(MakeDir(f.Src("dossier")));
+            for (const QString& name : after) {
+                QVERIFY(WriteBytes(f.Src("dossier/") + name, "nouveau"));
+            }
+            QVERIFY(Rename(f.Dst("dossier"), f.Dst("ailleurs")));
+            QVERIFY(MakeDir(f.Dst("dossier")));
+        };
+        f.Fill(paCopy, {"dossier"});
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Copiés")));
+        QCOMPARE(after.size(), 2);
+        QCOMPARE(ListNames(f.Dst("dossier")), after);
+        for (const QString& name : after) {
+            QCOMPARE(ReadBytes(f.Dst("dossier/") + name), QByteArray("nouveau"));
+        }
+        QCOMPARE(ListNames(f.Dst("ailleurs")).size(), 1);
+    }
+
     // The per-file bar moves at most every 120 ms of the clock, and an empty
     // file or a copy within the first millisecond never divides by zero.
     void perFileBarThrottled() {

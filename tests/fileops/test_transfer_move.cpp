@@ -311,11 +311,81 @@ private Q_SLOTS:
             return 0;
         });
         f.Fill(paCut, {"doc.txt"});
-        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Déplacés en ")));
+        const QString result = f.Run();
+        QVERIFY2(result.startsWith(QStringLiteral("Fichiers Déplacés en ")) &&
+                     result.endsWith(QStringLiteral(", sauf 1 fichier modifié entre-temps")),
+                 qPrintable(result));
         QCOMPARE(ReadBytes(f.Src("doc.txt")), QByteArray("version 2"));
         QCOMPARE(ReadBytes(f.Dst("doc.txt")), QByteArray("version 1"));
         QCOMPARE(ListNames(f.src), QStringList{"doc.txt"});
         QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
+    }
+
+    // Two saves by rename of another program: one right before the source
+    // goes, which the move renames aside, then a newer one while it stands
+    // aside, which takes its name. The newer save keeps the name, the one
+    // before it gets the first free visible name beside it, the copy of the
+    // original stays, the message says where each one is, and the status
+    // claims no move of that file.
+    void twoSavesWhileTheSourceStandsAsideKeepEveryVersion_data() {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("first free name") << QStringList{} << "doc(2).txt";
+        QTest::newRow("(2) taken") << QStringList{"doc(2).txt"} << "doc(3).txt";
+        QTest::newRow("(2) taken in another case") << QStringList{"DOC(2).TXT"} << "doc(3).txt";
+    }
+    void twoSavesWhileTheSourceStandsAsideKeepEveryVersion() {
+        QFETCH(QStringList, present);
+        QFETCH(QString, kept);
+        QVERIFY(WriteBytes(f.Src("doc.txt"), "version 1"));
+        QVERIFY(WriteBytes(f.Src("next.txt"), "next"));
+        for (const QString& name : present) {
+            QVERIFY(WriteBytes(f.Src(name), "already there"));
+        }
+        const auto saveByRename = [&](const QByteArray& content) {
+            QVERIFY(WriteBytes(f.Src("doc.txt.new"), content));
+            QCOMPARE(::rename(EncodeFileName(f.Src("doc.txt.new")).constData(),
+                              EncodeFileName(f.Src("doc.txt")).constData()),
+                     0);
+        };
+        SetFaultHook([&](FaultPoint point, const QString& path) {
+            if (point == FaultPoint::MoveRename) {
+                return EXDEV;
+            }
+            if (path == f.Src("doc.txt") && point == FaultPoint::SourceLooked) {
+                saveByRename("version 2");
+            }
+            if (path == f.Src("doc.txt") && point == FaultPoint::SourceAside) {
+                saveByRename("version 3");
+            }
+            return 0;
+        });
+        f.Fill(paCut, {"doc.txt", "next.txt"});
+        const QString result = f.Run();
+        QVERIFY2(result.startsWith(QStringLiteral("Fichiers Déplacés en ")) &&
+                     result.endsWith(QStringLiteral(", sauf 1 fichier modifié entre-temps")),
+                 qPrintable(result));
+        QCOMPARE(ReadBytes(f.Src("doc.txt")), QByteArray("version 3"));
+        QCOMPARE(ReadBytes(f.Src(kept)), QByteArray("version 2"));
+        QCOMPARE(ReadBytes(f.Dst("doc.txt")), QByteArray("version 1"));
+        for (const QString& name : present) {
+            QCOMPARE(ReadBytes(f.Src(name)), QByteArray("already there"));
+        }
+        // Nothing is left under a hidden name; the next file moved.
+        QStringList names = present;
+        names << "doc.txt" << kept;
+        names.sort();
+        QCOMPARE(ListNames(f.src), names);
+        QCOMPARE(ReadBytes(f.Dst("next.txt")), QByteArray("next"));
+        QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
+        QCOMPARE(f.fakes.questions.asked[0].text,
+                 QStringLiteral("Le fichier\n") + f.Src("doc.txt") +
+                     QStringLiteral("\na changé pendant son déplacement : sa dernière version "
+                                    "reste à sa place, la version d'avant est gardée sous le "
+                                    "nom :\n") +
+                     f.Src(kept) +
+                     QStringLiteral("\net la copie de sa version d'origine est gardée :\n") +
+                     f.Dst("doc.txt"));
     }
 
     // A save by rename right before the source would go: the file the copy
