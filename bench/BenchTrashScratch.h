@@ -10,9 +10,12 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "BenchProcess.h"
+#include "common/Clock.h"
 #include "fileops/Trash.h"
+#include "fileops/TrashBatch.h"
 
 namespace tandemo::bench {
 
@@ -34,6 +37,27 @@ inline std::string TrashScratch(const char* folder) {
         Fail("the trash is not in the scratch folder");
     }
     return root;
+}
+
+// Sends `items` to the trash as the program does, in batches; the number of
+// items that failed.
+inline int TrashInBatches(const IClock& clock, const std::vector<std::string>& items) {
+    int failures = 0;
+    TrashBatch batch(clock);
+    const auto flush = [&] {
+        batch.Flush([&failures](const QString&, int error) {
+            failures += error == 0 ? 0 : 1;
+            return true;
+        });
+    };
+    for (const std::string& item : items) {
+        batch.Add(QString::fromStdString(item));
+        if (batch.Full()) {
+            flush();
+        }
+    }
+    flush();
+    return failures;
 }
 
 }  // namespace tandemo::bench

@@ -162,25 +162,8 @@ void TimeTrash(const Scratch& s) {
                   failures = RunCommand(argv) == 0 ? 0 : count;
               },
               check, clean};
-    Trial ours{"trash-2k-pending", prepare,
-               [&] {
-                   failures = 0;
-                   TrashBatch batch(clock);
-                   const auto flush = [&] {
-                       batch.Flush([&](const QString&, int error) {
-                           failures += error == 0 ? 0 : 1;
-                           return true;
-                       });
-                   };
-                   for (const std::string& item : items) {
-                       batch.Add(QString::fromStdString(item));
-                       if (batch.Full()) {
-                           flush();
-                       }
-                   }
-                   flush();
-               },
-               check, clean};
+    Trial ours{"trash-2k-pending", prepare, [&] { failures = TrashInBatches(clock, items); }, check,
+               clean};
     gio.syncFirst = ours.syncFirst = true;
     const auto times = PairedRounds({&gio, &ours}, kPairs, [&](const Trial&) { WritePending(s); });
     PairedRatio("trash-2k-pending", times[1], times[0], "gio trash (one call)");

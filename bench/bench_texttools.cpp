@@ -52,6 +52,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BenchAnswers.h"
 #include "BenchChecks.h"
 #include "BenchProcess.h"
 #include "BenchTextFiles.h"
@@ -99,21 +100,6 @@ constexpr int kRuns = 5;
 const char* const kSearchA = "Total général";
 const char* const kSearchB = "facture impayée";
 const std::string kPattern = std::string(kSearchA) + "|(?i:" + kSearchB + ")";
-
-class SilentQuestions final : public IQuestions {
-public:
-    MsgAnswer MsgBox(const QString&, MsgButtons, MsgIcon, const QString&) override {
-        return MsgAnswer::No;
-    }
-};
-
-class AlwaysYes final : public IMyMsgBox {
-public:
-    int ShowMyMsgBox(const QString&, const QString&, const std::array<QString, 5>&) override {
-        return answerYes;
-    }
-    void Abort() override {}
-};
 
 bool Generate(const std::string& root) {
     const std::string base = root + "/textes";

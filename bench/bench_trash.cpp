@@ -96,20 +96,7 @@ struct Outcome {
 Outcome TrashAll(const std::vector<std::string>& items) {
     Outcome outcome;
     const quint64 before = TrashNameAttempts();
-    TrashBatch batch(clock);
-    auto flush = [&] {
-        batch.Flush([&outcome](const QString&, int error) {
-            outcome.failures += error == 0 ? 0 : 1;
-            return true;
-        });
-    };
-    for (const std::string& item : items) {
-        batch.Add(QString::fromStdString(item));
-        if (batch.Full()) {
-            flush();
-        }
-    }
-    flush();
+    outcome.failures = TrashInBatches(clock, items);
     outcome.attempts = TrashNameAttempts() - before;
     return outcome;
 }
