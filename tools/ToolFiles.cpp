@@ -371,10 +371,9 @@ int ToolFiles::PutInPlace(NewFile& file, const QByteArray& target, const FileSta
     } else {
         DropHidden(hidden, ours);
     }
-    if (readMarked && err != 0) {
-        // Back at the file's name, or another's version is: no mark stays
-        // on a file in use. (The backup of a replaced file keeps it: it
-        // names a name the file left, which no sweep takes.)
+    if (readMarked) {
+        // Its hidden name is gone: the file as read is the backup now, or
+        // back at the file's name, and carries no mark of ours either way.
         HiddenLeftovers::Unmark(readFd);
     }
     file.Close();

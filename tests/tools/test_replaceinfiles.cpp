@@ -1,9 +1,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <QtTest>
 
 #include "ToolsFixture.h"
+#include "common/HiddenLeftovers.h"
 #include "common/Questions.h"
 #include "tools/Backups.h"
 #include "tools/ReplaceInFiles.h"
@@ -19,6 +21,13 @@ mode_t ModeOf(const QString& path) {
     struct stat st {};
     ::lstat(EncodeFileName(path).constData(), &st);
     return st.st_mode;
+}
+
+// Whether `path` carries the program's mark of a hidden file.
+bool Marked(const QString& path) {
+    char value[256];
+    return ::lgetxattr(EncodeFileName(path).constData(), HiddenLeftovers::kMarkAttribute, value,
+                       sizeof value) >= 0;
 }
 
 ReplaceResult Run(ToolsFixture& f, const QStringList& searches, const QStringList& replacements,
@@ -130,6 +139,10 @@ private Q_SLOTS:
         QCOMPARE(f.grid.RowData(4), kCheckedFound | rdReplaced);
         QVERIFY(
             QDir(f.dir.path()).entryList({".tandemo-tmp-*"}, QDir::Hidden | QDir::Files).isEmpty());
+        // Neither the new file nor the backup (the file as read) keeps the
+        // mark it had while it stood at a hidden name.
+        QVERIFY(!Marked(a));
+        QVERIFY(!Marked(f.Path("Sauvegarde0/sub/a.txt")));
         // A second run makes the next folder; the first backup stays.
         Run(f, {"X"}, {"Y"});
         QCOMPARE(ReadBytes(f.Path("Sauvegarde1/sub/a.txt")), QByteArray("Caf\xE9 X\r\nX\n\xFF"));
