@@ -404,8 +404,9 @@ int ToolFiles::PutInPlace(NewFile& file, const QByteArray& target, const FileSta
     } else {
         DropHidden(hidden, ours);
     }
-    if (readMarked && err != 0) {
-        // Back at the file's name, or another's version is: no mark stays
+    if (readMarked && (err != 0 || read.links > 1)) {
+        // Back at the file's name, or another's version is, or its other
+        // names are the user's (its backup is then a copy): no mark stays
         // on a file in use. (The backup of a replaced file keeps it: it
         // names a name the file left, which no sweep takes.)
         HiddenLeftovers::Unmark(readFd);

@@ -4,6 +4,7 @@
 // of a batch are flushed once, before any backup or replacement is made.
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <QtTest>
 #include <functional>
@@ -364,6 +365,36 @@ private Q_SLOTS:
         QCOMPARE(Hidden(elsewhere.other.path()), QStringList());
         QCOMPARE(ReadBytes(f.Path("Sauvegarde0/lien.txt")), QByteArray("version 1"));
         QCOMPARE(Hidden(f.Path("Sauvegarde0")), QStringList());
+    }
+
+    // A file with a second name that is not listed: its backup is a copy,
+    // and its other name keeps the old content and nothing of the program's,
+    // no mark of its hidden names either, with an exchange or a rename.
+    void anotherNameOfTheFileKeepsNoMark_data() {
+        QTest::addColumn<bool>("refuseExchange");
+        QTest::newRow("exchange") << false;
+        QTest::newRow("no exchange") << true;
+    }
+    void anotherNameOfTheFileKeepsNoMark() {
+        QFETCH(bool, refuseExchange);
+        ToolsFixture f;
+        const QString a = f.Make("a.txt", "abc");
+        const QByteArray other = EncodeFileName(f.Path("autre nom.txt"));
+        QCOMPARE(::link(EncodeFileName(a).constData(), other.constData()), 0);
+        if (::setxattr(other.constData(), "user.essai", "1", 1, 0) != 0) {
+            QSKIP("no user attributes on this file system");
+        }
+        QCOMPARE(::removexattr(other.constData(), "user.essai"), 0);
+        FillGrid(f.grid, {{a, kCheckedFound}});
+        SeamFiles files;
+        files.refuseExchange = refuseExchange;
+        QCOMPARE(Run(f, files).rewritten, 1);
+        QCOMPARE(f.errors, QStringList());
+        QCOMPARE(ReadBytes(a), QByteArray("aBc"));
+        QCOMPARE(ReadBytes(f.Path("Sauvegarde0/a.txt")), QByteArray("abc"));
+        QCOMPARE(ReadBytes(f.Path("autre nom.txt")), QByteArray("abc"));
+        char names[256];
+        QCOMPARE(::listxattr(other.constData(), names, sizeof names), ssize_t(0));
     }
 
     // On a file system without unnamed files the new contents of a batch
