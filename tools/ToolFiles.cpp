@@ -31,10 +31,11 @@ bool SameContent(const struct stat& st, const FileStamp& read) {
 }
 
 // Writes `content` with the mode and times of `stamp` into an unnamed file
-// beside `path`, flushes it, and gives it the name `path` (never in place of
-// anything). 0 or the errno of the failure; nothing is left of the new file
-// on failure.
-int WriteWhole(const QByteArray& path, const QByteArray& content, const FileStamp& stamp) {
+// beside `path`, flushes it, and gives it the name `path` (in place of what
+// stands there with `replace`, else never in place of anything). 0 or the
+// errno of the failure; nothing is left of the new file on failure.
+int WriteWhole(const QByteArray& path, const QByteArray& content, const FileStamp& stamp,
+               bool replace = false) {
     NewFile file;
     if (const int created = file.CreateTemporary(FolderOf(path), 0600); created != 0) {
         return created;
@@ -52,7 +53,7 @@ int WriteWhole(const QByteArray& path, const QByteArray& content, const FileStam
         err = errno;
     }
     if (err == 0) {
-        err = file.Publish(path, false);
+        err = file.Publish(path, replace);
     }
     return err;  // on failure the file goes with `file`
 }
@@ -80,6 +81,38 @@ bool ReadAllFrom(int fd, QByteArray& content) {
     }
     content.truncate(got);
     return true;
+}
+
+// Puts the regular file at `hidden` at `aside`, in place of what stands
+// there: a rename, or where `aside` lies on another file system a copy with
+// its mode and times, on disk before it takes that name, after which the
+// hidden name goes. 0 or the errno of the failure (`hidden` then stays).
+int MoveAside(const QByteArray& hidden, const QByteArray& aside) {
+    const int err = RenameDeep(hidden, aside, 0);
+    if (err != EXDEV) {
+        return err;
+    }
+    FdCloser in(OpenDeep(hidden, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    struct stat st;
+    if (in.Get() < 0 || ::fstat(in.Get(), &st) != 0) {
+        return errno;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return kErrNotRegularFile;
+    }
+    QByteArray content;
+    if (!ReadAllFrom(in.Get(), content)) {
+        return errno;
+    }
+    FileStamp stamp;
+    stamp.mode = st.st_mode & 07777;
+    stamp.atime = st.st_atim;
+    stamp.mtime = st.st_mtim;
+    if (const int copied = WriteWhole(aside, content, stamp, true); copied != 0) {
+        return copied;
+    }
+    UnlinkDeep(hidden);
+    return 0;
 }
 
 // Removes the hidden name `hidden` when it still holds the file `ours`.
@@ -412,7 +445,7 @@ int ToolFiles::GiveBack(const QByteArray& hidden, const QByteArray& target, cons
         // An earlier save of the other program, which its newest replaced
         // while ours stood there: kept under the file's backup name (where
         // the link to the file as read stood), never hidden nor removed.
-        if (aside.isEmpty() || RenameDeep(hidden, aside, 0) != 0) {
+        if (aside.isEmpty() || MoveAside(hidden, aside) != 0) {
             return kErrChanged;  // stays at the hidden name, unmarked: no sweep takes it
         }
         struct stat left;

@@ -4,6 +4,7 @@
 // of a batch are flushed once, before any backup or replacement is made.
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <QtTest>
 #include <functional>
@@ -120,6 +121,34 @@ ReplaceResult Run(ToolsFixture& f, ToolFiles& files) {
     return ReplaceInFiles(f.grid, {"b"}, {"B"}, f.dir.path(), f.hooks, f.fakes.myMsgBox,
                           &f.fakes.questions, f.errors, files);
 }
+
+// A link "lien.txt" in the fixture's folder to "loin.txt", holding "abc", in
+// a folder of another file system (at /dev/shm, where it is one).
+struct LinkElsewhere {
+    explicit LinkElsewhere(const ToolsFixture& f) : link(f.Path("lien.txt")) {
+        struct stat st {};
+        if (!other.isValid() || ::stat(QFile::encodeName(f.dir.path()).constData(), &st) != 0) {
+            return;
+        }
+        here = st.st_dev;
+        if (::stat(QFile::encodeName(other.path()).constData(), &st) != 0) {
+            return;
+        }
+        there = st.st_dev;
+        anotherFileSystem = here != there;
+        target = other.path() + QStringLiteral("/loin.txt");
+        made = WriteBytes(target, "abc") &&
+               ::symlink(EncodeFileName(target).constData(), EncodeFileName(link).constData()) == 0;
+    }
+
+    QTemporaryDir other{QStringLiteral("/dev/shm/tandemo-test-XXXXXX")};
+    QString link;
+    QString target;
+    dev_t here = 0;
+    dev_t there = 0;
+    bool anotherFileSystem = false;
+    bool made = false;
+};
 
 QStringList Hidden(const QString& folder) {
     return QDir(folder).entryList({".tandemo-tmp-*"}, QDir::Hidden | QDir::AllEntries);
@@ -275,21 +304,14 @@ private Q_SLOTS:
     // folder's file system) is a copy, and each file system is flushed.
     void aFileOnAnotherFileSystem() {
         ToolsFixture f;
-        QTemporaryDir other(QStringLiteral("/dev/shm/tandemo-test-XXXXXX"));
-        struct stat here {
-        }, there{};
-        if (!other.isValid() || ::stat(QFile::encodeName(f.dir.path()).constData(), &here) != 0 ||
-            ::stat(QFile::encodeName(other.path()).constData(), &there) != 0 ||
-            here.st_dev == there.st_dev) {
+        const LinkElsewhere elsewhere(f);
+        if (!elsewhere.anotherFileSystem) {
             QSKIP("no second file system at /dev/shm");
         }
-        const QString target = other.path() + QStringLiteral("/loin.txt");
-        QVERIFY(WriteBytes(target, "abc"));
-        const QString link = f.Path("lien.txt");
-        QCOMPARE(::symlink(EncodeFileName(target).constData(), EncodeFileName(link).constData()),
-                 0);
+        QVERIFY(elsewhere.made);
+        const QString& target = elsewhere.target;
         const QString near = f.Make("près.txt", "abc");
-        FillGrid(f.grid, {{link, kCheckedFound}, {near, kCheckedFound}});
+        FillGrid(f.grid, {{elsewhere.link, kCheckedFound}, {near, kCheckedFound}});
         SeamFiles files;
         std::set<dev_t> flushed;  // the file systems of the files flushed
         files.onFlush = [&](const std::vector<int>& fds) {
@@ -301,14 +323,78 @@ private Q_SLOTS:
         };
         QCOMPARE(Run(f, files).rewritten, 2);
         QCOMPARE(f.errors, QStringList());
-        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(QFileInfo(elsewhere.link).isSymLink());
         QCOMPARE(ReadBytes(target), QByteArray("aBc"));
         QCOMPARE(ReadBytes(near), QByteArray("aBc"));
         QCOMPARE(ReadBytes(f.Path("Sauvegarde0/lien.txt")), QByteArray("abc"));
         QCOMPARE(ReadBytes(f.Path("Sauvegarde0/près.txt")), QByteArray("abc"));
-        QCOMPARE(flushed, (std::set<dev_t>{here.st_dev, there.st_dev}));
-        QCOMPARE(Hidden(other.path()), QStringList());
+        QCOMPARE(flushed, (std::set<dev_t>{elsewhere.here, elsewhere.there}));
+        QCOMPARE(Hidden(elsewhere.other.path()), QStringList());
         QCOMPARE(Hidden(f.dir.path()), QStringList());
+    }
+
+    // A link in the listed folder to a file on another file system, which
+    // another program saves twice: after the read, and again between the
+    // exchange that took that save out and the exchange back. Its newest
+    // save ends at the file's name and the one before under the file's
+    // backup name, on the listed folder's file system: nothing of it is left
+    // hidden beside the file, where no sweep could tell it from ours.
+    void savesGivenBackOnAnotherFileSystem() {
+        ToolsFixture f;
+        const LinkElsewhere elsewhere(f);
+        if (!elsewhere.anotherFileSystem) {
+            QSKIP("no second file system at /dev/shm");
+        }
+        QVERIFY(elsewhere.made);
+        const QString& target = elsewhere.target;
+        FillGrid(f.grid, {{elsewhere.link, kCheckedFound}});
+        SeamFiles files;
+        files.beforeExchange = [&](int exchange) {
+            if (exchange < 2) {
+                const QString beside = target + QStringLiteral(".nouveau");
+                QVERIFY(WriteBytes(beside, "version " + QByteArray::number(exchange + 1)));
+                QCOMPARE(::rename(EncodeFileName(beside).constData(),
+                                  EncodeFileName(target).constData()),
+                         0);
+            }
+        };
+        const ReplaceResult r = Run(f, files);
+        QCOMPARE(r.rewritten, 0);
+        QCOMPARE(f.errors, QStringList(elsewhere.link + kChanged));
+        QCOMPARE(ReadBytes(target), QByteArray("version 2"));
+        QCOMPARE(Hidden(elsewhere.other.path()), QStringList());
+        QCOMPARE(ReadBytes(f.Path("Sauvegarde0/lien.txt")), QByteArray("version 1"));
+        QCOMPARE(Hidden(f.Path("Sauvegarde0")), QStringList());
+    }
+
+    // A file with a second name that is not listed: its backup is a copy,
+    // and its other name keeps the old content and nothing of the program's,
+    // no mark of its hidden names either, with an exchange or a rename.
+    void anotherNameOfTheFileKeepsNoMark_data() {
+        QTest::addColumn<bool>("refuseExchange");
+        QTest::newRow("exchange") << false;
+        QTest::newRow("no exchange") << true;
+    }
+    void anotherNameOfTheFileKeepsNoMark() {
+        QFETCH(bool, refuseExchange);
+        ToolsFixture f;
+        const QString a = f.Make("a.txt", "abc");
+        const QByteArray other = EncodeFileName(f.Path("autre nom.txt"));
+        QCOMPARE(::link(EncodeFileName(a).constData(), other.constData()), 0);
+        if (::setxattr(other.constData(), "user.essai", "1", 1, 0) != 0) {
+            QSKIP("no user attributes on this file system");
+        }
+        QCOMPARE(::removexattr(other.constData(), "user.essai"), 0);
+        FillGrid(f.grid, {{a, kCheckedFound}});
+        SeamFiles files;
+        files.refuseExchange = refuseExchange;
+        QCOMPARE(Run(f, files).rewritten, 1);
+        QCOMPARE(f.errors, QStringList());
+        QCOMPARE(ReadBytes(a), QByteArray("aBc"));
+        QCOMPARE(ReadBytes(f.Path("Sauvegarde0/a.txt")), QByteArray("abc"));
+        QCOMPARE(ReadBytes(f.Path("autre nom.txt")), QByteArray("abc"));
+        char names[256];
+        QCOMPARE(::listxattr(other.constData(), names, sizeof names), ssize_t(0));
     }
 
     // On a file system without unnamed files the new contents of a batch
