@@ -1,4 +1,9 @@
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "TransferFixture.h"
+#include "common/FileHandles.h"
 
 using namespace tandemo;
 using namespace tandemo::test;
@@ -437,6 +442,25 @@ private Q_SLOTS:
             QCOMPARE(ReadBytes(f.Dst("dossier/") + name), QByteArray("nouveau"));
         }
         QCOMPARE(ListNames(f.Dst("ailleurs")).size(), 1);
+    }
+
+    // A fifo picked among the files is refused without being opened: an
+    // open would let go a writer waiting for a reader, which the close
+    // right after then breaks.
+    void fifoNeverOpened() {
+        QVERIFY(::mkfifo(EncodeFileName(f.Src("tube")).constData(), 0644) == 0);
+        QVERIFY(WriteBytes(f.Src("a.txt"), "a"));
+        FdCloser watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        QVERIFY(watch.Get() >= 0);
+        QVERIFY(::inotify_add_watch(watch.Get(), EncodeFileName(f.Src("tube")).constData(),
+                                    IN_OPEN) >= 0);
+        f.Fill(paCopy, {"a.txt", "tube"});
+        f.Run();
+        QCOMPARE(ReadBytes(f.Dst("a.txt")), QByteArray("a"));
+        QVERIFY(!Exists(f.Dst("tube")));
+        char events[4096];
+        QCOMPARE(::read(watch.Get(), events, sizeof events), ssize_t(-1));
+        QCOMPARE(errno, EAGAIN);
     }
 
     // The per-file bar moves at most every 120 ms of the clock, and an empty
