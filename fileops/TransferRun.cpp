@@ -358,10 +358,13 @@ TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString&
         return Outcome::Again;
     }
     if (!result.ok() && !p.CancelRequested) {
-        // Again by the paths: the folders held may be gone.
+        // Again by the paths: the folders held may be gone. The source is
+        // opened again too: the failed copy has read the open file on.
         m_sourceFolder.Release();
         m_targetFolder.Release();
         options.sourceFolder = options.targetFolder = -1;
+        options.sourceFd = -1;
+        options.sourceStat = nullptr;
         CreateParentDir(destinationPath, false, &c.questions);
         p.CopyCancel = 0;
         result =

@@ -463,6 +463,26 @@ private Q_SLOTS:
         QCOMPARE(errno, EAGAIN);
     }
 
+    // The destination folder removed by another program while a file is
+    // copied into it: the copy made again by the paths reads the file from
+    // its start, never an empty or cut file under its name.
+    void destinationFolderRemovedDuringTheCopy() {
+        QVERIFY(MakeDir(f.Src("dossier")));
+        QVERIFY(WriteBytes(f.Src("dossier/a.txt"), "contenu"));
+        bool removed = false;
+        f.fakes.yield.onYield = [&] {
+            // Past the look at a.txt, once its copy has begun in the folder.
+            if (!removed && f.progress.CurrentFile == f.Src("dossier/a.txt") &&
+                Exists(f.Dst("dossier"))) {
+                removed = QDir(f.Dst("dossier")).removeRecursively();
+            }
+        };
+        f.Fill(paCopy, {"dossier/a.txt"});
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Copiés")));
+        QVERIFY(removed);
+        QCOMPARE(ReadBytes(f.Dst("dossier/a.txt")), QByteArray("contenu"));
+    }
+
     // The per-file bar moves at most every 120 ms of the clock, and an empty
     // file or a copy within the first millisecond never divides by zero.
     void perFileBarThrottled() {
