@@ -444,6 +444,51 @@ private Q_SLOTS:
         QCOMPARE(ListNames(f.Dst("ailleurs")).size(), 1);
     }
 
+    // The overwrite question lets the held folders go as a pause does: while
+    // it waits, another program may put other folders at the same paths, and
+    // the files after it are copied from and into those.
+    void overwriteQuestionLooksAtTheFoldersAgain_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("replaced");  // the questioned file copied
+        QTest::newRow("remplacer") << int(answerYes) << QStringList{"b.txt"};
+        QTest::newRow("passer") << int(answerNo) << QStringList{};
+    }
+    void overwriteQuestionLooksAtTheFoldersAgain() {
+        QFETCH(int, answer);
+        QFETCH(QStringList, replaced);
+        const QStringList names{"a.txt", "b.txt", "c.txt", "d.txt"};
+        QStringList entries;
+        QVERIFY(MakeDir(f.Src("dossier")));
+        for (const QString& name : names) {
+            QVERIFY(WriteBytes(f.Src("dossier/") + name, "ancien"));
+            entries << QStringLiteral("dossier/") + name;
+        }
+        QVERIFY(MakeDir(f.Dst("dossier")));
+        QVERIFY(WriteBytes(f.Dst("dossier/b.txt"), "vieux"));
+        f.fakes.myMsgBox.script = {answer};
+        f.fakes.myMsgBox.onAsk = [&] {
+            QCOMPARE(ListNames(f.Dst("dossier")), (QStringList{"a.txt", "b.txt"}));
+            QVERIFY(Rename(f.Src("dossier"), f.Src("ancien")));
+            QVERIFY(MakeDir(f.Src("dossier")));
+            for (const QString& name : names) {
+                QVERIFY(WriteBytes(f.Src("dossier/") + name, "nouveau"));
+            }
+            QVERIFY(Rename(f.Dst("dossier"), f.Dst("ailleurs")));
+            QVERIFY(MakeDir(f.Dst("dossier")));
+        };
+        f.Fill(paCopy, entries);
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Copiés")));
+        QCOMPARE(f.fakes.myMsgBox.asked.size(), size_t(1));
+        const QStringList expected = replaced + QStringList{"c.txt", "d.txt"};
+        QCOMPARE(ListNames(f.Dst("dossier")), expected);
+        for (const QString& name : expected) {
+            QCOMPARE(ReadBytes(f.Dst("dossier/") + name), QByteArray("nouveau"));
+        }
+        // What was there before the question stayed in the folder moved away.
+        QCOMPARE(ListNames(f.Dst("ailleurs")), (QStringList{"a.txt", "b.txt"}));
+        QCOMPARE(ReadBytes(f.Dst("ailleurs/b.txt")), QByteArray("vieux"));
+    }
+
     // A fifo picked among the files is refused without being opened: an
     // open would let go a writer waiting for a reader, which the close
     // right after then breaks.
