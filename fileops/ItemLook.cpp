@@ -58,7 +58,14 @@ std::optional<quint32> ItemAttributesAt(int folder, const char* name, qint64* si
 }
 
 int OpenPlainFileAt(int folder, const char* name, struct stat& st) {
-    // O_NONBLOCK: a fifo does not wait for a writer, and is refused below.
+    // Looked at before it is opened: a fifo or a device is never opened (an
+    // open would let go a writer waiting at a fifo, or act on a device).
+    struct stat looked;
+    if (::fstatat(folder, name, &looked, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(looked.st_mode)) {
+        return -1;
+    }
+    // O_NONBLOCK: should a fifo have taken the file's place since the look,
+    // it does not wait for a writer, and is refused below.
     const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);

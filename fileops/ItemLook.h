@@ -22,7 +22,8 @@ std::optional<quint32> ItemAttributesAt(int folder, const char* name, qint64* si
 
 // Opens the entry `name` of the open folder `folder` for a copy when it is a
 // plain file, with its fstat in `st`; -1 when it is anything else (a link, a
-// folder, a special file) or cannot be opened, to be looked at by its lstat.
+// folder, a special file, none of which is opened) or cannot be opened, to be
+// looked at by its lstat.
 int OpenPlainFileAt(int folder, const char* name, struct stat& st);
 
 // A file stands at `path`: anything but a folder (a link to one, dangling

@@ -231,7 +231,13 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
         // replaces, fails on it and the entry comes back here to ask.
         unchecked = DestinationFolder(destinationPath) && !lookAgain;
         if (!unchecked && FileExistsAt(destinationPath)) {
-            switch (m_overwrite.Ask(name, m_verb, sourcePath, destinationPath, *attributes)) {
+            const OverwriteQuestion::Answer answer =
+                m_overwrite.Ask(name, m_verb, sourcePath, destinationPath, *attributes);
+            // After the question, as after a pause, other folders may stand
+            // at the paths: the files after this one look again.
+            m_sourceFolder.Release();
+            m_targetFolder.Release();
+            switch (answer) {
                 case OverwriteQuestion::Answer::Overwrite:
                     break;
                 case OverwriteQuestion::Answer::Skip:
@@ -358,10 +364,13 @@ TransferRun::Outcome TransferRun::Copy(const QString& sourcePath, const QString&
         return Outcome::Again;
     }
     if (!result.ok() && !p.CancelRequested) {
-        // Again by the paths: the folders held may be gone.
+        // Again by the paths: the folders held may be gone. The source is
+        // opened again too: the failed copy has read the open file on.
         m_sourceFolder.Release();
         m_targetFolder.Release();
         options.sourceFolder = options.targetFolder = -1;
+        options.sourceFd = -1;
+        options.sourceStat = nullptr;
         CreateParentDir(destinationPath, false, &c.questions);
         p.CopyCancel = 0;
         result =
@@ -403,6 +412,10 @@ TransferRun::Outcome TransferRun::RemoveSource(const QString& sourcePath,
             ++m_leftInPlace;
             c.questions.MsgBox(MovedSourceMessage(sourcePath, destinationPath, removal),
                                MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle);
+            // While the message waited, other folders may have come to
+            // stand at the paths: the files after this one look again.
+            m_sourceFolder.Release();
+            m_targetFolder.Release();
             return Outcome::Next;
         }
         switch (HandleError(error)) {

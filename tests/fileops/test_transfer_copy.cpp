@@ -1,4 +1,9 @@
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "TransferFixture.h"
+#include "common/FileHandles.h"
 
 using namespace tandemo;
 using namespace tandemo::test;
@@ -437,6 +442,90 @@ private Q_SLOTS:
             QCOMPARE(ReadBytes(f.Dst("dossier/") + name), QByteArray("nouveau"));
         }
         QCOMPARE(ListNames(f.Dst("ailleurs")).size(), 1);
+    }
+
+    // The overwrite question lets the held folders go as a pause does: while
+    // it waits, another program may put other folders at the same paths, and
+    // the files after it are copied from and into those.
+    void overwriteQuestionLooksAtTheFoldersAgain_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("replaced");  // the questioned file copied
+        QTest::newRow("remplacer") << int(answerYes) << QStringList{"b.txt"};
+        QTest::newRow("passer") << int(answerNo) << QStringList{};
+    }
+    void overwriteQuestionLooksAtTheFoldersAgain() {
+        QFETCH(int, answer);
+        QFETCH(QStringList, replaced);
+        const QStringList names{"a.txt", "b.txt", "c.txt", "d.txt"};
+        QStringList entries;
+        QVERIFY(MakeDir(f.Src("dossier")));
+        for (const QString& name : names) {
+            QVERIFY(WriteBytes(f.Src("dossier/") + name, "ancien"));
+            entries << QStringLiteral("dossier/") + name;
+        }
+        QVERIFY(MakeDir(f.Dst("dossier")));
+        QVERIFY(WriteBytes(f.Dst("dossier/b.txt"), "vieux"));
+        f.fakes.myMsgBox.script = {answer};
+        f.fakes.myMsgBox.onAsk = [&] {
+            QCOMPARE(ListNames(f.Dst("dossier")), (QStringList{"a.txt", "b.txt"}));
+            QVERIFY(Rename(f.Src("dossier"), f.Src("ancien")));
+            QVERIFY(MakeDir(f.Src("dossier")));
+            for (const QString& name : names) {
+                QVERIFY(WriteBytes(f.Src("dossier/") + name, "nouveau"));
+            }
+            QVERIFY(Rename(f.Dst("dossier"), f.Dst("ailleurs")));
+            QVERIFY(MakeDir(f.Dst("dossier")));
+        };
+        f.Fill(paCopy, entries);
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Copiés")));
+        QCOMPARE(f.fakes.myMsgBox.asked.size(), size_t(1));
+        const QStringList expected = replaced + QStringList{"c.txt", "d.txt"};
+        QCOMPARE(ListNames(f.Dst("dossier")), expected);
+        for (const QString& name : expected) {
+            QCOMPARE(ReadBytes(f.Dst("dossier/") + name), QByteArray("nouveau"));
+        }
+        // What was there before the question stayed in the folder moved away.
+        QCOMPARE(ListNames(f.Dst("ailleurs")), (QStringList{"a.txt", "b.txt"}));
+        QCOMPARE(ReadBytes(f.Dst("ailleurs/b.txt")), QByteArray("vieux"));
+    }
+
+    // A fifo picked among the files is refused without being opened: an
+    // open would let go a writer waiting for a reader, which the close
+    // right after then breaks.
+    void fifoNeverOpened() {
+        QVERIFY(::mkfifo(EncodeFileName(f.Src("tube")).constData(), 0644) == 0);
+        QVERIFY(WriteBytes(f.Src("a.txt"), "a"));
+        FdCloser watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        QVERIFY(watch.Get() >= 0);
+        QVERIFY(::inotify_add_watch(watch.Get(), EncodeFileName(f.Src("tube")).constData(),
+                                    IN_OPEN) >= 0);
+        f.Fill(paCopy, {"a.txt", "tube"});
+        f.Run();
+        QCOMPARE(ReadBytes(f.Dst("a.txt")), QByteArray("a"));
+        QVERIFY(!Exists(f.Dst("tube")));
+        char events[4096];
+        QCOMPARE(::read(watch.Get(), events, sizeof events), ssize_t(-1));
+        QCOMPARE(errno, EAGAIN);
+    }
+
+    // The destination folder removed by another program while a file is
+    // copied into it: the copy made again by the paths reads the file from
+    // its start, never an empty or cut file under its name.
+    void destinationFolderRemovedDuringTheCopy() {
+        QVERIFY(MakeDir(f.Src("dossier")));
+        QVERIFY(WriteBytes(f.Src("dossier/a.txt"), "contenu"));
+        bool removed = false;
+        f.fakes.yield.onYield = [&] {
+            // Past the look at a.txt, once its copy has begun in the folder.
+            if (!removed && f.progress.CurrentFile == f.Src("dossier/a.txt") &&
+                Exists(f.Dst("dossier"))) {
+                removed = QDir(f.Dst("dossier")).removeRecursively();
+            }
+        };
+        f.Fill(paCopy, {"dossier/a.txt"});
+        QVERIFY(f.Run().startsWith(QStringLiteral("Fichiers Copiés")));
+        QVERIFY(removed);
+        QCOMPARE(ReadBytes(f.Dst("dossier/a.txt")), QByteArray("contenu"));
     }
 
     // The per-file bar moves at most every 120 ms of the clock, and an empty

@@ -263,6 +263,59 @@ private Q_SLOTS:
         QVERIFY(!Exists(f.Src("same.txt")));
     }
 
+    // The message about a changed source lets the held folders go: while it
+    // waits, another program may put other folders at the same paths, and
+    // the files after it are moved from and into those.
+    void changedSourceMessageLooksAtTheFoldersAgain() {
+        const QStringList names{"a.txt", "b.txt", "c.txt"};
+        QStringList entries;
+        QVERIFY(MakeDir(f.Src("dossier")));
+        for (const QString& name : names) {
+            QVERIFY(WriteBytes(f.Src("dossier/") + name, "ancien"));
+            entries << QStringLiteral("dossier/") + name;
+        }
+        SetFaultHook([&](FaultPoint point, const QString& path) {
+            if (point == FaultPoint::MoveRename) {
+                return EXDEV;
+            }
+            if (point == FaultPoint::SourceUnlink && path == f.Src("dossier/a.txt")) {
+                Append(path, " et plus");
+            }
+            return 0;
+        });
+        const auto rename = [](const QString& from, const QString& to) {
+            return ::rename(EncodeFileName(from).constData(), EncodeFileName(to).constData()) == 0;
+        };
+        f.fakes.questions.onAsk = [&] {
+            if (Exists(f.Src("ancien"))) {
+                return;  // a message after the first: the folders stay
+            }
+            QVERIFY(rename(f.Src("dossier"), f.Src("ancien")));
+            QVERIFY(MakeDir(f.Src("dossier")));
+            for (const char* name : {"b.txt", "c.txt"}) {
+                QVERIFY(WriteBytes(f.Src("dossier/") + name, "nouveau"));
+            }
+            QVERIFY(rename(f.Dst("dossier"), f.Dst("ailleurs")));
+            QVERIFY(MakeDir(f.Dst("dossier")));
+        };
+        f.Fill(paCut, entries);
+        const QString result = f.Run();
+        QVERIFY2(result.endsWith(QStringLiteral(", sauf 1 fichier modifié entre-temps")),
+                 qPrintable(result));
+        QCOMPARE(f.fakes.questions.asked.size(), size_t(1));
+        QCOMPARE(ListNames(f.Dst("dossier")), (QStringList{"b.txt", "c.txt"}));
+        for (const char* name : {"b.txt", "c.txt"}) {
+            QCOMPARE(ReadBytes(f.Dst("dossier/") + name), QByteArray("nouveau"));
+        }
+        QVERIFY(ListNames(f.Src("dossier")).isEmpty());
+        // The folders moved away hold what they held at the message.
+        QCOMPARE(ListNames(f.Src("ancien")), names);
+        QCOMPARE(ReadBytes(f.Src("ancien/a.txt")), QByteArray("ancien et plus"));
+        QCOMPARE(ReadBytes(f.Src("ancien/b.txt")), QByteArray("ancien"));
+        QCOMPARE(ListNames(f.Dst("ailleurs")), QStringList{"a.txt"});
+        QCOMPARE(ReadBytes(f.Dst("ailleurs/a.txt")), QByteArray("ancien"));
+    }
+
     // A folder moved to another file system while another program works in
     // it: the file it appends to stays with its new bytes, the file it adds
     // keeps its folder, and everything else moves.
