@@ -57,11 +57,12 @@ std::optional<quint32> ItemAttributesAt(int folder, const char* name, qint64* si
     });
 }
 
-int OpenPlainFileAt(int folder, const char* name, struct stat& st) {
+int OpenPlainFileAt(int folder, const char* name, struct stat& st, bool lookFirst) {
     // Looked at before it is opened: a fifo or a device is never opened (an
     // open would let go a writer waiting at a fifo, or act on a device).
     struct stat looked;
-    if (::fstatat(folder, name, &looked, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(looked.st_mode)) {
+    if (lookFirst &&
+        (::fstatat(folder, name, &looked, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(looked.st_mode))) {
         return -1;
     }
     // O_NONBLOCK: should a fifo have taken the file's place since the look,

@@ -23,8 +23,11 @@ std::optional<quint32> ItemAttributesAt(int folder, const char* name, qint64* si
 // Opens the entry `name` of the open folder `folder` for a copy when it is a
 // plain file, with its fstat in `st`; -1 when it is anything else (a link, a
 // folder, a special file, none of which is opened) or cannot be opened, to be
-// looked at by its lstat.
-int OpenPlainFileAt(int folder, const char* name, struct stat& st);
+// looked at by its lstat. `lookFirst` looks at it before the open; without
+// it, only an entry that a look has just shown to be a plain file or a link
+// (the folder walk's) may be given: a fifo that took its place since is
+// opened without waiting, and refused.
+int OpenPlainFileAt(int folder, const char* name, struct stat& st, bool lookFirst);
 
 // A file stands at `path`: anything but a folder (a link to one, dangling
 // or not, counts as a file).

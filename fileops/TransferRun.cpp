@@ -110,6 +110,7 @@ void TransferRun::Start() {
     m_source = AddTrailingBackslash(list.Item(plSourceFolder));
     m_baseLength = static_cast<int>(m_source.size());
     m_expanded = list.Item(plExpanded) == QLatin1String("True");
+    m_walkedFrom = m_expanded ? INT_MAX : list.Count();
     p.TotalBytes = list.TotalBytes();
     p.StartSeconds = m_startTime;
     p.RootSource = m_source;
@@ -145,9 +146,10 @@ TransferRun::Outcome TransferRun::HandleEntry(int index) {
     const QByteArray encodedSource = EncodeFileName(sourcePath);
     const int sourceFolder = m_sourceFolder.FolderOf(encodedSource);
     const char* sourceName = encodedSource.constData() + encodedSource.lastIndexOf('/') + 1;
-    FdCloser opened(sourceFolder >= 0 && m_operation == Operation::Copy
-                        ? OpenPlainFileAt(sourceFolder, sourceName, sourceStat)
-                        : -1);
+    FdCloser opened(
+        sourceFolder >= 0 && m_operation == Operation::Copy
+            ? OpenPlainFileAt(sourceFolder, sourceName, sourceStat, index < m_walkedFrom)
+            : -1);
     const std::optional<quint32> attributes =
         opened.Get() >= 0   ? AttributesFromStat(sourceStat, sourceName[0] == '.', nullptr)
         : sourceFolder >= 0 ? ItemAttributesAt(sourceFolder, sourceName, &size, &sourceStat)

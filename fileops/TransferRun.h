@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <climits>
 #include <vector>
 
 struct stat;
@@ -68,6 +69,9 @@ private:
     bool m_moveFlag = false;
     bool m_renameFlag = false;
     bool m_expanded = false;
+    // The entries from this index on were found by this run's folder walk,
+    // which has just looked at each and kept plain files and links only.
+    int m_walkedFrom = INT_MAX;
     QString m_source;
     int m_baseLength = 0;
     AttributeMemory m_entryMemory;

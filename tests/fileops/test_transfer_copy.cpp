@@ -492,17 +492,29 @@ private Q_SLOTS:
     // A fifo picked among the files is refused without being opened: an
     // open would let go a writer waiting for a reader, which the close
     // right after then breaks.
+    // A fifo picked among the files, or inside a pasted folder.
+    void fifoNeverOpened_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("picked") << QString();
+        QTest::newRow("in a folder") << QStringLiteral("dossier/");
+    }
     void fifoNeverOpened() {
-        QVERIFY(::mkfifo(EncodeFileName(f.Src("tube")).constData(), 0644) == 0);
-        QVERIFY(WriteBytes(f.Src("a.txt"), "a"));
+        QFETCH(QString, folder);
+        QVERIFY(folder.isEmpty() || MakeDir(f.Src(folder)));
+        QVERIFY(::mkfifo(EncodeFileName(f.Src(folder + "tube")).constData(), 0644) == 0);
+        QVERIFY(WriteBytes(f.Src(folder + "a.txt"), "a"));
         FdCloser watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
         QVERIFY(watch.Get() >= 0);
-        QVERIFY(::inotify_add_watch(watch.Get(), EncodeFileName(f.Src("tube")).constData(),
+        QVERIFY(::inotify_add_watch(watch.Get(), EncodeFileName(f.Src(folder + "tube")).constData(),
                                     IN_OPEN) >= 0);
-        f.Fill(paCopy, {"a.txt", "tube"});
+        if (folder.isEmpty()) {
+            f.Fill(paCopy, {"a.txt", "tube"});
+        } else {
+            f.Fill(paCopy, {"dossier"});
+        }
         f.Run();
-        QCOMPARE(ReadBytes(f.Dst("a.txt")), QByteArray("a"));
-        QVERIFY(!Exists(f.Dst("tube")));
+        QCOMPARE(ReadBytes(f.Dst(folder + "a.txt")), QByteArray("a"));
+        QVERIFY(!Exists(f.Dst(folder + "tube")));
         char events[4096];
         QCOMPARE(::read(watch.Get(), events, sizeof events), ssize_t(-1));
         QCOMPARE(errno, EAGAIN);
