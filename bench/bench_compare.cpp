@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "BenchNames.h"
+#include "BenchPairs.h"
 #include "BenchProcess.h"
 #include "common/Clock.h"
 #include "common/GridModel.h"
@@ -36,6 +37,7 @@
 #include "tools/CompareLists.h"
 
 using namespace tandemo;
+using tandemo::bench::MedianOf;
 
 namespace {
 
@@ -61,11 +63,6 @@ void Fill(GridModel& grid, const QStringList& names) {
     }
     grid.LoadEntries(std::move(rows));
     grid.SetRowData(0, int(names.size()));
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Upper case for ASCII letters, every other character kept: the fold of
@@ -250,10 +247,10 @@ int Compare(int rows) {
     std::printf(
         "# compare 2 x %d rows (%d pairs on each side): %.0f ms, sort -f | uniq -di %.0f ms, "
         "ratios %.2f to %.2f (medians of %d interleaved pairs)\n",
-        rows, expected, Median(project) * 1000, Median(reference) * 1000,
+        rows, expected, MedianOf(project) * 1000, MedianOf(reference) * 1000,
         *std::min_element(ratios.begin(), ratios.end()),
         *std::max_element(ratios.begin(), ratios.end()), kPairs);
-    std::printf("ratio %s %.2f\n", name.c_str(), Median(ratios));
+    std::printf("ratio %s %.2f\n", name.c_str(), MedianOf(ratios));
     std::fflush(stdout);
     return 0;
 }

@@ -40,6 +40,7 @@
 
 #include "BenchChecks.h"
 #include "BenchNames.h"
+#include "BenchPairs.h"
 #include "BenchProcess.h"
 #include "BenchTransfer.h"
 #include "common/DirReader.h"
@@ -250,12 +251,6 @@ void TimeCopy(Work& w, const std::string& tree, const std::string& label, int ru
     Ratio("paste-copy-" + label, paste.best, cp.best, "cp -a");
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // paste-copy-<label>: `tree` pasted into work/out against `cp -a` in `pairs`
 // interleaved pairs, the first side alternating from pair to pair; both
 // sides' inputs are written to disk before each timed run (the trials'
@@ -299,10 +294,10 @@ void TimePastePairs(Work& w, const std::string& tree, const std::string& label, 
         ratios.push_back(paste.best / cp.best);
     }
     const std::string name = "paste-copy-" + label;
-    std::printf("ratio %s %.3f\n", name.c_str(), Median(ratios));
+    std::printf("ratio %s %.3f\n", name.c_str(), MedianOf(ratios));
     std::fflush(stdout);
     std::fprintf(stderr, "  %s: median of %d pairs; project %.3f s, cp -a %.3f s (medians);",
-                 name.c_str(), pairs, Median(pasteTimes), Median(cpTimes));
+                 name.c_str(), pairs, MedianOf(pasteTimes), MedianOf(cpTimes));
     for (const double ratio : ratios) {
         std::fprintf(stderr, " %.3f", ratio);
     }
