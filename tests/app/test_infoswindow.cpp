@@ -19,6 +19,7 @@
 #include "panes/PanesState.h"
 #include "panes/ToolsFrame.h"
 #include "support/Fakes.h"
+#include "support/FileChecks.h"
 #include "support/GridPoints.h"
 #include "support/MenuDriver.h"
 #include "support/ToolsMenuEntries.h"
@@ -29,11 +30,6 @@ using namespace tandemo;
 using namespace tandemo::test;
 
 namespace {
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // Answers each message box that shows with a click on the button captioned
 // `caption`, and notes its title and the window it was shown over.
@@ -130,8 +126,8 @@ private Q_SLOTS:
     void aboveTheMainWindowAfterTheReplace() {
         QFETCH(QString, answer);
         RealQuestionsWindow w;
-        QVERIFY(WriteFile(w.Path("a.txt"), "x"));
-        QVERIFY(WriteFile(w.Path("b.txt"), "x"));
+        QVERIFY(WriteBytes(w.Path("a.txt"), "x"));
+        QVERIFY(WriteBytes(w.Path("b.txt"), "x"));
         w.List();
         w.Type(0, "x");
         w.Type(1, "y");
@@ -153,8 +149,8 @@ private Q_SLOTS:
     // the user activated: the next find's list comes back above it.
     void aboveTheMainWindowAfterTheFind() {
         RealQuestionsWindow w;
-        QVERIFY(WriteFile(w.Path("a.txt"), "x"));
-        QVERIFY(WriteFile(w.Path("b.txt"), "x"));
+        QVERIFY(WriteBytes(w.Path("a.txt"), "x"));
+        QVERIFY(WriteBytes(w.Path("b.txt"), "x"));
         w.List();
         QVERIFY(QFile::remove(w.Path("b.txt")));
         w.Type(0, "x");

@@ -23,16 +23,6 @@ using namespace tandemo::test;
 
 namespace {
 
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QStringList Hidden(const QString& folder) {
-    return QDir(folder).entryList({".tandemo-tmp-*"},
-                                  QDir::Hidden | QDir::AllEntries | QDir::System, QDir::Name);
-}
-
 // A hidden file of ours that a killed run left: made as the program makes
 // them, then neither published nor removed.
 QString OurLeftover(const QString& folder) {
@@ -108,10 +98,10 @@ private Q_SLOTS:
         kept.sort();
         // Young: left alone, ours too.
         QCOMPARE(HiddenLeftovers::Sweep(QFile::encodeName(dir.path())), 0);
-        QCOMPARE(Hidden(dir.path()).size(), kept.size() + 2);
+        QCOMPARE(HiddenTemporaryItems(dir.path()).size(), kept.size() + 2);
         HiddenLeftovers::ResetForTests(0);  // of age at once: the test cannot wait a minute
         QCOMPARE(HiddenLeftovers::Sweep(QFile::encodeName(dir.path())), 2);
-        QCOMPARE(Hidden(dir.path()), kept);
+        QCOMPARE(HiddenTemporaryItems(dir.path()), kept);
         QCOMPARE(ReadAll(dir.filePath(".tandemo-tmp-users0wn")), QByteArray("a user's own file"));
     }
 
@@ -142,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(::getxattr(QFile::encodeName(target).constData(), HiddenLeftovers::kMarkAttribute,
                             value, sizeof value),
                  ssize_t(-1));
-        QCOMPARE(Hidden(dir.path()), QStringList());
+        QCOMPARE(HiddenTemporaryItems(dir.path()), QStringList());
     }
 };
 

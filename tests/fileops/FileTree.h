@@ -8,20 +8,12 @@
 #include <unistd.h>
 
 #include "common/FileNames.h"
+#include "support/FileChecks.h"
 
 namespace tandemo::test {
 
-// Small helpers that make and read files by their exact name bytes.
-inline bool WriteBytes(const QString& path, const QByteArray& data) {
-    const QByteArray name = EncodeFileName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    const bool ok = ::write(fd, data.constData(), data.size()) == data.size();
-    return ::close(fd) == 0 && ok;
-}
-
+// Small helpers that make and read files by their exact name bytes
+// (WriteBytes is in support/FileChecks.h).
 inline QByteArray ReadBytes(const QString& path) {
     const QByteArray name = EncodeFileName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,28 @@
 #include <QStringList>
 #include <csignal>
 
+#include "common/FileNames.h"
+
 namespace tandemo::test {
+
+// Writes `data` as the whole content of the file named by the exact name
+// bytes of `path`, made when missing.
+inline bool WriteBytes(const QString& path, const QByteArray& data) {
+    const QByteArray name = EncodeFileName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = ::write(fd, data.constData(), data.size()) == data.size();
+    return ::close(fd) == 0 && ok;
+}
+
+// The items of `folder` named as the program's hidden temporary items,
+// whatever their kind, in name order.
+inline QStringList HiddenTemporaryItems(const QString& folder) {
+    return QDir(folder).entryList({".tandemo-tmp-*"},
+                                  QDir::Hidden | QDir::AllEntries | QDir::System, QDir::Name);
+}
 
 // The whole content of `path`; "<unreadable>" when it cannot be opened.
 inline QByteArray ReadAll(const QString& path) {

@@ -12,15 +12,11 @@
 #include "common/FileNames.h"
 #include "common/GridModel.h"
 #include "support/Fakes.h"
+#include "support/FileChecks.h"
 #include "tools/ToolFiles.h"
 #include "tools/ToolsRun.h"
 
 namespace tandemo::test {
-
-inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 inline QByteArray ReadBytes(const QString& path) {
     QFile f(path);

@@ -150,10 +150,6 @@ struct LinkElsewhere {
     bool made = false;
 };
 
-QStringList Hidden(const QString& folder) {
-    return QDir(folder).entryList({".tandemo-tmp-*"}, QDir::Hidden | QDir::AllEntries);
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Writer)
@@ -191,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(a), ExpectedAfter(writer));
         QCOMPARE(ReadBytes(b), QByteArray("aBc"));
         QCOMPARE(ReadBytes(f.Path("Sauvegarde0/b.txt")), QByteArray("abc"));
-        QCOMPARE(Hidden(f.dir.path()), QStringList());
+        QCOMPARE(HiddenTemporaryItems(f.dir.path()), QStringList());
         if (writer == Writer::None) {
             QCOMPARE(f.errors, QStringList());
             QCOMPARE(r.rewritten, 2);
@@ -254,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(r.rewritten, 1);
         QCOMPARE(ReadBytes(b), QByteArray("aBc"));
         QCOMPARE(ReadBytes(f.Path("Sauvegarde0/b.txt")), QByteArray("abc"));
-        QCOMPARE(Hidden(f.dir.path()), QStringList());
+        QCOMPARE(HiddenTemporaryItems(f.dir.path()), QStringList());
         QCOMPARE(StatOf(a).st_nlink, nlink_t(1));
     }
 
@@ -329,8 +325,8 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(f.Path("Sauvegarde0/lien.txt")), QByteArray("abc"));
         QCOMPARE(ReadBytes(f.Path("Sauvegarde0/près.txt")), QByteArray("abc"));
         QCOMPARE(flushed, (std::set<dev_t>{elsewhere.here, elsewhere.there}));
-        QCOMPARE(Hidden(elsewhere.other.path()), QStringList());
-        QCOMPARE(Hidden(f.dir.path()), QStringList());
+        QCOMPARE(HiddenTemporaryItems(elsewhere.other.path()), QStringList());
+        QCOMPARE(HiddenTemporaryItems(f.dir.path()), QStringList());
     }
 
     // A link in the listed folder to a file on another file system, which
@@ -362,9 +358,9 @@ private Q_SLOTS:
         QCOMPARE(r.rewritten, 0);
         QCOMPARE(f.errors, QStringList(elsewhere.link + kChanged));
         QCOMPARE(ReadBytes(target), QByteArray("version 2"));
-        QCOMPARE(Hidden(elsewhere.other.path()), QStringList());
+        QCOMPARE(HiddenTemporaryItems(elsewhere.other.path()), QStringList());
         QCOMPARE(ReadBytes(f.Path("Sauvegarde0/lien.txt")), QByteArray("version 1"));
-        QCOMPARE(Hidden(f.Path("Sauvegarde0")), QStringList());
+        QCOMPARE(HiddenTemporaryItems(f.Path("Sauvegarde0")), QStringList());
     }
 
     // A file with a second name that is not listed: its backup is a copy,
@@ -428,8 +424,8 @@ private Q_SLOTS:
             QCOMPARE(ReadBytes(f.Path(name)), QByteArray("aBc"));
             QCOMPARE(ReadBytes(f.Path("Sauvegarde0/") + name), QByteArray("abc"));
         }
-        QCOMPARE(Hidden(f.dir.path()), QStringList());
-        QCOMPARE(Hidden(f.Path("Sauvegarde0")), QStringList());
+        QCOMPARE(HiddenTemporaryItems(f.dir.path()), QStringList());
+        QCOMPARE(HiddenTemporaryItems(f.Path("Sauvegarde0")), QStringList());
     }
 
     // Stop in the middle of a batch: the rows before it are done whole (new
@@ -453,7 +449,7 @@ private Q_SLOTS:
             QCOMPARE(ReadBytes(f.Path(name)), QByteArray(i < 10 ? "aBc" : "abc"));
             QCOMPARE(QFile::exists(f.Path("Sauvegarde0/" + name)), i < 10);
         }
-        QCOMPARE(Hidden(f.dir.path()), QStringList());
+        QCOMPARE(HiddenTemporaryItems(f.dir.path()), QStringList());
     }
 };
 
