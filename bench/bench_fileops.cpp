@@ -216,12 +216,27 @@ struct Work {
     void MakeOut() { ::mkdir((work + "/out").c_str(), 0755); }
 };
 
+// The paste of the folder `source` (`qsource`) into work/out through the
+// engine, checked against the original at `pasted`.
+Trial PasteTrial(Work& w, const std::string& label, const std::string& source,
+                 const QString& qsource, const std::string& pasted) {
+    const qsizetype slash = qsource.lastIndexOf('/');
+    return Trial{"paste-copy-" + label,
+                 [&w] { w.MakeOut(); },
+                 [&w, qsource, slash] {
+                     w.pasteResult = Paste(paCopy, qsource.left(slash), {qsource.mid(slash + 1)},
+                                           w.qwork + "/out");
+                 },
+                 SameTree(source, pasted, &w.pasteResult),
+                 [&w] { w.Clean(); },
+                 true};
+}
+
 // copy-<label>, paste-copy-<label>: `tree` (a folder of the generated root)
 // copied into work/out by `cp -a`, the copy primitive and the paste.
 void TimeCopy(Work& w, const std::string& tree, const std::string& label, int runs) {
     const std::string source = w.root + '/' + tree;
     const QString qsource = w.qroot + '/' + QString::fromStdString(tree);
-    const qsizetype slash = qsource.lastIndexOf('/');
     const std::string out = w.work + "/out";
     auto clean = [&w] { w.Clean(); };
     Trial cp{"cp -a " + label,
@@ -236,16 +251,7 @@ void TimeCopy(Work& w, const std::string& tree, const std::string& label, int ru
              true};
     Trial ours{"copy-" + label,       {},    [&] { CopyTree(qsource, w.qwork + "/out"); },
                SameTree(source, out), clean, true};
-    const std::string pasted = out + source.substr(source.rfind('/'));
-    Trial paste{"paste-copy-" + label,
-                [&w] { w.MakeOut(); },
-                [&] {
-                    w.pasteResult = Paste(paCopy, qsource.left(slash), {qsource.mid(slash + 1)},
-                                          w.qwork + "/out");
-                },
-                SameTree(source, pasted, &w.pasteResult),
-                clean,
-                true};
+    Trial paste = PasteTrial(w, label, source, qsource, out + source.substr(source.rfind('/')));
     Rounds({&cp, &ours, &paste}, runs);
     Ratio("copy-" + label, ours.best, cp.best, "cp -a");
     Ratio("paste-copy-" + label, paste.best, cp.best, "cp -a");
@@ -258,10 +264,8 @@ void TimeCopy(Work& w, const std::string& tree, const std::string& label, int ru
 void TimePastePairs(Work& w, const std::string& tree, const std::string& label, int pairs) {
     const std::string source = w.root + '/' + tree;
     const QString qsource = w.qroot + '/' + QString::fromStdString(tree);
-    const qsizetype slash = qsource.lastIndexOf('/');
     const std::string out = w.work + "/out";
     const std::string pasted = out + source.substr(source.rfind('/'));
-    auto clean = [&w] { w.Clean(); };
     Trial cp{"cp -a " + label,
              [&w] { w.MakeOut(); },
              [&] {
@@ -270,38 +274,11 @@ void TimePastePairs(Work& w, const std::string& tree, const std::string& label, 
                  }
              },
              SameTree(source, pasted),
-             clean,
+             [&w] { w.Clean(); },
              true};
-    Trial paste{"paste-copy-" + label,
-                [&w] { w.MakeOut(); },
-                [&] {
-                    w.pasteResult = Paste(paCopy, qsource.left(slash), {qsource.mid(slash + 1)},
-                                          w.qwork + "/out");
-                },
-                SameTree(source, pasted, &w.pasteResult),
-                clean,
-                true};
-    std::vector<double> ratios, cpTimes, pasteTimes;
-    for (int pair = 0; pair < pairs; ++pair) {
-        cp.best = paste.best = 1e100;
-        if (pair % 2 == 0) {
-            Rounds({&cp, &paste}, 1);
-        } else {
-            Rounds({&paste, &cp}, 1);
-        }
-        cpTimes.push_back(cp.best);
-        pasteTimes.push_back(paste.best);
-        ratios.push_back(paste.best / cp.best);
-    }
-    const std::string name = "paste-copy-" + label;
-    std::printf("ratio %s %.3f\n", name.c_str(), MedianOf(ratios));
-    std::fflush(stdout);
-    std::fprintf(stderr, "  %s: median of %d pairs; project %.3f s, cp -a %.3f s (medians);",
-                 name.c_str(), pairs, MedianOf(pasteTimes), MedianOf(cpTimes));
-    for (const double ratio : ratios) {
-        std::fprintf(stderr, " %.3f", ratio);
-    }
-    std::fprintf(stderr, "\n");
+    Trial paste = PasteTrial(w, label, source, qsource, pasted);
+    const auto times = PairedRounds({&cp, &paste}, pairs);
+    PairedRatio("paste-copy-" + label, times[1], times[0], "cp -a");
 }
 
 // paste-move-samefs<suffix>: each side moves a copy (cp -a, so with the
